@@ -1,0 +1,245 @@
+#include "RealSeams.h"
+
+#include "Seams.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QThread>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace Platform {
+namespace {
+
+class QtModifiers final : public ModifierSource
+{
+public:
+    Modifiers current() const override { return modifiersFromQt(QGuiApplication::queryKeyboardModifiers()); }
+};
+
+class QtScreens final : public ScreenSource
+{
+public:
+    QList<ScreenInfo> screens() const override
+    {
+        QList<ScreenInfo> out;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary)
+            out.append({primary->geometry(), primary->availableGeometry()});
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s != primary)
+                out.append({s->geometry(), s->availableGeometry()});
+        }
+        return out;
+    }
+};
+
+class QtSounds final : public SoundOutput
+{
+public:
+    void beep() override { QApplication::beep(); }
+
+    bool play(Sound sound) override
+    {
+        QSoundEffect* effect = load(sound);
+        if (!effect || effect->status() == QSoundEffect::Error)
+            return false;
+        effect->play();
+        return true;
+    }
+
+    bool isPlaying(Sound sound) const override
+    {
+        const auto& e = effects_[index(sound)];
+        return e && e->isPlaying();
+    }
+
+    qint64 lengthTicks(Sound sound) const override
+    {
+        // Our sound files are 16-bit mono 44.1 kHz WAV: the length follows from the data size.
+        QFile f(resourcePath(sound));
+        if (!f.open(QIODevice::ReadOnly) || f.size() <= 44)
+            return 0;
+        return (f.size() - 44) / 2 * 60 / 44100;
+    }
+
+    void setVolume(int volume) override
+    {
+        volume_ = qBound(0, volume, 100);
+        for (auto& e : effects_) {
+            if (e)
+                e->setVolume(volume_ / 100.0);
+        }
+    }
+
+private:
+    static int index(Sound s) { return static_cast<int>(s); }
+    static QString resourcePath(Sound s)
+    {
+        static const char* const names[] = {"Bip", "Bop", "Whit", "Zoum", "Poc"};
+        return QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(names[index(s)]));
+    }
+
+    QSoundEffect* load(Sound s)
+    {
+        auto& e = effects_[index(s)];
+        if (!e && QFile::exists(resourcePath(s))) {
+            e = std::make_unique<QSoundEffect>();
+            e->setSource(QUrl(QStringLiteral("qrc") + resourcePath(s)));
+            e->setVolume(volume_ / 100.0);
+        }
+        return e.get();
+    }
+
+    std::array<std::unique_ptr<QSoundEffect>, 5> effects_;
+    int volume_ = 80;
+};
+
+class QtDesktop final : public Desktop
+{
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+    bool revealItem(const QByteArray& nativePath) override
+    {
+        const QUrl url = QUrl::fromLocalFile(QFile::decodeName(nativePath));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        call << QStringList{QString::fromUtf8(url.toEncoded())} << QString();
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return true;
+        const QString parent = QFileInfo(QFile::decodeName(nativePath)).absolutePath();
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(parent));
+    }
+
+    void setClipboardText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
+};
+
+class QtDialogs final : public DialogService
+{
+public:
+    DiagBoxResult showMessage(const MessageRequest& r) override
+    {
+        QWidget* parent = qobject_cast<QWidget*>(r.window);
+        QMessageBox box(parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(r.message);
+        box.setInformativeText(r.explanation);
+        box.setIcon(r.icon == MessageRequest::Stop      ? QMessageBox::Critical
+                    : r.icon == MessageRequest::Caution ? QMessageBox::Warning
+                                                        : QMessageBox::Information);
+        if (r.sheet && parent)
+            box.setWindowModality(Qt::WindowModal);
+        QPushButton* action = box.addButton(r.actionCaption.isEmpty() ? QStringLiteral("OK") : r.actionCaption,
+                                            QMessageBox::AcceptRole);
+        QPushButton* cancel = r.cancelCaption.isEmpty() ? nullptr
+                                                        : box.addButton(r.cancelCaption, QMessageBox::RejectRole);
+        QPushButton* alternate =
+            r.alternateCaption.isEmpty() ? nullptr : box.addButton(r.alternateCaption, QMessageBox::DestructiveRole);
+        box.setDefaultButton(action);
+        if (cancel)
+            box.setEscapeButton(cancel);
+        box.exec();
+        const QAbstractButton* clicked = box.clickedButton();
+        if (clicked == action)
+            return DiagAction;
+        if (cancel && clicked == cancel)
+            return DiagCancel;
+        if (alternate && clicked == alternate)
+            return DiagAlternate;
+        return DiagNone;
+    }
+
+    QByteArray choose(const ChooserRequest& r) override
+    {
+        QWidget* parent = qobject_cast<QWidget*>(r.window);
+        QFileDialog dialog(parent, r.title, r.initialFolder);
+        dialog.setLabelText(QFileDialog::Accept, r.prompt.isEmpty() ? dialog.labelText(QFileDialog::Accept) : r.prompt);
+        QFileDialog::Options options;
+        if (r.showHidden) {
+            options |= QFileDialog::DontUseNativeDialog;
+            dialog.setFilter(dialog.filter() | QDir::Hidden | QDir::System);
+        }
+        dialog.setOptions(options);
+        switch (r.kind) {
+        case ChooserRequest::OpenFile:
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case ChooserRequest::OpenFolder:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+            break;
+        case ChooserRequest::SaveFile:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.selectFile(r.suggestedName);
+            break;
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return QFile::encodeName(dialog.selectedFiles().constFirst());
+    }
+};
+
+class MessageBoxDevCheck final : public DevCheckSink
+{
+public:
+    void report(const QString& message) override
+    {
+        QMessageBox box;
+        box.setTextFormat(Qt::PlainText);
+        box.setText(message);
+        box.exec();
+    }
+};
+
+QtSounds* realSounds = nullptr;
+
+void releaseSounds()
+{
+    // Sound objects must go before the application object does, not with the statics.
+    if (seams().sounds == realSounds)
+        seams().sounds = nullptr;
+    delete realSounds;
+    realSounds = nullptr;
+}
+
+} // namespace
+
+void installRealSeams()
+{
+    static QtModifiers modifiers;
+    static QtScreens screens;
+    static QtDesktop desktop;
+    static QtDialogs dialogs;
+    static MessageBoxDevCheck devCheck;
+    Seams& s = seams();
+    s.modifiers = &modifiers;
+    s.screens = &screens;
+    s.desktop = &desktop;
+    s.dialogs = &dialogs;
+    s.devCheck = &devCheck;
+    if (!realSounds) {
+        realSounds = new QtSounds;
+        qAddPostRoutine(releaseSounds);
+    }
+    s.sounds = realSounds;
+}
+
+} // namespace Platform

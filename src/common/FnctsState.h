@@ -2,10 +2,15 @@
 // The program-wide flags of the busy protocol and the other shared properties of the Fncts module.
 // One instance each for the whole program; readers and writers use them directly.
 
+#include "FileItem.h"
+
+#include <QLocale>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 namespace Fncts {
 
@@ -23,6 +28,13 @@ inline bool AffHelpTag = false;
 inline bool AlertVerAjour = false;
 // The update check's answer waiting to be read.
 inline QString TexteVerMaJ;
+// The data folder holding the settings file and the font list cache; null until it is set up, and
+// again when that set-up failed.
+inline Platform::FileItem DossierPref;
+// The encoding of every text file the program reads or writes: UTF-8 once the application has opened.
+inline std::optional<QStringConverter::Encoding> DefAppEncod;
+// The locale of the program's text searches; it stays empty, so they do not depend on the user's locale.
+inline std::optional<QLocale> AlocaleProg;
 // Font tables of the list boxes.
 inline QStringList TabFontNoms;
 inline QStringList TabFontTailles;

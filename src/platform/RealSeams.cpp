@@ -1,5 +1,6 @@
 #include "RealSeams.h"
 
+#include "FileItem.h"
 #include "Seams.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -116,16 +116,23 @@ public:
 
     bool revealItem(const QByteArray& nativePath) override
     {
-        const QUrl url = QUrl::fromLocalFile(QFile::decodeName(nativePath));
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QString::fromUtf8(url.toEncoded())} << QString();
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return true;
-        const QString parent = QFileInfo(QFile::decodeName(nativePath)).absolutePath();
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(parent));
+        // URLs built from the bytes, so that a name that is not UTF-8 still names the item.
+        const FileItem item(nativePath);
+        if (item.isNull())
+            return false;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.FileManager1"),
+                QStringLiteral("/org/freedesktop/FileManager1"),
+                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+            call << QStringList{QString::fromLatin1(item.url().toEncoded())} << QString();
+            const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+            if (reply.type() == QDBusMessage::ReplyMessage)
+                return true;
+        }
+        const FileItem folder = item.hasParent() ? item.parent() : item;
+        return QDesktopServices::openUrl(folder.url());
     }
 
     void setClipboardText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
@@ -142,9 +149,24 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setText(r.message);
         box.setInformativeText(r.explanation);
-        box.setIcon(r.icon == MessageRequest::Stop      ? QMessageBox::Critical
-                    : r.icon == MessageRequest::Caution ? QMessageBox::Warning
-                                                        : QMessageBox::Information);
+        box.setWindowTitle(QString());
+        switch (r.icon) {
+        case MessageRequest::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageRequest::Caution:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageRequest::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MessageRequest::Note:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        }
         if (r.sheet && parent)
             box.setWindowModality(Qt::WindowModal);
         QPushButton* action = box.addButton(r.actionCaption.isEmpty() ? QStringLiteral("OK") : r.actionCaption,
@@ -178,6 +200,8 @@ public:
             dialog.setFilter(dialog.filter() | QDir::Hidden | QDir::System);
         }
         dialog.setOptions(options);
+        if (!r.filter.isEmpty())
+            dialog.setNameFilter(r.filter);
         switch (r.kind) {
         case ChooserRequest::OpenFile:
             dialog.setFileMode(QFileDialog::ExistingFile);

@@ -90,7 +90,7 @@ enum DiagBoxResult { DiagNone = 0, DiagAction = 1, DiagCancel = 2, DiagAlternate
 
 struct MessageRequest
 {
-    enum Icon { Note = 0, Caution = 1, Stop = 2 };
+    enum Icon { NoIcon = -1, Note = 0, Caution = 1, Stop = 2, Question = 3 };
     QString message;
     QString explanation;
     QString actionCaption;
@@ -109,6 +109,8 @@ struct ChooserRequest
     QString prompt;
     QString initialFolder;
     QString suggestedName;
+    // Name filter in Qt's form, for example "text (*.txt)"; empty shows every item.
+    QString filter;
     bool showHidden = false;
     QObject* window = nullptr;
 };

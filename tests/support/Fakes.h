@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of every seam, recording what the program asked of the outside world and answering from scripts.
 
+#include "AdminRunner.h"
 #include "Seams.h"
 
 #include <QList>
@@ -106,6 +107,20 @@ class DevCheckRecorder final : public Platform::DevCheckSink
 public:
     void report(const QString& message) override { messages.append(message); }
     QStringList messages;
+};
+
+// Records each administrator command and answers from a script; install it with Platform::setAdminRunner.
+class RecordingAdminRunner final : public Platform::AdminRunner
+{
+public:
+    Platform::AdminOutcome run(const QString& program, const QStringList& arguments) override
+    {
+        calls.append(QStringList{program} + arguments);
+        return outcome;
+    }
+
+    QList<QStringList> calls; // program first, then its arguments
+    Platform::AdminOutcome outcome{true, false, 0, {}, {}, {}};
 };
 
 // One set of fakes installed in the seams for the whole test executable; reset() between tests.

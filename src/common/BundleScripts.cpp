@@ -1,0 +1,123 @@
+#include "BundleScripts.h"
+
+#include "AdminRunner.h"
+#include "DevCheck.h"
+#include "Seams.h"
+
+namespace Fncts {
+
+namespace {
+
+// A wrong argument count is the caller's mistake: reported, and answered with a failure.
+bool checkCount(const char* script, const QStringList& params, int expected)
+{
+    if (params.size() == expected)
+        return true;
+    DevCheckMessage(QStringLiteral("%1, %2 arguments instead of %3")
+                        .arg(QLatin1String(script))
+                        .arg(params.size())
+                        .arg(expected));
+    return false;
+}
+
+QString wrongCount(const QStringList& params)
+{
+    return QStringLiteral("Wrong argument count: %1").arg(params.size());
+}
+
+} // namespace
+
+QString FolderWindowScripts::manageFenetr(const QStringList& params)
+{
+    if (!checkCount("ManageFenetr", params, kManageFenetrArgs))
+        return wrongCount(params);
+    QMutexLocker lock(&mutex_);
+    manageCalls_.append(params);
+    return kManageFenetrOk;
+}
+
+QString FolderWindowScripts::majIconesFenetres(const QStringList& params)
+{
+    if (!checkCount("MajIconesFenetres", params, 0))
+        return wrongCount(params);
+    QMutexLocker lock(&mutex_);
+    ++refreshCalls_;
+    return {};
+}
+
+QList<QStringList> FolderWindowScripts::manageFenetrCalls() const
+{
+    QMutexLocker lock(&mutex_);
+    return manageCalls_;
+}
+
+int FolderWindowScripts::majIconesFenetresCalls() const
+{
+    QMutexLocker lock(&mutex_);
+    return refreshCalls_;
+}
+
+void FolderWindowScripts::clear()
+{
+    QMutexLocker lock(&mutex_);
+    manageCalls_.clear();
+    refreshCalls_ = 0;
+}
+
+FolderWindowScripts& folderWindowScripts()
+{
+    static FolderWindowScripts scripts;
+    return scripts;
+}
+
+QString ManageFenetr(const QStringList& params)
+{
+    return folderWindowScripts().manageFenetr(params);
+}
+
+QString MajIconesFenetres(const QStringList& params)
+{
+    return folderWindowScripts().majIconesFenetres(params);
+}
+
+QByteArray SelectEltInvisible(const QStringList& params)
+{
+    if (!checkCount("SelectEltInvisible", params, kSelectEltInvisibleArgs))
+        return kSelectEltFailure;
+    const QString& isFile = params.at(2);
+    const bool chooseFile = isFile.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    if (!chooseFile && isFile.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+        return kSelectEltFailure;
+    Platform::ChooserRequest request;
+    request.kind = chooseFile ? Platform::ChooserRequest::OpenFile : Platform::ChooserRequest::OpenFolder;
+    request.prompt = params.at(1);
+    request.initialFolder = params.at(0);
+    request.showHidden = true;
+    return Platform::dialogs().choose(request);
+}
+
+QString CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third)
+{
+    if (second != QLatin1String("False") || third != QLatin1String("True")) {
+        DevCheckMessage(QStringLiteral("CdeShellAexec, arguments '%1' '%2' instead of 'False' 'True'")
+                            .arg(second, third));
+        return QStringLiteral("Wrong arguments");
+    }
+    const Platform::AdminOutcome outcome = Platform::adminRunner().run(command.program, command.arguments);
+    if (outcome.succeeded())
+        return kSuccesCdeShell;
+    QString why = outcome.failure;
+    if (why.isEmpty())
+        why = QString::fromUtf8(outcome.standardError).trimmed();
+    if (why.isEmpty()) {
+        why = outcome.crashed
+                  ? QStringLiteral("%1 crashed").arg(command.program)
+                  : QStringLiteral("%1 ended with code %2").arg(command.program).arg(outcome.exitCode);
+    }
+    // Whatever the program printed, a failure never reads as the success token.
+    if (why == kSuccesCdeShell)
+        why.prepend(QStringLiteral("Failed: "));
+    return why;
+}
+
+} // namespace Fncts

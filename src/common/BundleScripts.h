@@ -1,0 +1,63 @@
+#pragma once
+// The four bundle scripts as interfaces with their argument lists and result tokens: the Finder-window
+// settings and refresh (stand-ins that record each call and answer success), the chooser that shows
+// invisible items (the dialog seam) and the administrator runner (pkexec). Composing the arguments and
+// acting on the results are the callers' business.
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+namespace Fncts {
+
+// The results that callers test for.
+inline const QString kManageFenetrOk = QStringLiteral(" ");
+inline const QString kSuccesCdeShell = QStringLiteral("#Succes Cde Shell#");
+inline const QByteArray kSelectEltFailure = QByteArrayLiteral(":");
+
+inline constexpr int kManageFenetrArgs = 12;
+inline constexpr int kSelectEltInvisibleArgs = 3;
+
+// Linux has no Finder windows to set up or refresh: each call is recorded and answered as a success.
+class FolderWindowScripts
+{
+public:
+    QString manageFenetr(const QStringList& params);
+    QString majIconesFenetres(const QStringList& params);
+
+    QList<QStringList> manageFenetrCalls() const;
+    int majIconesFenetresCalls() const;
+    void clear();
+
+private:
+    mutable QMutex mutex_; // the refresh runs on a worker thread
+    QList<QStringList> manageCalls_;
+    int refreshCalls_ = 0;
+};
+
+FolderWindowScripts& folderWindowScripts();
+
+// 12 texts; " " when the folder's window was set up, anything else is a failure to report.
+QString ManageFenetr(const QStringList& params);
+
+// No argument; empty when every window was refreshed, else the windows left unrefreshed.
+QString MajIconesFenetres(const QStringList& params);
+
+// Start folder's path, prompt, "True" (a file) or "False" (a folder). Empty when the user cancelled, ":"
+// for a failure, else the native path of the chosen item (which may be invisible).
+QByteArray SelectEltInvisible(const QStringList& params);
+
+// A command run with administrator rights: one program and its arguments, never a shell line.
+struct AdminCommand
+{
+    QString program;
+    QStringList arguments;
+};
+
+// The command, "False", "True". "#Succes Cde Shell#" when the command succeeded; anything else describes
+// the failure.
+QString CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third);
+
+} // namespace Fncts

@@ -1,0 +1,204 @@
+#include "FnctsDelete.h"
+
+#include "Alias.h"
+#include "FnctsFiles.h"
+#include "FnctsState.h"
+#include "Seams.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Fncts {
+
+namespace {
+
+// The walk works on folder descriptors opened without following links, so a folder swapped for a link
+// while it is being deleted can never lead the walk outside the tree.
+class TreeRemover
+{
+public:
+    TreeRemover(bool stoppable, const RemovalObserver& observer) : stoppable_(stoppable), observer_(observer)
+    {}
+
+    // Removes the entry `item` of the folder open as `parent`; true when something was left.
+    bool removeLevel(int parent, const FileItem& item)
+    {
+        if (stoppable_ && ArretUrg.load())
+            return true;
+        const QByteArray name = item.nameBytes();
+        struct stat st;
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? false : failure();
+        bool left = false;
+        if (S_ISDIR(st.st_mode)) {
+            const int fd =
+                ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                return failure();
+            const int contents = removeContents(fd, item);
+            ::close(fd);
+            if (contents < 0)
+                return true;
+            left = contents > 0;
+        }
+        if (::unlinkat(parent, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+            errno != ENOENT)
+            return failure();
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return true;
+        notify(item);
+        return left;
+    }
+
+private:
+    // 1 when something was left, 0 when the folder is empty now, -1 after a failure at this level.
+    int removeContents(int fd, const FileItem& folder)
+    {
+        QList<QByteArray> files;
+        QList<QByteArray> folders;
+        if (!list(fd, &files, &folders)) {
+            failure();
+            return -1;
+        }
+        bool left = false;
+        for (const QByteArray& name : std::as_const(files)) {
+            if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
+                failure();
+                return -1;
+            }
+            struct stat st;
+            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                left = true;
+            else
+                notify(folder.child(name));
+        }
+        for (const QByteArray& name : std::as_const(folders)) {
+            if (removeLevel(fd, folder.child(name)))
+                left = true;
+        }
+        return left ? 1 : 0;
+    }
+
+    // The folder's entries in byte order, dangling links included, split into subfolders and the rest.
+    static bool list(int fd, QList<QByteArray>* files, QList<QByteArray>* folders)
+    {
+        const int dup = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dup < 0)
+            return false;
+        DIR* d = ::fdopendir(dup);
+        if (!d) {
+            ::close(dup);
+            return false;
+        }
+        QList<QByteArray> names;
+        errno = 0;
+        while (const dirent* e = ::readdir(d)) {
+            const QByteArray n(e->d_name);
+            if (n != "." && n != "..")
+                names.append(n);
+            errno = 0;
+        }
+        const bool ok = errno == 0;
+        ::closedir(d);
+        if (!ok)
+            return false;
+        std::sort(names.begin(), names.end());
+        for (const QByteArray& n : std::as_const(names)) {
+            struct stat st;
+            const bool isFolder =
+                ::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            (isFolder ? folders : files)->append(n);
+        }
+        return true;
+    }
+
+    bool failure()
+    {
+        if (stoppable_)
+            ArretUrg.store(true);
+        return true;
+    }
+
+    void notify(const FileItem& item)
+    {
+        if (observer_)
+            observer_(item);
+    }
+
+    bool stoppable_;
+    const RemovalObserver& observer_;
+};
+
+// The child that MakeSymbLk and MakeShortcut may create: null when the name is unusable or taken.
+FileItem freeChild(const FileItem& destination, const QString& name, const QString& suffix)
+{
+    const QString whole = name + suffix;
+    if (whole.isEmpty() || destination.isNull())
+        return {};
+    const FileItem child = destination.child(whole);
+    if (child.isNull() || child.exists())
+        return {};
+    return child;
+}
+
+} // namespace
+
+bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer)
+{
+    TreeRemover remover(stoppable, observer);
+    if (stoppable && ArretUrg.load())
+        return true;
+    if (!item.hasParent()) {
+        if (stoppable)
+            ArretUrg.store(true);
+        return true;
+    }
+    const int parent = ::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) {
+        if (errno == ENOENT)
+            return false;
+        if (stoppable)
+            ArretUrg.store(true);
+        return true;
+    }
+    const bool left = remover.removeLevel(parent, item);
+    ::close(parent);
+    return left;
+}
+
+int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,
+               const QString& suffix)
+{
+    const FileItem child = freeChild(destination, name, suffix);
+    if (child.isNull() || target.isNull())
+        return 1;
+    return Platform::makeSymlink(target, destination, child.nameBytes()) == 0 ? 0 : 1;
+}
+
+FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QString& name,
+                      const QString& suffix)
+{
+    const FileItem child = freeChild(destination, name, suffix);
+    if (child.isNull() || target.isNull())
+        return {};
+    FileItem made;
+    return Platform::makeSymlink(target, destination, child.nameBytes(), &made) == 0 ? made : FileItem();
+}
+
+void RevealEltFinder(const FileItem& item)
+{
+    if (item.isNull())
+        return;
+    if (item.hasParent())
+        Platform::desktop().revealItem(item.path());
+    else if (IsDoss_f(item))
+        Platform::desktop().openUrl(item.url());
+}
+
+} // namespace Fncts

@@ -1,0 +1,41 @@
+#pragma once
+// Deleting an item or a whole folder tree, making links and aliases, and revealing an item in the file
+// manager. These only do the work and say whether it succeeded; asking, sounds and reports are the
+// callers'.
+
+#include "FileItem.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace Fncts {
+
+using Platform::FileItem;
+
+// Told of each item right after it is removed, deepest first; the stop request may be raised from it.
+using RemovalObserver = std::function<void(const FileItem& removed)>;
+
+// Deletes the item, and for a folder (packages included) its whole tree: at each level the files go
+// first, then the subfolders, then the folder. Links are removed as themselves, never followed, so a
+// link's target stays whole whatever it is. True when something was left undeleted or the work was
+// stopped; false when everything is gone (an item that vanished meanwhile counts as gone).
+// A failure at one level leaves the rest of that level and reports true; with stoppable it also raises
+// ArretUrg, which is read on entry to each level, so the rest of the job stops as well.
+bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
+
+// Makes destination/(name + suffix), a symbolic link holding the target's absolute path. 0 on success,
+// 1 when nothing was made: an empty or unusable name, a name already taken (nothing is replaced), a null
+// item, or a refusal of the file system.
+int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,
+               const QString& suffix);
+
+// The alias of the target (an absolute symbolic link, as MakeSymbLk makes) named name + suffix in the
+// destination, or null when nothing was made.
+FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QString& name,
+                      const QString& suffix);
+
+// Shows the item selected in its folder's file-manager window; the root folder is opened instead.
+void RevealEltFinder(const FileItem& item);
+
+} // namespace Fncts

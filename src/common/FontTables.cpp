@@ -1,0 +1,148 @@
+#include "FontTables.h"
+
+#include "AtomicWrite.h"
+#include "FnctsState.h"
+#include "Seams.h"
+
+#include <QRegularExpression>
+
+#include <cerrno>
+
+namespace Fncts {
+
+namespace {
+
+FontSource* installedSource = nullptr;
+
+const QString SystemName = QStringLiteral("System");
+
+qsizetype indexOfName(const QStringList& entries, const QString& fontName)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).mid(1) == fontName)
+            return i;
+    }
+    return -1;
+}
+
+QString classify(const FontSource& source, const QString& family)
+{
+    auto same = [&](const char* a, const char* b) {
+        return source.width(family, QLatin1String(a), 16) == source.width(family, QLatin1String(b), 16);
+    };
+    if (!same("023456789", "111111111"))
+        return MarkProportional;
+    if (!same("/-;", ".,:"))
+        return MarkDigits;
+    if (!same("abcempqw", "dfijlstu"))
+        return MarkDigitsPunct;
+    return same("ABCEMPQW", "DFIJLSTU") ? MarkAllEqual : MarkDigitsPunct;
+}
+
+} // namespace
+
+void setFontSource(FontSource* source)
+{
+    installedSource = source;
+}
+
+FontSource* fontSource()
+{
+    return installedSource;
+}
+
+int FontTables::load(const Platform::FileItem& folder, const QString& fontName)
+{
+    TabFontTailles = {QStringLiteral("0"),  QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
+                      QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                      QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16")};
+    TabFontHauts = {QStringLiteral("0"),  QStringLiteral("+1"), QStringLiteral("+2"), QStringLiteral("+3"),
+                    QStringLiteral("+4"), QStringLiteral("+5"), QStringLiteral("+6")};
+
+    const Platform::FileItem file = folder.child(QByteArray(FontListFileName));
+    const Platform::FileStatus st = file.status();
+    if (st.exists && !st.isSymlink) {
+        // A failed read leaves what was read so far, which is nothing here.
+        const QByteArray bytes = Platform::readWholeFile(file);
+        static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r"));
+        QString text = QString::fromUtf8(bytes);
+        text.replace(lineEnds, QStringLiteral("\n"));
+        text.remove(QLatin1Char('\t'));
+        lastText_ = text;
+        TabFontNoms = text.split(QLatin1Char('\n'));
+        TabFontNoms.removeIf([](const QString& entry) { return entry.size() < 2; });
+    }
+
+    if (TabFontNoms.isEmpty()) {
+        TabFontNoms.append(MarkProportional + SystemName);
+    } else {
+        qsizetype found = -1;
+        for (const QString& mark : {MarkAllEqual, MarkDigitsPunct, MarkDigits, MarkProportional}) {
+            found = TabFontNoms.indexOf(mark + SystemName);
+            if (found >= 0)
+                break;
+        }
+        if (found > 0)
+            TabFontNoms.move(found, 0);
+        else if (found < 0)
+            TabFontNoms.prepend(MarkProportional + SystemName);
+    }
+    return int(qMax<qsizetype>(0, indexOfName(TabFontNoms, fontName)));
+}
+
+int FontTables::save(const Platform::FileItem& folder)
+{
+    const QString text = TabFontNoms.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (text == lastText_)
+        return 0;
+    return Platform::writeFileAtomically(folder, QByteArray(FontListFileName), text.toUtf8());
+}
+
+int FontTables::rebuild(const FontSource* source, const QString& fontName)
+{
+    TabFontNoms.clear();
+    QStringList classes[4]; // in the order the marks are listed
+    const QString marks[4] = {MarkAllEqual, MarkDigitsPunct, MarkDigits, MarkProportional};
+    if (source) {
+        for (const QString& family : source->families()) {
+            if (family.isEmpty() || family == SystemName)
+                continue;
+            const QString mark = classify(*source, family);
+            for (int c = 0; c < 4; ++c) {
+                if (marks[c] == mark)
+                    classes[c].append(family);
+            }
+        }
+    }
+    TabFontNoms.append((source ? classify(*source, SystemName) : MarkProportional) + SystemName);
+    int result = 0;
+    for (int c = 0; c < 4; ++c) {
+        for (const QString& family : std::as_const(classes[c])) {
+            TabFontNoms.append(marks[c] + family);
+            if (family == fontName)
+                result = int(TabFontNoms.size() - 1);
+        }
+    }
+    return result;
+}
+
+int CreerTabFonts(const QString& fontName, int mode)
+{
+    static FontTables tables;
+    switch (mode) {
+    case 0:
+        return tables.load(DossierPref, fontName);
+    case 1:
+        tables.save(DossierPref);
+        return 0;
+    case 2:
+        return tables.rebuild(installedSource, fontName);
+    default:
+        Platform::devCheck().report(
+            QStringLiteral("Error ! Please contact the authors, Fncts - CreerTabFonts. CetInd = ") +
+            QString::number(mode));
+        return 0;
+    }
+}
+
+} // namespace Fncts

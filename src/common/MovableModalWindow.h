@@ -1,0 +1,45 @@
+#pragma once
+// The movable-modal pattern of the secondary windows (WinModale): while such a window is up the program
+// counts as busy (the idle flag is kept and held down), the window closes only through its own buttons,
+// and its activation takes part in the dialog blocking. Content and buttons are the subclass's.
+
+#include <QDialog>
+
+namespace Fncts {
+
+class BlockLabelSet;
+
+class MovableModalWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MovableModalWindow(QWidget* parent = nullptr);
+
+    bool DrapMovableModal() const { return drapMovableModal_; }
+    bool DrapMenuTemp() const { return drapMenuTemp_; }
+    BlockLabelSet* blockLabels() const { return blockLabels_; }
+
+    void done(int result) override;
+
+protected:
+    // The window's own work at opening, after the idle flag has been taken down.
+    virtual void Opening() {}
+    // The window's own steps when a close goes through, before the idle flag is put back.
+    virtual void Closing() {}
+    // The closing routine of the window's own buttons.
+    void CloseFromOwnButton(int result);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool refuseClose();
+    void finishClose();
+
+    bool drapMovableModal_ = false;
+    bool drapMenuTemp_ = false;
+    bool open_ = false;
+    BlockLabelSet* blockLabels_ = nullptr;
+};
+
+} // namespace Fncts

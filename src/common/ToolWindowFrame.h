@@ -1,0 +1,31 @@
+#pragma once
+// What the tool windows share of their frame beyond the drop zone: Esc as a stop request while a job
+// runs, and the rule that decides whether a close request goes through. Each window passes in what
+// differs (its busy test, its focus canvas, its segment in the main window, its state saver).
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace Fncts {
+
+// Keys that reach window without a control taking them: Esc raises the stop request while busy() holds.
+// Every key but Tab is then taken as handled.
+void InstallEscStop(QWidget* window, std::function<bool()> busy);
+
+// The window's parts that its close rule uses.
+struct ToolWindowClosing
+{
+    std::function<bool()> drapOkQuit;      // the settings are saved for quitting
+    std::function<void()> armQuitTimer;    // the main window's quit timer, single shot
+    QPointer<QWidget> focusCanvas;         // takes the keyboard focus on the way out
+    std::function<void()> deselectSegment; // the window's segment in the main window, when selected
+    std::function<void()> saveState;       // FermFenetr
+};
+
+// Event_CancelClosing: true refuses the close. quitting is the application's own flag, which Qt's close
+// events do not carry.
+bool ToolWindowCancelClosing(QWidget* window, bool quitting, const ToolWindowClosing& parts);
+
+} // namespace Fncts

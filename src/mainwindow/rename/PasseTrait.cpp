@@ -1,0 +1,219 @@
+#include "PasseTrait.h"
+
+#include "FnctsState.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+
+namespace Rename {
+
+namespace {
+
+qint64 steadyMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+} // namespace
+
+PasseTrait::PasseTrait(Kind kind, QList<PassRow> rows, Reglages options, RowFileOps& ops)
+    : kind_(kind), rows_(std::move(rows)), outcomes_(rows_.size()), options_(std::move(options)), ops_(ops),
+      clock_(steadyMs), changed_(rows_.size(), false)
+{
+    if (kind_ == PasseAppli) {
+        for (qsizetype i = 0; i < rows_.size(); ++i) {
+            if (!rows_.at(i).path.isEmpty())
+                byPath_[rows_.at(i).path].append(i);
+        }
+    }
+}
+
+PasseTrait::Tick PasseTrait::tick(qint64 budgetMs)
+{
+    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && period_ != 500)) {
+        period_ = 500;
+        return {false, 500};
+    }
+    period_ = 10;
+    if (Fncts::ArretUrg)
+        stop();
+    else if (!finished())
+        step(budgetMs);
+    if (!finished())
+        return {false, 10};
+    return {true, 0};
+}
+
+void PasseTrait::step(qint64 budgetMs)
+{
+    if (finished())
+        return;
+    const qint64 t0 = clock_();
+    qint64 elapsed = 0;
+    do {
+        processRow(cursor_);
+        ++cursor_;
+        elapsed = clock_() - t0;
+    } while (cursor_ < rows_.size() && elapsed < budgetMs);
+    longestSliceMs_ = std::max(longestSliceMs_, elapsed);
+}
+
+void PasseTrait::stop()
+{
+    if (finished())
+        return;
+    stopped_ = true;
+    if (kind_ == PasseApercu) {
+        for (qsizetype r = cursor_; r < rows_.size(); ++r) {
+            rows_[r].cells.ColEtat = EtatProbleme;
+            rows_[r].cells.ColNomComplet = MarqueNonTraite;
+            outcomes_[r].state = RowOutcome::Stopped;
+            markChanged(r);
+        }
+    }
+    cursor_ = rows_.size();
+}
+
+QList<int> PasseTrait::takeChangedRows()
+{
+    QList<int> out = std::move(changedOrder_);
+    changedOrder_.clear();
+    std::sort(out.begin(), out.end());
+    for (int r : out)
+        changed_[r] = false;
+    return out;
+}
+
+void PasseTrait::markChanged(qsizetype r)
+{
+    if (!changed_.at(r)) {
+        changed_[r] = true;
+        changedOrder_.append(int(r));
+    }
+}
+
+void PasseTrait::processRow(qsizetype r)
+{
+    PassRow& row = rows_[r];
+    RowOutcome& out = outcomes_[r];
+    markChanged(r);
+
+    const std::optional<ItemIdentity> identity = row.path.isEmpty() ? std::nullopt : ops_.identity(row.path);
+    if (!identity) {
+        row.cheminItalic = true;
+        row.cells.ColVerr = MarqueManquant;
+        row.cells.ColNouvNom = MarqueNonTraite;
+        row.cells.ColExt.clear();
+        row.cells.ColModif.clear();
+        row.cells.ColEtat = EtatProbleme;
+        row.cells.ColNomComplet = MarqueNonTraite;
+        row.cells.ColDateSec = QStringLiteral("0");
+        out.state = RowOutcome::Missing;
+        alert_ = true;
+        return;
+    }
+    row.cheminItalic = false;
+
+    const bool isFolder = cellIsFolder(row.cells);
+    const bool isLocked = cellIsLocked(row.cells);
+    const bool isInvisible = cellIsInvisible(row.cells);
+
+    if (kind_ == PasseApercu) {
+        const ElementLigne e{row.path, row.number, isFolder, cellIsAlias(row.cells), isLocked, isInvisible};
+        const ApercuLigne a = TraiterLigne(e, row.cells, options_, ops_, &reserves_);
+        alert_ = alert_ || a.probleme;
+        out.state = a.probleme ? RowOutcome::Failed : RowOutcome::Previewed;
+        return;
+    }
+
+    // Applied pass: an invisible row is left alone, its cells included.
+    if (isInvisible) {
+        out.state = RowOutcome::LeftAlone;
+        return;
+    }
+    const QString& newName = row.cells.ColNomComplet;
+    const QString cur = QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
+    // A later row of the same folder that gets a name already given in this pass is not renamed.
+    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) && newName != cur) {
+        out.report = RowReport();
+        out.report.failed = true;
+        out.report.refusal = RowReport::DuplicateName;
+    } else {
+        out.report =
+            TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, identity);
+    }
+    if (!out.report.newPath.isEmpty())
+        followRenamedItem(r, QByteArray(row.path), out.report.newPath);
+    if (out.report.lockedAfter)
+        row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
+    if (out.report.failed) {
+        row.cells.ColEtat = EtatProbleme;
+        out.state = RowOutcome::Failed;
+        alert_ = true;
+    } else {
+        out.state = RowOutcome::Applied;
+    }
+}
+
+void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)
+{
+    // The renamed row, then every row listed below it when it is a folder.
+    auto own = byPath_.find(oldPath);
+    if (own != byPath_.end()) {
+        own->removeOne(r);
+        if (own->isEmpty())
+            byPath_.erase(own);
+    }
+    byPath_[newPath].append(r);
+    rows_[r].path = newPath;
+    outcomes_[r].pathChanged = true;
+
+    const QByteArray prefix = oldPath + '/';
+    QList<std::pair<QByteArray, QList<qsizetype>>> moved;
+    for (auto it = byPath_.lowerBound(prefix); it != byPath_.end() && it.key().startsWith(prefix);) {
+        moved.append({it.key(), it.value()});
+        it = byPath_.erase(it);
+    }
+    for (const auto& [path, rowsBelow] : moved) {
+        const QByteArray followed = newPath + path.mid(oldPath.size());
+        byPath_[followed].append(rowsBelow);
+        for (qsizetype i : rowsBelow) {
+            rows_[i].path = followed;
+            outcomes_[i].pathChanged = true;
+            markChanged(i);
+        }
+    }
+}
+
+FinPasse planFinPasse(PasseTrait::Kind kind, bool stopped, bool alert, const ChoixFinPasse& choix,
+                      bool majIcFinder, bool dropQueued)
+{
+    FinPasse f;
+    const bool applied = kind == PasseTrait::PasseAppli;
+    if (stopped) {
+        f.bip = true;
+        f.message = applied ? FinPasse::ProcessAnnule : FinPasse::AucunMessage;
+        f.abandonFileDrop = true;
+        return f;
+    }
+    if (alert) {
+        f.bip = true;
+        f.message = applied ? FinPasse::CertainsFichPasTraites : FinPasse::AucunMessage;
+    } else {
+        f.bop = true;
+        f.videListe = applied && choix.videListeFin;
+        f.reInitReg = applied && choix.reInitReg;
+    }
+    f.rafraichirFenetres = majIcFinder;
+    f.lancerDrop = dropQueued;
+    return f;
+}
+
+} // namespace Rename

@@ -1,0 +1,129 @@
+#pragma once
+// The processing pass as a state machine: it walks a snapshot of the list's rows in time slices, previews
+// each present row and, in an applied pass, applies each visible one on disk; it honours the stop request
+// and always reaches its end. A timer of the window drives tick() and copies the changed rows back into
+// the list; sounds, dialogs and the busy flags at the end stay with the window (planFinPasse says which).
+
+#include "OptionReset.h"
+#include "Reglages.h"
+#include "RowApply.h"
+#include "RowFileOps.h"
+#include "RowMarks.h"
+#include "RowPreview.h"
+
+#include <QList>
+#include <QMap>
+
+#include <functional>
+
+namespace Rename {
+
+// One row of the list as the pass reads and writes it.
+struct PassRow
+{
+    qint64 number = 0;         // ColNo: the element number
+    QByteArray path;           // the element's item (its entry of TabEltsList); empty for none
+    RowCells cells;            // as the last preview left them
+    bool cheminItalic = false; // ColChemin shown in italics (the element was missing)
+};
+
+// What the pass did with one row.
+struct RowOutcome
+{
+    enum State {
+        NotReached, // the pass has not come to it yet
+        Previewed,  // previewed without "∆"
+        Applied,    // applied without failure
+        LeftAlone,  // an invisible row in an applied pass: nothing done, cells included
+        Failed,     // previewed with "∆", or its application failed
+        Missing,    // the element was not found at its path
+        Stopped     // a stopped preview marked it without computing it
+    };
+    State state = NotReached;
+    bool pathChanged = false; // the row's path changed (renamed, or below a renamed folder)
+    RowReport report;         // the application's steps, in an applied pass
+};
+
+class PasseTrait
+{
+public:
+    enum Kind { PasseApercu, PasseAppli };
+
+    // Milliseconds of a steady clock.
+    using Clock = std::function<qint64()>;
+
+    PasseTrait(Kind kind, QList<PassRow> rows, Reglages options, RowFileOps& ops);
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setFolderSettings(FolderSettingsHook hook) { folderSettings_ = std::move(hook); }
+
+    // One firing of the pass's timer. While a dialog is up (Fncts::DrapDiagBox), and once when a stop is
+    // first seen (Fncts::ArretUrg), it only asks to be called again after 500 ms; otherwise it acts on the
+    // stop or runs one slice. finished: the end of the pass is reached; otherwise call again after delayMs.
+    struct Tick
+    {
+        bool finished = false;
+        int delayMs = 0;
+    };
+    Tick tick(qint64 budgetMs = 100);
+
+    // One slice: rows until budgetMs have passed, at least one. Flags are not read.
+    void step(qint64 budgetMs);
+    // Ends the pass as stopped: a preview marks the rows it has not reached ("∆", no new name); an applied
+    // pass leaves them.
+    void stop();
+
+    Kind kind() const { return kind_; }
+    bool finished() const { return cursor_ >= rows_.size(); }
+    bool stopped() const { return stopped_; }
+    // Some row failed, was missing or showed "∆" (DrapThrAlerte).
+    bool alert() const { return alert_; }
+    int cursor() const { return int(cursor_); }
+    int rowCount() const { return int(rows_.size()); }
+    const QList<PassRow>& rows() const { return rows_; }
+    const RowOutcome& outcome(int row) const { return outcomes_.at(row); }
+    // Rows whose cells, italics or path changed since the last call, in increasing order.
+    QList<int> takeChangedRows();
+    qint64 longestSliceMs() const { return longestSliceMs_; }
+
+private:
+    void processRow(qsizetype r);
+    void markChanged(qsizetype r);
+    void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
+
+    Kind kind_;
+    QList<PassRow> rows_;
+    QList<RowOutcome> outcomes_;
+    Reglages options_;
+    RowFileOps& ops_;
+    Clock clock_;
+    FolderSettingsHook folderSettings_;
+    NomsReserves reserves_;
+    QMap<QByteArray, QList<qsizetype>> byPath_; // applied pass: rows by path, to follow renamed folders
+    QList<bool> changed_;
+    QList<int> changedOrder_;
+    qsizetype cursor_ = 0;
+    int period_ = 10;
+    bool stopped_ = false;
+    bool alert_ = false;
+    qint64 longestSliceMs_ = 0;
+};
+
+// What the window does at the end of a pass, in the order it does it.
+struct FinPasse
+{
+    enum Message { AucunMessage, ProcessAnnule, CertainsFichPasTraites };
+    bool bip = false;                // one beep
+    bool bop = false;                // the sound Bop, waited for
+    Message message = AucunMessage;  // ProcessAnnule: reset the options when the answer is 2
+    bool rafraichirFenetres = false; // show the refresh window
+    bool videListe = false;          // ResetListe(true)
+    bool reInitReg = false;          // ResetReglages between AinitProg false and true
+    bool abandonFileDrop = false;    // stopped: clear ArretUrg and empty the intake queue
+    bool lancerDrop = false;         // items are queued: stay busy and start the drop worker
+};
+
+FinPasse planFinPasse(PasseTrait::Kind kind, bool stopped, bool alert, const ChoixFinPasse& choix,
+                      bool majIcFinder, bool dropQueued);
+
+} // namespace Rename

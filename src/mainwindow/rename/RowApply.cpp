@@ -1,0 +1,117 @@
+#include "RowApply.h"
+
+#include "DateOptions.h"
+#include "RowMarks.h"
+#include "RowPreview.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace Rename {
+
+namespace {
+
+bool run(StepResult& step, int error)
+{
+    step.state = error == 0 ? StepResult::Done : StepResult::Failed;
+    step.error = error;
+    return error == 0;
+}
+
+} // namespace
+
+RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool isFolder, bool isLocked,
+                      const Reglages& r, RowFileOps& ops, const FolderSettingsHook& folderSettings,
+                      std::optional<ItemIdentity> identity)
+{
+    RowReport rep;
+    if (colNomComplet == MarqueNonTraite) {
+        rep.failed = true;
+        rep.refusal = RowReport::NoNewName;
+        return rep;
+    }
+    // The preview compared the new name with the current one in NFC: a name kept as shown stays as it is on
+    // disk, decomposed or not.
+    const QString cur = QFile::decodeName(lastName(path)).normalized(QString::NormalizationForm_C);
+    const bool renamed = colNomComplet != cur;
+    if (renamed && !nomValide(colNomComplet)) {
+        rep.failed = true;
+        rep.refusal = RowReport::InvalidName;
+        return rep;
+    }
+
+    const bool unlockAsked = r.verrouil == Verrouil::Deverrouiller && isLocked;
+    const bool visibilityAsked = !isFolder && r.masqueExt != MasqueExt::Laisser;
+    const bool folderAsked = isFolder && bool(folderSettings);
+    const bool dateAsked = r.modifDate != ModifDate::Laisser;
+    const bool lockAsked = r.verrouil == Verrouil::Verrouiller && !isLocked;
+
+    QByteArray item = path;
+    // A failure up to the visibility skips the date, the lock and the name check.
+    bool blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false));
+
+    std::optional<ItemIdentity> before;
+    if (!blocked && renamed) {
+        before = identity ? identity : ops.identity(item);
+        if (run(rep.rename, ops.rename(item, colNomComplet.toUtf8()))) {
+            item = childPath(parentPath(item), colNomComplet.toUtf8());
+            rep.newPath = item;
+        } else {
+            blocked = true;
+        }
+    }
+
+    if (!blocked && visibilityAsked)
+        blocked =
+            !run(rep.extensionVisibility, ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer));
+    if (!blocked && folderAsked) {
+        folderSettings(item);
+        rep.folderSettings.state = StepResult::Done;
+    }
+
+    bool failed = blocked;
+    if (!blocked) {
+        if (dateAsked) {
+            std::optional<qint64> target;
+            if (r.modifDate == ModifDate::DateHeure)
+                target = wholeSeconds(r.dateModifFich);
+            else if (const std::optional<qint64> own = ops.modifiedSeconds(item))
+                target = *own + qint64(r.ajSec);
+            if (!target)
+                run(rep.date, EINVAL);
+            else if (run(rep.date, ops.setModifiedSeconds(item, *target)) &&
+                     ops.modifiedSeconds(item) != target)
+                rep.date = {StepResult::Failed, 0};
+            failed = rep.date.state == StepResult::Failed;
+        }
+        if (lockAsked && !run(rep.lock, ops.setLocked(item, true)))
+            failed = true;
+        if (renamed && !failed) {
+            const std::optional<ItemIdentity> now = ops.identity(item);
+            if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
+                failed = true;
+        }
+    }
+
+    auto skipped = [](StepResult& s, bool asked) {
+        if (asked && s.state == StepResult::NotAsked)
+            s.state = StepResult::Skipped;
+    };
+    skipped(rep.unlock, unlockAsked);
+    skipped(rep.rename, renamed);
+    skipped(rep.extensionVisibility, visibilityAsked);
+    skipped(rep.folderSettings, folderAsked);
+    skipped(rep.date, dateAsked);
+    skipped(rep.lock, lockAsked);
+    skipped(rep.nameCheck, renamed);
+
+    if (rep.lock.state == StepResult::Done)
+        rep.lockedAfter = true;
+    else if (rep.unlock.state == StepResult::Done)
+        rep.lockedAfter = false;
+    rep.failed = failed;
+    return rep;
+}
+
+} // namespace Rename

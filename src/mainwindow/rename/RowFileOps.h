@@ -1,0 +1,52 @@
+#pragma once
+// The file operations the preview and the pass need of one item, behind one small interface so that tests
+// can make any step fail. Paths are native bytes; every query is lstat-like (a link is never followed
+// unless a query says so). The real implementation over the platform layer is PlatformRowFileOps.
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace Rename {
+
+// Which item a name leads to: two names lead to the same item when device and inode agree.
+struct ItemIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const ItemIdentity&) const = default;
+};
+
+class RowFileOps
+{
+public:
+    virtual ~RowFileOps() = default;
+
+    // None when nothing is at the path (a dangling link is something).
+    virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
+    bool exists(const QByteArray& path) const { return identity(path).has_value(); }
+    // The item's own modification date in whole seconds since 1970 (fraction dropped toward zero).
+    virtual std::optional<qint64> modifiedSeconds(const QByteArray& path) const = 0;
+    virtual bool isExtensionHidden(const QByteArray& path) const = 0;
+    // For a link: whether what it leads to exists.
+    virtual bool linkTargetExists(const QByteArray& path) const = 0;
+
+    // Each action answers 0 or an errno value. A locked item refuses every one but setLocked(false).
+    // Renames within the parent folder and never replaces an existing item.
+    virtual int rename(const QByteArray& path, const QByteArray& newName) = 0;
+    virtual int setModifiedSeconds(const QByteArray& path, qint64 seconds) = 0;
+    virtual int setLocked(const QByteArray& path, bool locked) = 0;
+    virtual int setExtensionHidden(const QByteArray& path, bool hidden) = 0;
+};
+
+// Path pieces over native bytes.
+QByteArray parentPath(const QByteArray& path); // empty for "/"
+QByteArray lastName(const QByteArray& path);
+QByteArray childPath(const QByteArray& parent, const QByteArray& name);
+
+// Where an item at path is once oldPath has been renamed to newPath: itself when path is oldPath, the same
+// place below newPath when it lies below oldPath, none otherwise.
+std::optional<QByteArray> followRename(const QByteArray& path, const QByteArray& oldPath,
+                                       const QByteArray& newPath);
+
+} // namespace Rename

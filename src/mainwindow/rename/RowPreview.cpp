@@ -1,0 +1,128 @@
+#include "RowPreview.h"
+
+#include "DateOptions.h"
+#include "NewName.h"
+
+#include <QFile>
+
+namespace Rename {
+
+bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName)
+{
+    QByteArray key = folder;
+    key += '\0';
+    key += completeName.toUtf8();
+    if (names_.contains(key))
+        return false;
+    names_.insert(key);
+    return true;
+}
+
+bool nomValide(const QString& completeName)
+{
+    const QByteArray bytes = completeName.toUtf8();
+    return !bytes.isEmpty() && bytes.size() <= 255 && bytes != "." && bytes != ".." && !bytes.contains('/') &&
+           !bytes.contains('\0');
+}
+
+ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages& r, const RowFileOps& ops,
+                         NomsReserves* reserves)
+{
+    ApercuLigne out;
+    const QByteArray parent = parentPath(e.path);
+    const QString t = QFile::decodeName(lastName(e.path)).normalized(QString::NormalizationForm_C);
+
+    const NomDecoupe split = splitName(t, e.isFolder || e.isAlias);
+    QString name = split.base;
+    QString ext = split.ext;
+    if (!e.isInvisible) {
+        const NouveauNom nn =
+            TraiterNom(split.base, split.ext, e.isFolder || e.isAlias, QString(), QString(), e.number, r);
+        name = nn.nom;
+        ext = nn.ext;
+        if (ext == MarqueNonTraite) {
+            out.extNonTrouvee = true;
+            ext.clear();
+        }
+    }
+
+    const QString C = fileSystemForm(name) + fileSystemForm(ext);
+    cells.ColNomComplet = C;
+    const bool nameChanges = C != t;
+    if (!e.isInvisible && reserves)
+        out.doublon = !reserves->reserve(parent, C) && nameChanges;
+
+    cells.ColNouvNom = name;
+    if (e.isFolder)
+        cells.ColExt = MarqueDossier;
+    else if (e.isAlias)
+        cells.ColExt = ops.linkTargetExists(e.path) ? MarqueAlias : MarqueAliasVide;
+    else
+        cells.ColExt = ext;
+    cells.ColVerr = lockCell(e.isLocked, e.isInvisible);
+
+    auto problem = [&] {
+        cells.ColEtat = EtatProbleme;
+        out.probleme = true;
+    };
+    const bool lockRefusesDate = e.isLocked && r.verrouil != Verrouil::Deverrouiller;
+    const ModifDate mode = e.isInvisible ? ModifDate::Laisser : r.modifDate;
+    std::optional<qint64> D;
+    switch (mode) {
+    case ModifDate::DateHeure:
+        D = wholeSeconds(r.dateModifFich);
+        if (lockRefusesDate)
+            problem();
+        break;
+    case ModifDate::Decaler:
+        if (const std::optional<qint64> own = ops.modifiedSeconds(e.path))
+            D = *own + qint64(r.ajSec);
+        if (lockRefusesDate)
+            problem();
+        break;
+    case ModifDate::Laisser:
+        D = ops.modifiedSeconds(e.path);
+        break;
+    }
+    if (!D) {
+        D = 0;
+        problem();
+    }
+    cells.ColModif = dateTimeText(dateOfSeconds(*D));
+    cells.ColDateSec = QString::number(*D);
+
+    if (e.isInvisible || out.probleme)
+        return out;
+
+    if (nameChanges) {
+        bool taken = out.doublon || !nomValide(C) || parent.isEmpty();
+        if (!taken) {
+            const QByteArray target = childPath(parent, C.toUtf8());
+            if (QString::compare(C, t, Qt::CaseInsensitive) != 0) {
+                taken = ops.exists(target);
+            } else {
+                // Linux names are case-sensitive: a case change collides only with another item.
+                const std::optional<ItemIdentity> other = ops.identity(target);
+                taken = other && other != ops.identity(e.path);
+            }
+        }
+        if (taken || (e.isLocked && r.verrouil != Verrouil::Deverrouiller))
+            problem();
+        else
+            cells.ColEtat = out.extNonTrouvee ? EtatChangeSansExt : EtatChange;
+    } else {
+        bool visibilityChanges = false;
+        if (!ext.isEmpty() && r.masqueExt != MasqueExt::Laisser) {
+            const bool hidden = ops.isExtensionHidden(e.path);
+            visibilityChanges = (!hidden && r.masqueExt == MasqueExt::Masquer) ||
+                                (hidden && r.masqueExt == MasqueExt::Afficher);
+        }
+        if (visibilityChanges)
+            cells.ColEtat = EtatChange;
+        else
+            cells.ColEtat = out.extNonTrouvee ? EtatSansExt : EtatInchange;
+    }
+    return out;
+}
+
+} // namespace Rename

@@ -1,0 +1,54 @@
+#pragma once
+// The preview of one row: the new name and extension, the lock and kind marks, the date the item will
+// have and the status mark telling whether the change can be made. It reads the item through RowFileOps
+// and never changes the disk; putting the cells into the list is the window's business.
+
+#include "Reglages.h"
+#include "RowFileOps.h"
+#include "RowMarks.h"
+
+#include <QByteArray>
+#include <QSet>
+
+namespace Rename {
+
+// A listed item as the preview needs it.
+struct ElementLigne
+{
+    QByteArray path;       // native path of the item
+    qint64 number = 0;     // element number (the row's "No" cell)
+    bool isFolder = false; // a folder that is not a package
+    bool isAlias = false;  // an alias listed as itself
+    bool isLocked = false;
+    bool isInvisible = false;
+};
+
+// The complete new names given so far in one pass, folder by folder (names compared case-sensitively).
+class NomsReserves
+{
+public:
+    // Records the name in the folder; false when an earlier row already has it.
+    bool reserve(const QByteArray& folder, const QString& completeName);
+    void clear() { names_.clear(); }
+
+private:
+    QSet<QByteArray> names_;
+};
+
+struct ApercuLigne
+{
+    bool probleme = false;      // "∆" was written
+    bool doublon = false;       // an earlier row of the pass gets the same new name in the same folder
+    bool extNonTrouvee = false; // the automatic extension found no row
+};
+
+// Writes ColNomComplet, ColNouvNom, ColExt, ColVerr, ColModif, ColDateSec and ColEtat of the row (ColEtat
+// stays as it was for an invisible item whose date can be read). reserves, when given, makes every row
+// after the first that gets one complete new name in one folder a problem.
+ApercuLigne TraiterLigne(const ElementLigne& element, RowCells& cells, const Reglages& r,
+                         const RowFileOps& ops, NomsReserves* reserves = nullptr);
+
+// True when a name can be given to a folder entry: not empty, ".", "..", no "/" or NUL, at most 255 bytes.
+bool nomValide(const QString& completeName);
+
+} // namespace Rename

@@ -1,0 +1,114 @@
+#include "AtomicWrite.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// QSaveFile names files by QString, which cannot reach a folder whose path is not UTF-8, and it writes
+// through a link standing in the file's place. The same temporary-file-and-rename is done here on the
+// folder's descriptor instead.
+
+namespace Platform {
+
+namespace {
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content)
+{
+    if (folder.isNull() || !isValidEntryName(name))
+        return EINVAL;
+    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return errno;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = '.' + name.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        ::close(dir);
+        return err;
+    }
+    int err = 0;
+    if (!writeAll(fd, content) || ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+        err = errno;
+    if (err != 0)
+        ::unlinkat(dir, temp.constData(), 0);
+    ::close(dir);
+    return err;
+}
+
+QByteArray readWholeFile(const FileItem& item, int* error, qint64 limit)
+{
+    auto done = [&](int e, QByteArray data = {}) {
+        if (error)
+            *error = e;
+        return data;
+    };
+    if (item.isNull())
+        return done(EINVAL);
+    // Non-blocking so that a FIFO in the file's place cannot hang the caller.
+    const int fd = ::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return done(errno);
+    struct stat st;
+    int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (statError == 0 && !S_ISREG(st.st_mode))
+        statError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (statError != 0) {
+        ::close(fd);
+        return done(statError);
+    }
+    QByteArray data;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return done(e);
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > limit) {
+            ::close(fd);
+            return done(EFBIG);
+        }
+        data.append(buf, n);
+    }
+    ::close(fd);
+    return done(0, data);
+}
+
+} // namespace Platform

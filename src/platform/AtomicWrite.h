@@ -1,0 +1,16 @@
+#pragma once
+// Replaces one file of a folder whole: the new content goes to a fresh file beside it, is flushed and
+// renamed over the old name, so a crash leaves the old file or the new one, never half a file.
+// Works on folders whose path is not UTF-8 and never writes through a link in the old file's place.
+
+#include "FileItem.h"
+
+namespace Platform {
+
+// 0 or an errno value. The new file gets mode 0644 less the umask.
+int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content);
+
+// The whole content of a regular file; error receives 0 or an errno value.
+QByteArray readWholeFile(const FileItem& item, int* error = nullptr, qint64 limit = 64 * 1024 * 1024);
+
+} // namespace Platform

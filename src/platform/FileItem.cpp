@@ -1,0 +1,368 @@
+#include "FileItem.h"
+
+#include "Invisible.h"
+#include "PackageList.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+// Joins, resolves "." and ".." and drops repeated and trailing slashes without asking the disk.
+QByteArray cleanAbsolute(const QByteArray& raw)
+{
+    QByteArray input = raw;
+    if (!input.startsWith('/')) {
+        char buf[PATH_MAX];
+        if (!::getcwd(buf, sizeof buf))
+            return {};
+        input = QByteArray(buf) + '/' + input;
+    }
+    QList<QByteArray> parts;
+    for (const QByteArray& part : input.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return QByteArrayLiteral("/");
+    QByteArray out;
+    for (const QByteArray& part : parts)
+        out += '/' + part;
+    return out;
+}
+
+QDateTime fromTimespec(const struct timespec& ts)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+QDateTime fromStatx(const struct statx_timestamp& ts)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+bool lstatPath(const QByteArray& path, struct stat* st)
+{
+    return !path.isEmpty() && ::lstat(path.constData(), st) == 0;
+}
+
+int openParent(const FileItem& item)
+{
+    return ::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+bool isValidEntryName(const QByteArray& name)
+{
+    return !name.isEmpty() && name.size() <= NameMax && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+FileItem::FileItem(const QByteArray& nativePath)
+{
+    if (!nativePath.isEmpty() && !nativePath.contains('\0'))
+        path_ = cleanAbsolute(nativePath);
+}
+
+FileItem FileItem::fromLocalPath(const QString& path)
+{
+    return path.isEmpty() ? FileItem() : FileItem(QFile::encodeName(path));
+}
+
+FileItem FileItem::fromUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme() != QLatin1String("file"))
+        return {};
+    const QString host = url.host();
+    if (!host.isEmpty() && host != QLatin1String("localhost"))
+        return {};
+    return FileItem(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QString FileItem::displayPath() const
+{
+    return QString::fromUtf8(path_);
+}
+
+QUrl FileItem::url() const
+{
+    if (isNull())
+        return {};
+    // Only what a path segment cannot hold is encoded, as QUrl::fromLocalFile does.
+    return QUrl::fromEncoded("file://" + path_.toPercentEncoding("/!$&'()*+,;=:@"), QUrl::StrictMode);
+}
+
+QByteArray FileItem::nameBytes() const
+{
+    if (isNull())
+        return {};
+    return path_.mid(path_.lastIndexOf('/') + 1);
+}
+
+QString FileItem::name() const
+{
+    return QString::fromUtf8(nameBytes());
+}
+
+bool FileItem::hasParent() const
+{
+    return !isNull() && path_ != "/";
+}
+
+FileItem FileItem::parent() const
+{
+    if (!hasParent())
+        return {};
+    const qsizetype slash = path_.lastIndexOf('/');
+    FileItem p;
+    p.path_ = slash == 0 ? QByteArrayLiteral("/") : path_.left(slash);
+    return p;
+}
+
+FileItem FileItem::child(const QByteArray& name) const
+{
+    if (isNull() || !isValidEntryName(name))
+        return {};
+    FileItem c;
+    c.path_ = path_ == "/" ? '/' + name : path_ + '/' + name;
+    return c;
+}
+
+FileItem FileItem::child(const QString& name) const
+{
+    return child(name.toUtf8());
+}
+
+FileStatus FileItem::status() const
+{
+    FileStatus s;
+    if (isNull()) {
+        s.error = EINVAL;
+        return s;
+    }
+    struct statx sx;
+    if (::statx(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
+        0) {
+        s.error = errno;
+        return s;
+    }
+    s.exists = true;
+    s.isFolder = S_ISDIR(sx.stx_mode);
+    s.isSymlink = S_ISLNK(sx.stx_mode);
+    s.isRegular = S_ISREG(sx.stx_mode);
+    s.mode = sx.stx_mode & 07777;
+    s.uid = sx.stx_uid;
+    s.gid = sx.stx_gid;
+    s.size = qint64(sx.stx_size);
+    s.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    s.inode = sx.stx_ino;
+    s.modified = fromStatx(sx.stx_mtime);
+    if (sx.stx_mask & STATX_BTIME)
+        s.created = fromStatx(sx.stx_btime);
+    return s;
+}
+
+bool FileItem::exists() const
+{
+    struct stat st;
+    return lstatPath(path_, &st);
+}
+
+bool FileItem::isFolder() const
+{
+    struct stat st;
+    return lstatPath(path_, &st) && S_ISDIR(st.st_mode);
+}
+
+bool FileItem::isSymlink() const
+{
+    struct stat st;
+    return lstatPath(path_, &st) && S_ISLNK(st.st_mode);
+}
+
+bool FileItem::isPackage() const
+{
+    return isFolder() && hasPackageExtension(name());
+}
+
+bool FileItem::isInvisible() const
+{
+    return Platform::isInvisible(*this);
+}
+
+bool FileItem::isLocked() const
+{
+    struct stat st;
+    return lstatPath(path_, &st) && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+qint64 FileItem::size() const
+{
+    struct stat st;
+    return lstatPath(path_, &st) ? qint64(st.st_size) : 0;
+}
+
+QDateTime FileItem::modified() const
+{
+    struct stat st;
+    return lstatPath(path_, &st) ? fromTimespec(st.st_mtim) : QDateTime();
+}
+
+int FileItem::setModified(const QDateTime& when) const
+{
+    if (isNull() || !when.isValid())
+        return EINVAL;
+    if (isLocked())
+        return EPERM;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    // Floor division so that dates before 1970 keep a non-negative nanosecond part.
+    times[1].tv_sec = time_t(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    times[1].tv_nsec = long(ms - qint64(times[1].tv_sec) * 1000) * 1000000L;
+    if (::utimensat(AT_FDCWD, path_.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return 0;
+}
+
+int FileItem::renameTo(const QByteArray& newName, FileItem* renamed) const
+{
+    if (!hasParent())
+        return EINVAL;
+    if (!isValidEntryName(newName))
+        return newName.size() > NameMax ? ENAMETOOLONG : EINVAL;
+    struct stat st;
+    if (::lstat(path_.constData(), &st) != 0)
+        return errno;
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return EPERM;
+    const QByteArray oldName = nameBytes();
+    if (newName == oldName) {
+        if (renamed)
+            *renamed = *this;
+        return 0;
+    }
+    const int dir = openParent(*this);
+    if (dir < 0)
+        return errno;
+    int rc = ::renameat2(dir, oldName.constData(), dir, newName.constData(), RENAME_NOREPLACE);
+    int err = rc == 0 ? 0 : errno;
+    if (err == EINVAL) {
+        // The file system does not take the no-replace flag (NFS): look first, then rename. The window
+        // between the two is the best such a file system allows.
+        struct stat taken;
+        if (::fstatat(dir, newName.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+            err = EEXIST;
+        else if (errno != ENOENT)
+            err = errno;
+        else
+            err = ::renameat(dir, oldName.constData(), dir, newName.constData()) == 0 ? 0 : errno;
+    }
+    ::close(dir);
+    if (err == 0 && renamed)
+        *renamed = parent().child(newName);
+    return err;
+}
+
+int FileItem::renameTo(const QString& newName, FileItem* renamed) const
+{
+    if (newName.contains(QChar(0)))
+        return EINVAL;
+    return renameTo(newName.toUtf8(), renamed);
+}
+
+int FileItem::createFolder(int mode) const
+{
+    if (!hasParent())
+        return isNull() ? EINVAL : EEXIST;
+    return ::mkdir(path_.constData(), mode_t(mode)) == 0 ? 0 : errno;
+}
+
+QList<FileItem> FileItem::children(int* error) const
+{
+    QList<FileItem> out;
+    auto fail = [&](int e) {
+        if (error)
+            *error = e;
+        return QList<FileItem>();
+    };
+    if (isNull())
+        return fail(EINVAL);
+    const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == ELOOP ? ENOTDIR : errno);
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    QList<QByteArray> names;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            names.append(n);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(d);
+    if (readError != 0)
+        return fail(readError);
+    std::sort(names.begin(), names.end());
+    out.reserve(names.size());
+    for (const QByteArray& n : names)
+        out.append(child(n));
+    if (error)
+        *error = 0;
+    return out;
+}
+
+FileItem FileItem::resolved() const
+{
+    struct stat st;
+    if (!lstatPath(path_, &st))
+        return {};
+    if (!S_ISLNK(st.st_mode))
+        return *this;
+    char* real = ::realpath(path_.constData(), nullptr);
+    if (!real)
+        return {};
+    FileItem target{QByteArray(real)};
+    std::free(real);
+    return target;
+}
+
+QByteArray FileItem::linkTarget() const
+{
+    if (isNull())
+        return {};
+    QByteArray buf(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(path_.constData(), buf.data(), size_t(buf.size()));
+    if (n < 0)
+        return {};
+    buf.truncate(n);
+    return buf;
+}
+
+} // namespace Platform

@@ -1,0 +1,117 @@
+#pragma once
+// A file or folder named by its absolute native path: a value that may or may not exist on disk.
+// Every question is asked of the disk afresh with lstat semantics (a link is never followed unless the
+// caller resolves it); names that are not valid UTF-8 keep their bytes. Volumes, aliases, invisibility,
+// the lock and extended attributes have modules of their own beside this one.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+
+namespace Platform {
+
+// The longest name one folder entry may have, in bytes.
+inline constexpr int NameMax = 255;
+
+// True when a name can be one folder entry: not empty, not "." or "..", no "/" or NUL, at most NameMax bytes.
+bool isValidEntryName(const QByteArray& name);
+
+// What lstat tells of an item, read in one call.
+struct FileStatus
+{
+    bool exists = false;
+    bool isFolder = false; // a real folder, never through a link
+    bool isSymlink = false;
+    bool isRegular = false;
+    quint32 mode = 0; // permission bits, 07777
+    quint32 uid = 0;
+    quint32 gid = 0;
+    qint64 size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    QDateTime modified; // millisecond precision
+    QDateTime created;  // invalid when the file system does not keep it
+    int error = 0;      // errno of the failed lstat, 0 when it exists
+};
+
+class FileItem
+{
+public:
+    // The null item: "no item". Every query answers false/empty, every action fails with EINVAL.
+    FileItem() = default;
+    // A relative path is taken from the current folder; "." and ".." steps and repeated slashes are
+    // resolved lexically, so parent() and name() always mean the path as written.
+    explicit FileItem(const QByteArray& nativePath);
+    static FileItem fromLocalPath(const QString& path);
+    // A file URL; percent-encoded bytes that are not UTF-8 are kept as bytes. Other URLs give null.
+    static FileItem fromUrl(const QUrl& url);
+
+    bool isNull() const { return path_.isEmpty(); }
+    const QByteArray& path() const { return path_; }
+    // The path for people: UTF-8 decoded, a byte that is not UTF-8 shows as U+FFFD.
+    QString displayPath() const;
+    // A file URL that keeps every byte of the path.
+    QUrl url() const;
+
+    QByteArray nameBytes() const;
+    // The display form of the name; "" for the root folder.
+    QString name() const;
+    bool hasParent() const;
+    FileItem parent() const;
+    // The entry of that name in this folder; null when the name is not a valid entry name, so an
+    // untrusted name can never step elsewhere.
+    FileItem child(const QByteArray& name) const;
+    FileItem child(const QString& name) const;
+
+    FileStatus status() const;
+    bool exists() const;   // a dangling link exists
+    bool isFolder() const; // never through a link; packages included
+    bool isSymlink() const;
+    bool isAlias() const { return isSymlink(); }
+    bool isPackage() const;
+    bool isInvisible() const;
+    bool isLocked() const;
+    qint64 size() const;
+
+    // Invalid when the item is missing.
+    QDateTime modified() const;
+    // 0 or an errno value; a locked item is refused with EPERM; a link's own date is set.
+    int setModified(const QDateTime& when) const;
+
+    // Renames within the parent folder, never replacing an existing item. 0 or an errno value:
+    // EINVAL for a bad name, ENAMETOOLONG past NameMax bytes, EPERM for a locked item, EEXIST for a
+    // taken name. The same name is a success that changes nothing.
+    int renameTo(const QByteArray& newName, FileItem* renamed = nullptr) const;
+    int renameTo(const QString& newName, FileItem* renamed = nullptr) const;
+
+    // Makes this folder (its parent must exist). 0 or an errno value; EEXIST when the name is taken.
+    int createFolder(int mode = 0755) const;
+
+    // The entries of a real folder (never through a link), dangling links included, sorted by bytes.
+    // error receives 0 or the errno of the failed listing.
+    QList<FileItem> children(int* error = nullptr) const;
+
+    // For a link: the item it finally leads to (its canonical path), or null when the chain is
+    // dangling or loops. Any other item gives itself.
+    FileItem resolved() const;
+    // The raw text of a link, empty for anything else.
+    QByteArray linkTarget() const;
+
+    friend bool operator==(const FileItem& a, const FileItem& b) { return a.path_ == b.path_; }
+    friend bool operator!=(const FileItem& a, const FileItem& b) { return a.path_ != b.path_; }
+
+private:
+    QByteArray path_;
+};
+
+inline size_t qHash(const FileItem& item, size_t seed = 0)
+{
+    return qHash(item.path(), seed);
+}
+
+} // namespace Platform
+
+Q_DECLARE_METATYPE(Platform::FileItem)

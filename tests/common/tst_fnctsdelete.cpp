@@ -1,0 +1,287 @@
+#include "FnctsDelete.h"
+#include "FnctsState.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+using Platform::FileItem;
+using TestSupport::TempTree;
+
+namespace {
+
+// Replaces a file by a folder that is not empty, so that removing it as a file is refused by the system.
+void makeUnremovable(TempTree& t, const QByteArray& rel)
+{
+    ::unlink(t.path(rel).constData());
+    t.file(rel + "/inside");
+}
+
+} // namespace
+
+class TestFnctsDelete : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<QByteArray> removed_;
+    QByteArray rootPath_;
+
+    Fncts::RemovalObserver recorder(const TempTree& t)
+    {
+        rootPath_ = t.root() + '/';
+        return [this](const FileItem& item) { removed_.append(item.path().mid(rootPath_.size())); };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Fncts::ArretUrg = false;
+        removed_.clear();
+        TestSupport::fakes().reset();
+    }
+    void cleanup() { Fncts::ArretUrg = false; }
+
+    void singleItems_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("file") << QByteArray("file.txt");
+        QTest::newRow("empty folder") << QByteArray("empty");
+        QTest::newRow("dangling link") << QByteArray("dangling");
+        QTest::newRow("link loop") << QByteArray("loop");
+        QTest::newRow("255-byte name") << QByteArray(255, 'n');
+        QTest::newRow("missing item counts as gone") << QByteArray("missing");
+    }
+    void singleItems()
+    {
+        QFETCH(QByteArray, item);
+        TempTree t;
+        t.file("file.txt");
+        t.folder("empty");
+        t.symlink("dangling", t.path("nowhere"));
+        t.symlink("loop", t.path("loop"));
+        t.file(QByteArray(255, 'n'));
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path(item)), false));
+        QVERIFY(!t.exists(item));
+        QCOMPARE(t.list().size(), item == "missing" ? 5 : 4);
+    }
+
+    void treeGoesFilesFirstThenSubfoldersThenTheFolder()
+    {
+        TempTree t;
+        t.file("root/b.txt");
+        t.file("root/a.txt");
+        t.file("root/sub1/c.txt");
+        t.folder("root/sub2");
+        t.file("root/Calc.app/Contents/Info");
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path("root")), false, recorder(t)));
+        QCOMPARE(removed_, (QList<QByteArray>{"root/a.txt", "root/b.txt", "root/Calc.app/Contents/Info",
+                                              "root/Calc.app/Contents", "root/Calc.app", "root/sub1/c.txt",
+                                              "root/sub1", "root/sub2", "root"}));
+        QVERIFY(t.list().isEmpty());
+    }
+
+    void linksAreRemovedAsThemselves()
+    {
+        TempTree t;
+        t.file("outside/keep.txt", "keep");
+        t.file("outsideFile", "file");
+        t.symlink("root/toFolder", t.path("outside"));
+        t.symlink("root/toFile", t.path("outsideFile"));
+        t.symlink("root/relative", "../outside");
+        t.symlink("root/dangling", t.path("nowhere"));
+        t.symlink("root/loop", t.path("root/loop"));
+        t.file("root/caf\xe9");
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path("root")), false));
+        QVERIFY(!t.exists("root"));
+        QCOMPARE(t.read("outside/keep.txt"), QByteArray("keep"));
+        QCOMPARE(t.read("outsideFile"), QByteArray("file"));
+    }
+
+    void aLinkGivenAsTheItemLeavesItsTarget()
+    {
+        TempTree t;
+        t.file("folder/keep.txt");
+        t.symlink("link", t.path("folder"));
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path("link")), true));
+        QVERIFY(!t.exists("link"));
+        QVERIFY(t.exists("folder/keep.txt"));
+    }
+
+    void aFolderSwappedForALinkMidWayIsNotGoneThrough()
+    {
+        TempTree t;
+        t.file("outside/keep.txt");
+        t.file("root/a.txt");
+        t.file("root/sub/x.txt");
+        bool swapped = false;
+        auto swap = [&](const FileItem& item) {
+            if (swapped || item.nameBytes() != "a.txt")
+                return;
+            swapped = true;
+            std::rename(t.path("root/sub").constData(), t.path("moved").constData());
+            t.symlink("root/sub", t.path("outside"));
+        };
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path("root")), false, swap));
+        QVERIFY(swapped);
+        QVERIFY(!t.exists("root"));
+        QVERIFY(t.exists("outside/keep.txt"));
+        QVERIFY(t.exists("moved/x.txt"));
+    }
+
+    // root/{bad/{a, b, c, deeper/{y}}, good/{z}}: removing b is refused once a is gone.
+    void refusedRemoval_data()
+    {
+        QTest::addColumn<bool>("stoppable");
+        QTest::newRow("not stoppable: siblings still go") << false;
+        QTest::newRow("stoppable: the failure stops the job") << true;
+    }
+    void refusedRemoval()
+    {
+        QFETCH(bool, stoppable);
+        TempTree t;
+        for (const char* f : {"root/bad/a", "root/bad/b", "root/bad/c", "root/bad/deeper/y", "root/good/z"})
+            t.file(f);
+        auto sabotage = [&](const FileItem& item) {
+            if (item.nameBytes() == "a")
+                makeUnremovable(t, "root/bad/b");
+        };
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path("root")), stoppable, sabotage));
+        QVERIFY(!t.exists("root/bad/a"));
+        QVERIFY(t.exists("root/bad/b"));
+        // The rest of the failing level is not tried.
+        QVERIFY(t.exists("root/bad/c"));
+        QVERIFY(t.exists("root/bad/deeper/y"));
+        QCOMPARE(t.exists("root/good"), stoppable);
+        QCOMPARE(Fncts::ArretUrg.load(), stoppable);
+    }
+
+    // root/{f1, f2, s1/{g1}, s2/{h1}}: the stop comes once f1 is gone.
+    void stopRequest_data()
+    {
+        QTest::addColumn<bool>("stoppable");
+        QTest::newRow("stoppable: levels not entered stay") << true;
+        QTest::newRow("not stoppable: everything goes") << false;
+    }
+    void stopRequest()
+    {
+        QFETCH(bool, stoppable);
+        TempTree t;
+        for (const char* f : {"root/f1", "root/f2", "root/s1/g1", "root/s2/h1"})
+            t.file(f);
+        auto stop = [](const FileItem& item) {
+            if (item.nameBytes() == "f1")
+                Fncts::ArretUrg = true;
+        };
+        QCOMPARE(Fncts::RemoveFileOrFolder(FileItem(t.path("root")), stoppable, stop), stoppable);
+        // The current level finishes its files.
+        QVERIFY(!t.exists("root/f2"));
+        QCOMPARE(t.exists("root/s1/g1"), stoppable);
+        QCOMPARE(t.exists("root/s2/h1"), stoppable);
+        QCOMPARE(t.exists("root"), stoppable);
+    }
+
+    void stopAlreadyRequestedDeletesNothing()
+    {
+        TempTree t;
+        t.file("file");
+        Fncts::ArretUrg = true;
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path("file")), true));
+        QVERIFY(t.exists("file"));
+        QVERIFY(!Fncts::RemoveFileOrFolder(FileItem(t.path("file")), false));
+        QVERIFY(!t.exists("file"));
+    }
+
+    void rootFolderIsNeverTried()
+    {
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(QByteArray("/")), false));
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(), false));
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("name and extension") << "report"
+                                            << ".txt" << true;
+        QTest::newRow("whole name, no suffix") << "report copy.txt"
+                                               << "" << true;
+        QTest::newRow("name taken") << "taken"
+                                    << "" << false;
+        QTest::newRow("taken by a dangling link") << "dangling"
+                                                  << "" << false;
+        QTest::newRow("both empty") << ""
+                                    << "" << false;
+        QTest::newRow("slash in the name") << "../escape"
+                                           << "" << false;
+        QTest::newRow("dot dot") << ".."
+                                 << "" << false;
+        QTest::newRow("256 bytes") << QString(252, QLatin1Char('x')) << ".txt" << false;
+    }
+    void links()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, suffix);
+        QFETCH(bool, made);
+        TempTree t;
+        t.file("target.txt", "content");
+        t.file("dest/taken", "keep");
+        t.symlink("dest/dangling", t.path("nowhere"));
+        const FileItem target(t.path("target.txt"));
+        const FileItem dest(t.path("dest"));
+        const QList<QByteArray> before = t.list("dest");
+
+        QCOMPARE(Fncts::MakeSymbLk(target, dest, name, suffix), made ? 0 : 1);
+        if (made) {
+            const FileItem link = dest.child(name + suffix);
+            QCOMPARE(link.linkTarget(), target.path());
+            QVERIFY(::unlink(link.path().constData()) == 0);
+        }
+        const FileItem alias = Fncts::MakeShortcut(target, dest, name, suffix);
+        QCOMPARE(!alias.isNull(), made);
+        if (made) {
+            QCOMPARE(alias, dest.child(name + suffix));
+            QCOMPARE(alias.resolved(), target);
+            QVERIFY(::unlink(alias.path().constData()) == 0);
+        }
+        QCOMPARE(t.list("dest"), before);
+        QCOMPARE(t.read("dest/taken"), QByteArray("keep"));
+        QVERIFY(!t.exists("escape"));
+    }
+
+    void linkToAFolderAndNullItems()
+    {
+        TempTree t;
+        t.folder("target");
+        t.folder("dest");
+        QCOMPARE(Fncts::MakeSymbLk(FileItem(t.path("target")), FileItem(t.path("dest")), "t", ""), 0);
+        QCOMPARE(t.list("dest"), QList<QByteArray>{"t"});
+        QCOMPARE(FileItem(t.path("dest/t")).linkTarget(), t.path("target"));
+        QCOMPARE(Fncts::MakeSymbLk(FileItem(), FileItem(t.path("dest")), "n", ""), 1);
+        QCOMPARE(Fncts::MakeSymbLk(FileItem(t.path("target")), FileItem(), "n", ""), 1);
+        QCOMPARE(Fncts::MakeSymbLk(FileItem(t.path("target")), FileItem(t.path("missing")), "n", ""), 1);
+        QVERIFY(
+            Fncts::MakeShortcut(FileItem(t.path("target")), FileItem(t.path("missing")), "n", "").isNull());
+    }
+
+    void reveal()
+    {
+        auto& desktop = TestSupport::fakes().desktop;
+        const FileItem file(QByteArray("/some/folder/caf\xe9.txt"));
+        Fncts::RevealEltFinder(file);
+        QCOMPARE(desktop.revealed, QList<QByteArray>{file.path()});
+        QVERIFY(desktop.openedUrls.isEmpty());
+
+        Fncts::RevealEltFinder(FileItem(QByteArray("/")));
+        QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(QStringLiteral("file:///"))});
+
+        Fncts::RevealEltFinder(FileItem());
+        QCOMPARE(desktop.revealed.size(), 1);
+        QCOMPARE(desktop.openedUrls.size(), 1);
+    }
+};
+
+VORTHANEL_TEST_MAIN(TestFnctsDelete)
+#include "tst_fnctsdelete.moc"

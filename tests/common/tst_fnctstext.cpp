@@ -1,0 +1,216 @@
+#include "FnctsText.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+
+using TestSupport::fakes;
+
+class TestFnctsText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { fakes().reset(); }
+
+    void normalisation_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty stays empty") << QString() << -128 << QString();
+        QTest::newRow("decomposed é becomes one character")
+            << QStringLiteral("e\u0301") << -128 << QStringLiteral("é");
+        QTest::newRow("already composed") << QStringLiteral("Café") << -128 << QStringLiteral("Café");
+        QTest::newRow("form D decomposes") << QStringLiteral("é") << 0 << QStringLiteral("e\u0301");
+        QTest::newRow("form KC folds the ligature")
+            << QStringLiteral("\uFB01n") << 3 << QStringLiteral("fin");
+        QTest::newRow("form C keeps the ligature")
+            << QStringLiteral("\uFB01n") << 2 << QStringLiteral("\uFB01n");
+    }
+    void normalisation()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, form);
+        QFETCH(QString, expected);
+        QCOMPARE(Fncts::NrmStgEnc(input, form), expected);
+    }
+
+    // Each row: damaged bytes and the text that the repair keeps.
+    void repair_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("stray byte in the middle") << QByteArray("ab\xFF"
+                                                                "cd")
+                                                  << QStringLiteral("abcd");
+        QTest::newRow("accented text then a stray byte")
+            << QByteArray("caf\xC3\xA9\xFF") << QStringLiteral("café");
+        QTest::newRow("stray byte before an accent")
+            << QByteArray("\x80\xC3\xA9t\xC3\xA9") << QStringLiteral("été");
+        QTest::newRow("only invalid bytes") << QByteArray("\xFF\xFE\x80\xC0") << QString();
+        QTest::newRow("cut inside the last character") << QByteArray("abc\xE2\x82") << QStringLiteral("abc");
+        QTest::newRow("cut four-byte character at the end")
+            << QByteArray("x\xF0\x9F\x98") << QStringLiteral("x");
+        QTest::newRow("truncated sequence before ascii") << QByteArray("\xE2\x82"
+                                                                       "A\xE2\x82\xAC")
+                                                         << QStringLiteral("A€");
+        QTest::newRow("overlong slash dropped") << QByteArray("a\xC0\xAF"
+                                                              "b")
+                                                << QStringLiteral("ab");
+        QTest::newRow("encoded surrogate dropped") << QByteArray("a\xED\xA0\x80"
+                                                                 "b")
+                                                   << QStringLiteral("ab");
+        QTest::newRow("above U+10FFFF dropped") << QByteArray("a\xF4\x90\x80\x80"
+                                                              "b")
+                                                << QStringLiteral("ab");
+        QTest::newRow("emoji kept") << QByteArray("\xFF\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
+        QTest::newRow("Latin-1 é in UTF-8 text") << QByteArray("d\xE9j\xC3\xA0") << QStringLiteral("djà");
+        QTest::newRow("NUL is a valid character")
+            << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    }
+    void repair()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(Fncts::NettoiBadEncod(bytes), expected);
+        QCOMPARE(Fncts::decodeProgramText(bytes), expected);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void validity_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("ascii and accents") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC") << true;
+        QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
+        QTest::newRow("cut at the end") << QByteArray("a\xC3") << false;
+        QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF") << false;
+    }
+    void validity()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QCOMPARE(Fncts::isValidUtf8(bytes), valid);
+    }
+
+    void repairIsLinear()
+    {
+        // A megabyte of text with a stray byte every 1000 bytes: a window regrown at every step would take
+        // minutes.
+        QByteArray chunk(999, 'a');
+        chunk.append('\xFF');
+        const QByteArray big = chunk.repeated(1000);
+        QElapsedTimer timer;
+        timer.start();
+        const QString repaired = Fncts::NettoiBadEncod(big);
+        QCOMPARE(repaired.size(), 999 * 1000);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void fragments_data()
+    {
+        QTest::addColumn<QString>("tmpl");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("reported");
+        const QString names = QStringLiteral("Vous ne pouvez pas supprimer les noms “¿%” et “¿%” !");
+        QTest::newRow("fragment 1") << names << 1 << QStringLiteral("Vous ne pouvez pas supprimer les noms “")
+                                    << false;
+        QTest::newRow("fragment 2") << names << 2 << QStringLiteral("” et “") << false;
+        QTest::newRow("fragment 3") << names << 3 << QStringLiteral("” !") << false;
+        QTest::newRow("fragment 4 does not exist") << names << 4 << QString() << true;
+        QTest::newRow("fragment 0 does not exist") << names << 0 << QString() << true;
+        QTest::newRow("no placeholder") << QStringLiteral("Rien") << 1 << QStringLiteral("Rien") << false;
+        QTest::newRow("adjacent placeholders") << QStringLiteral("a¿%¿%b") << 2 << QString() << false;
+        QTest::newRow("placeholder at the end") << QStringLiteral("a¿%") << 2 << QString() << false;
+    }
+    void fragments()
+    {
+        QFETCH(QString, tmpl);
+        QFETCH(int, part);
+        QFETCH(QString, expected);
+        QFETCH(bool, reported);
+        QCOMPARE(Fncts::FracTexte(tmpl, part), expected);
+        QCOMPARE(fakes().devCheck.messages.size(), reported ? 1 : 0);
+    }
+
+    void missingFragmentMessage()
+    {
+        Fncts::FracTexte(QStringLiteral("a¿%b"), -2);
+        QCOMPARE(fakes().devCheck.messages,
+                 QStringList{
+                     QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = -2\n \na¿%b")});
+    }
+
+    void booleanText_data()
+    {
+        QTest::addColumn<bool>("b");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("style 0 true") << true << 0 << QStringLiteral("True");
+        QTest::newRow("style 0 false") << false << 0 << QStringLiteral("False");
+        QTest::newRow("style 1") << true << 1 << QStringLiteral("1");
+        QTest::newRow("style 2") << false << 2 << QStringLiteral("N");
+        QTest::newRow("other style") << true << 5 << QString();
+    }
+    void booleanText()
+    {
+        QFETCH(bool, b);
+        QFETCH(int, style);
+        QFETCH(QString, expected);
+        QCOMPARE(Fncts::MyCstr(b, style), expected);
+    }
+
+    void flagsToText_data()
+    {
+        QTest::addColumn<QList<bool>>("flags");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("last -1") << QList<bool>{true} << -1 << QString();
+        QTest::newRow("two flags") << QList<bool>{true, false} << 1 << QStringLiteral("True\tFalse");
+        QTest::newRow("first only") << QList<bool>{true, false} << 0 << QStringLiteral("True");
+        QTest::newRow("last past the list") << QList<bool>{false} << 3 << QStringLiteral("False");
+    }
+    void flagsToText()
+    {
+        QFETCH(QList<bool>, flags);
+        QFETCH(int, last);
+        QFETCH(QString, expected);
+        QCOMPARE(Fncts::TransfTabDrapTxt(flags, last, QStringLiteral("\t")), expected);
+    }
+
+    void textToFlags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("sep");
+        QTest::addColumn<QList<bool>>("expected");
+        QTest::newRow("two fields, count 3")
+            << QStringLiteral("True\tFalse") << 3 << QStringLiteral("\t") << QList<bool>{true, false, false};
+        QTest::newRow("lower case with blanks")
+            << QStringLiteral("  true \tFalse") << 2 << QStringLiteral("\t") << QList<bool>{true, false};
+        QTest::newRow("other text is false")
+            << QStringLiteral("1\tyes\tTrue") << 3 << QStringLiteral("\t") << QList<bool>{false, false, true};
+        QTest::newRow("count 0") << QStringLiteral("True") << 0 << QStringLiteral("\t") << QList<bool>{};
+        QTest::newRow("count negative")
+            << QStringLiteral("True") << -4 << QStringLiteral("\t") << QList<bool>{};
+        QTest::newRow("empty text") << QString() << 2 << QStringLiteral("\t") << QList<bool>{false, false};
+        QTest::newRow("empty separator")
+            << QStringLiteral("True") << 2 << QString() << QList<bool>{true, false};
+        QTest::newRow("round trip") << Fncts::TransfTabDrapTxt({false, true, true}, 2, QStringLiteral(";"))
+                                    << 3 << QStringLiteral(";") << QList<bool>{false, true, true};
+    }
+    void textToFlags()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, sep);
+        QFETCH(QList<bool>, expected);
+        QCOMPARE(Fncts::TransfTxtTabDrap(text, count, sep), expected);
+    }
+};
+
+VORTHANEL_TEST_MAIN(TestFnctsText)
+#include "tst_fnctstext.moc"

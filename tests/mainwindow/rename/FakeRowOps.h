@@ -1,0 +1,141 @@
+#pragma once
+// An in-memory stand-in for the row file operations: items by path with an identity, a date, a lock and
+// an extension flag; any step can be made to fail, and every call can advance a test clock.
+
+#include "RowFileOps.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <cerrno>
+
+namespace RenameTests {
+
+class FakeRowOps final : public Rename::RowFileOps
+{
+public:
+    struct Item
+    {
+        Rename::ItemIdentity id;
+        qint64 mtime = 0;
+        bool locked = false;
+        bool hidden = false;
+        bool linkOk = true;
+    };
+
+    // Adds an item (its folders are not needed).
+    void add(const QByteArray& path, qint64 mtime = 1000, bool locked = false)
+    {
+        Item it;
+        it.id = {1, quint64(++lastInode)};
+        it.mtime = mtime;
+        it.locked = locked;
+        items[path] = it;
+    }
+
+    std::optional<Rename::ItemIdentity> identity(const QByteArray& path) const override
+    {
+        tick();
+        if (failIdentityAfterRename && renamedOnce)
+            return Rename::ItemIdentity{9, 9};
+        const auto it = items.find(path);
+        return it == items.end() ? std::nullopt : std::optional(it->id);
+    }
+    std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
+    {
+        tick();
+        const auto it = items.find(path);
+        if (it == items.end() || unreadableDates)
+            return std::nullopt;
+        return it->mtime + dateSkew;
+    }
+    bool isExtensionHidden(const QByteArray& path) const override { return items.value(path).hidden; }
+    bool linkTargetExists(const QByteArray& path) const override { return items.value(path).linkOk; }
+
+    int rename(const QByteArray& path, const QByteArray& newName) override
+    {
+        calls << QStringLiteral("rename");
+        if (fail.contains(QStringLiteral("rename")))
+            return EIO;
+        const auto it = items.find(path);
+        if (it == items.end())
+            return ENOENT;
+        if (it->locked)
+            return EPERM;
+        const QByteArray target = Rename::childPath(Rename::parentPath(path), newName);
+        if (items.contains(target))
+            return EEXIST;
+        // The item and everything below it move.
+        QMap<QByteArray, Item> moved;
+        for (auto i = items.begin(); i != items.end();) {
+            if (const auto to = Rename::followRename(i.key(), path, target)) {
+                moved[*to] = i.value();
+                i = items.erase(i);
+            } else {
+                ++i;
+            }
+        }
+        items.insert(moved);
+        renamedOnce = true;
+        return 0;
+    }
+    int setModifiedSeconds(const QByteArray& path, qint64 seconds) override
+    {
+        calls << QStringLiteral("date");
+        if (fail.contains(QStringLiteral("date")))
+            return EIO;
+        auto it = items.find(path);
+        if (it == items.end())
+            return ENOENT;
+        if (it->locked)
+            return EPERM;
+        it->mtime = seconds;
+        return 0;
+    }
+    int setLocked(const QByteArray& path, bool locked) override
+    {
+        calls << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
+        if (fail.contains(locked ? QStringLiteral("lock") : QStringLiteral("unlock")))
+            return EPERM;
+        auto it = items.find(path);
+        if (it == items.end())
+            return ENOENT;
+        it->locked = locked;
+        return 0;
+    }
+    int setExtensionHidden(const QByteArray& path, bool hidden) override
+    {
+        calls << QStringLiteral("visibility");
+        if (fail.contains(QStringLiteral("visibility")))
+            return ENOTSUP;
+        auto it = items.find(path);
+        if (it == items.end())
+            return ENOENT;
+        if (it->locked)
+            return EPERM;
+        it->hidden = hidden;
+        return 0;
+    }
+
+    QMap<QByteArray, Item> items;
+    QSet<QString> fail; // "rename", "date", "lock", "unlock", "visibility"
+    bool unreadableDates = false;
+    qint64 dateSkew = 0; // dates read back this far from what was set
+    bool failIdentityAfterRename = false;
+    mutable QStringList calls;
+    // Advanced on every identity or date read, to drive the pass's time budget.
+    qint64* clock = nullptr;
+    qint64 msPerRead = 0;
+
+private:
+    void tick() const
+    {
+        if (clock)
+            *clock += msPerRead;
+    }
+    int lastInode = 0;
+    bool renamedOnce = false;
+};
+
+} // namespace RenameTests

@@ -1,0 +1,428 @@
+// Applying rows on disk: real temporary folders for what the disk does, an in-memory stand-in that fails
+// each step for what a failure leaves behind.
+
+#include "FakeRowOps.h"
+#include "FnctsState.h"
+#include "PasseTrait.h"
+#include "PlatformRowFileOps.h"
+#include "RenameTestSupport.h"
+#include "RowApply.h"
+#include "TempTree.h"
+#include "Xattrs.h"
+
+#include <QtTest>
+
+using namespace Rename;
+using RenameTests::FakeRowOps;
+using RenameTests::Opts;
+using TestSupport::TempTree;
+
+namespace {
+
+// A row as the preview leaves it, ready for an applied pass.
+PassRow row(const QByteArray& path, qint64 number, const QString& newName, bool folder = false,
+            bool locked = false)
+{
+    PassRow r;
+    r.number = number;
+    r.path = path;
+    r.cells.ColNomComplet = newName;
+    r.cells.ColVerr = lockCell(locked, false);
+    r.cells.ColExt = folder ? MarqueDossier : QString();
+    r.cells.ColEtat = EtatChange;
+    return r;
+}
+
+// Runs an applied pass to its end.
+PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops)
+{
+    PasseTrait pass(PasseTrait::PasseAppli, std::move(rows), r, ops);
+    while (!pass.tick().finished) {
+    }
+    return pass;
+}
+
+QString stateName(StepResult::State s)
+{
+    switch (s) {
+    case StepResult::NotAsked:
+        return QStringLiteral("-");
+    case StepResult::Done:
+        return QStringLiteral("done");
+    case StepResult::Failed:
+        return QStringLiteral("FAILED");
+    case StepResult::Skipped:
+        return QStringLiteral("skipped");
+    }
+    return {};
+}
+
+// The steps of a report in order: unlock, rename, visibility, date, lock, name check.
+QString steps(const RowReport& rep)
+{
+    return QStringList{
+        stateName(rep.unlock.state), stateName(rep.rename.state), stateName(rep.extensionVisibility.state),
+        stateName(rep.date.state),   stateName(rep.lock.state),   stateName(rep.nameCheck.state)}
+        .join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TstApply : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void renameAndChangeOfCase();
+    void neverReplacesAnItem();
+    void swapOfTwoNamesLosesNothing();
+    void sameNewNameTwiceRenamesOnlyTheFirst();
+    void folderWithItsContents_data();
+    void folderWithItsContents();
+    void lockedItem();
+    void lockAfterTheDate();
+    void dateShift();
+    void itemRemovedBeforeThePass();
+    void refusedNames_data();
+    void refusedNames();
+    void decomposedNameKeptAsShown();
+    void extensionHidden();
+    void failingSteps_data();
+    void failingSteps();
+    void renamedElementFollowsEvenWhenALaterStepFails();
+
+private:
+    PlatformRowFileOps ops;
+};
+
+void TstApply::init()
+{
+    Fncts::ArretUrg = false;
+}
+
+void TstApply::cleanup()
+{
+    Fncts::ArretUrg = false;
+}
+
+void TstApply::renameAndChangeOfCase()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A");
+    const QByteArray b = tree.file("b.txt", "B");
+    const PasseTrait pass = applyAll({row(a, 1, "renamed.txt"), row(b, 2, "B.txt")}, Opts(), ops);
+    QVERIFY(!pass.alert());
+    QCOMPARE(tree.list(), (QList<QByteArray>{"B.txt", "renamed.txt"}));
+    QCOMPARE(tree.read("renamed.txt"), QByteArray("A"));
+    QCOMPARE(pass.rows().at(0).path, tree.path("renamed.txt"));
+    QCOMPARE(pass.rows().at(1).path, tree.path("B.txt"));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatChange);
+}
+
+void TstApply::neverReplacesAnItem()
+{
+    // The target appeared after the preview.
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A");
+    tree.file("taken.txt", "T");
+    tree.folder("emptydir");
+    const PasseTrait pass =
+        applyAll({row(a, 1, "taken.txt"), row(tree.path("taken.txt"), 2, "emptydir")}, Opts(), ops);
+    QVERIFY(pass.alert());
+    QCOMPARE(pass.outcome(0).report.rename.error, EEXIST);
+    QCOMPARE(pass.outcome(1).report.rename.error, EEXIST);
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(tree.read("a.txt"), QByteArray("A"));
+    QCOMPARE(tree.read("taken.txt"), QByteArray("T"));
+    QVERIFY(tree.isFolder("emptydir"));
+    QCOMPARE(pass.rows().at(0).path, a);
+}
+
+void TstApply::swapOfTwoNamesLosesNothing()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a", "A");
+    const QByteArray b = tree.file("b", "B");
+    const PasseTrait pass = applyAll({row(a, 1, "b"), row(b, 2, "a")}, Opts(), ops);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(tree.read("a"), QByteArray("A"));
+    QCOMPARE(tree.read("b"), QByteArray("B"));
+}
+
+void TstApply::sameNewNameTwiceRenamesOnlyTheFirst()
+{
+    TempTree tree;
+    tree.file("a.txt", "A");
+    tree.file("b.txt", "B");
+    const PasseTrait pass =
+        applyAll({row(tree.path("a.txt"), 1, "x.txt"), row(tree.path("b.txt"), 2, "x.txt")}, Opts(), ops);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).report.refusal, RowReport::DuplicateName);
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
+    QCOMPARE(tree.read("x.txt"), QByteArray("A"));
+    QCOMPARE(tree.read("b.txt"), QByteArray("B"));
+
+    // The first row fails (its item was locked since the preview), so the name stays free: the second row
+    // is still not renamed.
+    TempTree locked;
+    locked.file("a.txt", "A", 0444);
+    locked.file("b.txt", "B");
+    const PasseTrait pass2 =
+        applyAll({row(locked.path("a.txt"), 1, "x.txt"), row(locked.path("b.txt"), 2, "x.txt")}, Opts(), ops);
+    QCOMPARE(pass2.outcome(0).report.rename.error, EPERM);
+    QCOMPARE(pass2.outcome(1).report.refusal, RowReport::DuplicateName);
+    QCOMPARE(locked.list(), (QList<QByteArray>{"a.txt", "b.txt"}));
+}
+
+void TstApply::folderWithItsContents_data()
+{
+    QTest::addColumn<bool>("folderFirst");
+    QTest::newRow("folder first") << true;
+    QTest::newRow("contents first") << false;
+}
+
+void TstApply::folderWithItsContents()
+{
+    QFETCH(bool, folderFirst);
+    TempTree tree;
+    const QByteArray folder = tree.folder("F");
+    const QByteArray inner = tree.file("F/x.txt", "X");
+    const QByteArray deep = tree.file("F/sub/y.txt", "Y");
+    QList<PassRow> rows{row(inner, 2, "x2.txt"), row(deep, 3, "y2.txt")};
+    if (folderFirst)
+        rows.prepend(row(folder, 1, "G", true));
+    else
+        rows.append(row(folder, 1, "G", true));
+
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(!pass.alert());
+    QCOMPARE(tree.read("G/x2.txt"), QByteArray("X"));
+    QCOMPARE(tree.read("G/sub/y2.txt"), QByteArray("Y"));
+    QVERIFY(!tree.exists("F"));
+    QStringList paths;
+    for (const PassRow& r : pass.rows())
+        paths << QString::fromUtf8(r.path.mid(tree.root().size()));
+    paths.sort();
+    QCOMPARE(paths, (QStringList{"/G", "/G/sub/y2.txt", "/G/x2.txt"}));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(pass.outcome(i).pathChanged);
+    // The window is told about every row whose path moved.
+    QCOMPARE(pass.rowCount(), 3);
+}
+
+void TstApply::lockedItem()
+{
+    TempTree tree;
+    const QByteArray path = tree.file("a.txt", "A", 0444);
+
+    // Left locked: the rename is refused and the later steps are not tried.
+    PasseTrait refused = applyAll({row(path, 1, "b.txt", false, true)}, Opts().decalage(60), ops);
+    QCOMPARE(steps(refused.outcome(0).report), QStringLiteral("- FAILED - skipped - skipped"));
+    QCOMPARE(refused.outcome(0).report.rename.error, EPERM);
+    QVERIFY(tree.exists("a.txt"));
+
+    // Unlocked first: the row succeeds and its lock mark follows.
+    const QDateTime before = tree.modified("a.txt");
+    PasseTrait pass = applyAll({row(path, 1, "b.txt", false, true)},
+                               Opts().decalage(60).verrou(Verrouil::Deverrouiller), ops);
+    QCOMPARE(steps(pass.outcome(0).report), QStringLiteral("done done - done - done"));
+    QVERIFY(!pass.alert());
+    QCOMPARE(tree.mode("b.txt") & 0200, 0200);
+    QCOMPARE(tree.modified("b.txt").toSecsSinceEpoch(), before.toSecsSinceEpoch() + 60);
+    QCOMPARE(pass.rows().at(0).cells.ColVerr, MarqueVerrNon);
+}
+
+void TstApply::lockAfterTheDate()
+{
+    TempTree tree;
+    const QByteArray path = tree.file("a.txt");
+    const QDateTime when(QDate(2001, 2, 3), QTime(4, 5, 6));
+    PasseTrait pass =
+        applyAll({row(path, 1, "a.txt")}, Opts().dateFixe(when).verrou(Verrouil::Verrouiller), ops);
+    QCOMPARE(steps(pass.outcome(0).report), QStringLiteral("- - - done done -"));
+    QCOMPARE(tree.modified("a.txt"), when);
+    QCOMPARE(tree.mode("a.txt") & 0222, 0);
+    QCOMPARE(pass.rows().at(0).cells.ColVerr, MarqueVerrOui);
+
+    // A row recorded as locked is not locked again.
+    PasseTrait again =
+        applyAll({row(path, 1, "a.txt", false, true)}, Opts().verrou(Verrouil::Verrouiller), ops);
+    QCOMPARE(again.outcome(0).report.lock.state, StepResult::NotAsked);
+}
+
+void TstApply::dateShift()
+{
+    TempTree tree;
+    const QByteArray path = tree.file("a.txt");
+    const QDateTime own(QDate(2020, 6, 1), QTime(12, 0, 0));
+    tree.setModified("a.txt", own);
+    PasseTrait pass = applyAll({row(path, 1, "a.txt")}, Opts().decalage(-3600), ops);
+    QVERIFY(!pass.alert());
+    QCOMPARE(tree.modified("a.txt"), own.addSecs(-3600));
+
+    // A link gets its own date; its target keeps its date.
+    const QByteArray link = tree.symlink("link", path);
+    PasseTrait onLink = applyAll({row(link, 2, "link")}, Opts().decalage(86400), ops);
+    QVERIFY(!onLink.alert());
+    QCOMPARE(tree.modified("a.txt"), own.addSecs(-3600));
+}
+
+void TstApply::itemRemovedBeforeThePass()
+{
+    TempTree tree;
+    const QByteArray kept = tree.file("kept.txt");
+    const QByteArray gone = tree.path("gone.txt");
+    PasseTrait pass = applyAll({row(gone, 1, "new.txt"), row(kept, 2, "kept2.txt")}, Opts(), ops);
+    QVERIFY(pass.alert());
+    const PassRow& missing = pass.rows().at(0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Missing);
+    QVERIFY(missing.cheminItalic);
+    QCOMPARE(missing.cells, (RowCells{"?", MarqueNonTraite, "", "", EtatProbleme, MarqueNonTraite, "0"}));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
+    QVERIFY(tree.exists("kept2.txt"));
+}
+
+void TstApply::refusedNames_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<int>("refusal");
+
+    QTest::newRow("no new name") << MarqueNonTraite << int(RowReport::NoNewName);
+    QTest::newRow("empty") << "" << int(RowReport::InvalidName);
+    QTest::newRow("dot") << "." << int(RowReport::InvalidName);
+    QTest::newRow("dot dot") << ".." << int(RowReport::InvalidName);
+    QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName);
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+                         << int(RowReport::InvalidName);
+    QTest::newRow("256 bytes") << QString(128, QChar(0xe9)) << int(RowReport::InvalidName);
+}
+
+void TstApply::refusedNames()
+{
+    QFETCH(QString, newName);
+    QFETCH(int, refusal);
+    TempTree tree;
+    const QByteArray path = tree.file("sub/a.txt", "A", 0444);
+    RenameTests::FakeRowOps spy;
+    spy.add(path, 0, true);
+    const RowReport rep =
+        TraiterFich(path, newName, false, true, Opts().verrou(Verrouil::Deverrouiller).decalage(5), spy);
+    QVERIFY(rep.failed);
+    QCOMPARE(int(rep.refusal), refusal);
+    QVERIFY(spy.calls.isEmpty());
+    PasseTrait pass =
+        applyAll({row(path, 1, newName, false, true)}, Opts().verrou(Verrouil::Deverrouiller), ops);
+    QVERIFY(pass.alert());
+    QCOMPARE(tree.list("sub"), QList<QByteArray>{"a.txt"});
+    QCOMPARE(tree.list(), QList<QByteArray>{"sub"});
+    QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
+}
+
+void TstApply::decomposedNameKeptAsShown()
+{
+    TempTree tree;
+    const QByteArray nfd =
+        QStringLiteral("\u00e9t\u00e9.txt").normalized(QString::NormalizationForm_D).toUtf8();
+    const QByteArray path = tree.file(nfd);
+    PasseTrait pass = applyAll({row(path, 1, QStringLiteral("\u00e9t\u00e9.txt"))}, Opts(), ops);
+    QVERIFY(!pass.alert());
+    QCOMPARE(pass.outcome(0).report.rename.state, StepResult::NotAsked);
+    QCOMPARE(tree.list(), QList<QByteArray>{nfd});
+}
+
+void TstApply::extensionHidden()
+{
+    TempTree tree;
+    if (!tree.supportsUserXattr())
+        QSKIP("no user extended attributes here");
+    const QByteArray path = tree.file("a.txt");
+    const QByteArray folder = tree.folder("d");
+    PasseTrait pass =
+        applyAll({row(path, 1, "a.txt"), row(folder, 2, "d", true)}, Opts().masque(MasqueExt::Masquer), ops);
+    QVERIFY(!pass.alert());
+    QVERIFY(Platform::isExtensionHidden(Platform::FileItem(path)));
+    QVERIFY(!Platform::isExtensionHidden(Platform::FileItem(folder)));
+    PasseTrait show = applyAll({row(path, 1, "a.txt")}, Opts().masque(MasqueExt::Afficher), ops);
+    QVERIFY(!Platform::isExtensionHidden(Platform::FileItem(path)));
+}
+
+void TstApply::failingSteps_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("renamedOnDisk");
+    QTest::addColumn<bool>("lockedAfter");
+
+    // Options: unlock a locked item, rename it, hide its extension, shift its date. Steps: unlock, rename,
+    // visibility, date, lock, name check.
+    QTest::newRow("nothing fails") << ""
+                                   << "done done done done - done" << true << false;
+    QTest::newRow("unlock") << "unlock"
+                            << "FAILED skipped skipped skipped - skipped" << false << true;
+    QTest::newRow("rename") << "rename"
+                            << "done FAILED skipped skipped - skipped" << false << false;
+    QTest::newRow("visibility") << "visibility"
+                                << "done done FAILED skipped - skipped" << true << false;
+    QTest::newRow("date") << "date"
+                          << "done done done FAILED - skipped" << true << false;
+    QTest::newRow("date read back differs") << "skew"
+                                            << "done done done FAILED - skipped" << true << false;
+    QTest::newRow("name read back differs") << "identity"
+                                            << "done done done done - FAILED" << true << false;
+}
+
+void TstApply::failingSteps()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, steps);
+    QFETCH(bool, renamedOnDisk);
+    QFETCH(bool, lockedAfter);
+    FakeRowOps fake;
+    fake.add("/d/a.txt", 1000, true);
+    fake.fail.insert(failing);
+    fake.dateSkew = failing == QLatin1String("skew") ? 1 : 0;
+    fake.failIdentityAfterRename = failing == QLatin1String("identity");
+    const Reglages r = Opts().masque(MasqueExt::Masquer).decalage(10).verrou(Verrouil::Deverrouiller);
+    const RowReport rep = TraiterFich("/d/a.txt", QStringLiteral("b.txt"), false, true, r, fake);
+    QCOMPARE(::steps(rep), steps);
+    QCOMPARE(rep.failed, !failing.isEmpty());
+    QCOMPARE(fake.items.contains("/d/b.txt"), renamedOnDisk);
+    QCOMPARE(rep.newPath, renamedOnDisk ? QByteArray("/d/b.txt") : QByteArray());
+    QCOMPARE(fake.items.first().locked, lockedAfter);
+    QCOMPARE(rep.lockedAfter, lockedAfter ? std::nullopt : std::optional<bool>(false));
+}
+
+void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
+{
+    FakeRowOps fake;
+    fake.add("/d/F");
+    fake.add("/d/F/x.txt");
+    fake.fail.insert(QStringLiteral("date"));
+    PasseTrait pass(PasseTrait::PasseAppli, {row("/d/F", 1, "G", true), row("/d/F/x.txt", 2, "x.txt")},
+                    Opts().decalage(5).verrou(Verrouil::Verrouiller), fake);
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(0).report.lock.state, StepResult::Done);
+    QCOMPARE(pass.rows().at(0).path, QByteArray("/d/G"));
+    QCOMPARE(pass.rows().at(0).cells.ColVerr, MarqueVerrOui);
+    // The row below found its item under the renamed folder.
+    QCOMPARE(pass.rows().at(1).path, QByteArray("/d/G/x.txt"));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.date.state, StepResult::Failed);
+    QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1}));
+}
+
+int runApplyTests(int argc, char** argv)
+{
+    TstApply t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_apply.moc"

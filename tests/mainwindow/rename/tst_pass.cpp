@@ -1,0 +1,375 @@
+// The processing pass as a state machine: slices within their budget, the dialog pause, the stop of a
+// preview and of an applied pass, the report of each row and the end that is always reached.
+
+#include "FakeRowOps.h"
+#include "Fakes.h"
+#include "FnctsState.h"
+#include "PassControl.h"
+#include "PasseTrait.h"
+#include "RenameTestSupport.h"
+
+#include <QtTest>
+
+using namespace Rename;
+using RenameTests::FakeRowOps;
+using RenameTests::Opts;
+
+namespace {
+
+// n files "/d/f<i>.txt" in the fake, one row each, as freshly added (unlocked, visible).
+QList<PassRow> filesRows(FakeRowOps& fake, int n)
+{
+    QList<PassRow> rows;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray path = "/d/f" + QByteArray::number(i) + ".txt";
+        fake.add(path);
+        PassRow r;
+        r.number = i + 1;
+        r.path = path;
+        r.cells.ColVerr = MarqueVerrNon;
+        rows.append(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rename::FinPasse)
+
+class TstPass : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void slicesKeepToTheirBudget();
+    void pausesWhileADialogIsUp();
+    void stopDuringPreview();
+    void stopDuringAppliedPass();
+    void stoppedPreviewRowsAreNotApplied();
+    void emptyListEndsAtOnce();
+    void previewReportsEveryRow();
+    void missingRowComesBackUpright();
+    void endOfPass_data();
+    void endOfPass();
+    void processCommand();
+    void optionChange();
+    void startOfAPass();
+
+private:
+    qint64 now = 0;
+};
+
+void TstPass::init()
+{
+    TestSupport::fakes().reset();
+    Fncts::DrapMenu = true;
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    now = 0;
+}
+
+void TstPass::cleanup()
+{
+    init();
+}
+
+void TstPass::slicesKeepToTheirBudget()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 10);
+    fake.clock = &now;
+    fake.msPerRead = 10; // three reads per row (present, date, new name free): 30 ms a row
+    PasseTrait pass(PasseTrait::PasseApercu, rows, Opts().prefixe("::-"), fake);
+    pass.setClock([this] { return now; });
+
+    QList<int> cursors;
+    PasseTrait::Tick t;
+    do {
+        t = pass.tick(100);
+        cursors << pass.cursor();
+        if (!t.finished)
+            QCOMPARE(t.delayMs, 10);
+        QCOMPARE(pass.takeChangedRows().size(),
+                 cursors.size() == 1 ? cursors.last() : cursors.last() - cursors.at(cursors.size() - 2));
+    } while (!t.finished);
+    // Four rows reach 120 ms: each slice stops after the row that crosses 100 ms.
+    QCOMPARE(cursors, (QList<int>{4, 8, 10}));
+    QVERIFY(pass.longestSliceMs() <= 100 + 30);
+    QVERIFY(!pass.alert());
+    QCOMPARE(pass.rows().at(9).cells.ColNomComplet, QStringLiteral("10-f9.txt"));
+
+    // A slice always processes at least one row, however slow.
+    FakeRowOps slow;
+    PasseTrait one(PasseTrait::PasseApercu, filesRows(slow, 3), Opts(), slow);
+    slow.clock = &now;
+    slow.msPerRead = 1000;
+    one.setClock([this] { return now; });
+    QVERIFY(!one.tick(100).finished);
+    QCOMPARE(one.cursor(), 1);
+}
+
+void TstPass::pausesWhileADialogIsUp()
+{
+    FakeRowOps fake;
+    PasseTrait pass(PasseTrait::PasseApercu, filesRows(fake, 3), Opts(), fake);
+    Fncts::DrapDiagBox = true;
+    const PasseTrait::Tick t = pass.tick();
+    QVERIFY(!t.finished);
+    QCOMPARE(t.delayMs, 500);
+    QCOMPARE(pass.cursor(), 0);
+    Fncts::DrapDiagBox = false;
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(pass.cursor(), 3);
+    QVERIFY(!pass.stopped());
+}
+
+void TstPass::stopDuringPreview()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 6);
+    fake.clock = &now;
+    fake.msPerRead = 60;
+    PasseTrait pass(PasseTrait::PasseApercu, rows, Opts().suffixe("-:"), fake);
+    pass.setClock([this] { return now; });
+    QVERIFY(!pass.tick(100).finished);
+    QCOMPARE(pass.cursor(), 1);
+    pass.takeChangedRows();
+
+    Fncts::ArretUrg = true;
+    // The first tick that sees the request only waits; the next one stops.
+    PasseTrait::Tick t = pass.tick(100);
+    QVERIFY(!t.finished);
+    QCOMPARE(t.delayMs, 500);
+    QCOMPARE(pass.cursor(), 1);
+    t = pass.tick(100);
+    QVERIFY(t.finished);
+    QVERIFY(pass.stopped());
+    QCOMPARE(pass.rows().at(0).cells.ColNomComplet, QStringLiteral("f0-1.txt"));
+    for (int r = 1; r < 6; ++r) {
+        QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
+        QCOMPARE(pass.rows().at(r).cells.ColNomComplet, MarqueNonTraite);
+        QCOMPARE(pass.rows().at(r).cells.ColNouvNom, QString());
+        QCOMPARE(pass.outcome(r).state, RowOutcome::Stopped);
+    }
+    QCOMPARE(pass.takeChangedRows(), (QList<int>{1, 2, 3, 4, 5}));
+    const FinPasse end = planFinPasse(pass.kind(), pass.stopped(), pass.alert(), {true, true}, false, true);
+    QVERIFY(end.bip && !end.bop && end.abandonFileDrop && !end.lancerDrop && !end.videListe);
+    QCOMPARE(end.message, FinPasse::AucunMessage);
+}
+
+void TstPass::stopDuringAppliedPass()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 5);
+    for (PassRow& r : rows)
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(r.path)).prepend(QLatin1String("new-"));
+    fake.clock = &now;
+    fake.msPerRead = 60;
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    pass.setClock([this] { return now; });
+    pass.tick(100);
+    const int done = pass.cursor();
+    QVERIFY(done >= 1 && done < 5);
+    Fncts::ArretUrg = true;
+    pass.tick(100);
+    QVERIFY(pass.tick(100).finished);
+    QVERIFY(pass.stopped());
+    for (int r = done; r < 5; ++r) {
+        QCOMPARE(pass.outcome(r).state, RowOutcome::NotReached);
+        QCOMPARE(pass.rows().at(r).cells, rows.at(r).cells);
+        QVERIFY(fake.items.contains(rows.at(r).path));
+    }
+    QVERIFY(fake.items.contains("/d/new-f0.txt"));
+    const FinPasse end = planFinPasse(pass.kind(), true, pass.alert(), {true, true}, true, false);
+    QCOMPARE(end.message, FinPasse::ProcessAnnule);
+    QVERIFY(end.bip && !end.videListe && !end.reInitReg && !end.rafraichirFenetres);
+}
+
+void TstPass::stoppedPreviewRowsAreNotApplied()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 3);
+    PasseTrait preview(PasseTrait::PasseApercu, rows, Opts().prefixe("x"), fake);
+    preview.step(0);
+    preview.stop();
+    PasseTrait applied(PasseTrait::PasseAppli, preview.rows(), Opts().prefixe("x"), fake);
+    while (!applied.tick().finished) {
+    }
+    QCOMPARE(applied.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(applied.outcome(1).report.refusal, RowReport::NoNewName);
+    QCOMPARE(applied.outcome(2).report.refusal, RowReport::NoNewName);
+    QVERIFY(applied.alert());
+    QCOMPARE(fake.items.keys(), (QList<QByteArray>{"/d/f1.txt", "/d/f2.txt", "/d/xf0.txt"}));
+    const FinPasse end = planFinPasse(applied.kind(), false, true, {true, true}, false, false);
+    QCOMPARE(end.message, FinPasse::CertainsFichPasTraites);
+    QVERIFY(end.bip && !end.videListe && !end.reInitReg);
+}
+
+void TstPass::emptyListEndsAtOnce()
+{
+    FakeRowOps fake;
+    for (PasseTrait::Kind kind : {PasseTrait::PasseApercu, PasseTrait::PasseAppli}) {
+        PasseTrait pass(kind, {}, Opts(), fake);
+        QVERIFY(pass.tick().finished);
+        QVERIFY(!pass.alert());
+        QVERIFY(pass.takeChangedRows().isEmpty());
+    }
+    // Even a stop on an empty pass ends it without marking anything.
+    Fncts::ArretUrg = true;
+    PasseTrait pass(PasseTrait::PasseApercu, {}, Opts(), fake);
+    pass.tick();
+    QVERIFY(pass.tick().finished);
+}
+
+void TstPass::previewReportsEveryRow()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 3);
+    rows[1].cells.ColVerr = MarqueVerrOui; // locked: a name change is a problem
+    rows[2].cells.ColVerr = lockCell(false, true);
+    PasseTrait pass(PasseTrait::PasseApercu, rows, Opts().prefixe("P"), fake);
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(pass.alert());
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Previewed);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.outcome(2).state, RowOutcome::Previewed);
+    QCOMPARE(pass.rows().at(2).cells.ColNomComplet, QStringLiteral("f2.txt"));
+    QVERIFY(fake.calls.isEmpty());
+    const FinPasse end = planFinPasse(pass.kind(), false, true, {true, true}, false, true);
+    QVERIFY(end.bip && !end.bop && end.lancerDrop);
+    QCOMPARE(end.message, FinPasse::AucunMessage);
+
+    // An applied pass leaves an invisible row alone, cells included.
+    PasseTrait applied(PasseTrait::PasseAppli, {pass.rows().at(2)}, Opts(), fake);
+    QVERIFY(applied.tick().finished);
+    QCOMPARE(applied.outcome(0).state, RowOutcome::LeftAlone);
+    QCOMPARE(applied.rows().at(0).cells, pass.rows().at(2).cells);
+    QVERIFY(fake.calls.isEmpty());
+    QVERIFY(!applied.alert());
+}
+
+void TstPass::missingRowComesBackUpright()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 1);
+    fake.items.remove("/d/f0.txt");
+    PasseTrait first(PasseTrait::PasseApercu, rows, Opts(), fake);
+    first.tick();
+    QVERIFY(first.rows().at(0).cheminItalic);
+    QCOMPARE(first.rows().at(0).cells.ColVerr, MarqueManquant);
+    QVERIFY(first.alert());
+
+    fake.add("/d/f0.txt");
+    PasseTrait second(PasseTrait::PasseApercu, first.rows(), Opts(), fake);
+    second.tick();
+    QVERIFY(!second.rows().at(0).cheminItalic);
+    QCOMPARE(second.rows().at(0).cells.ColNomComplet, QStringLiteral("f0.txt"));
+    QCOMPARE(second.rows().at(0).cells.ColEtat, EtatInchange);
+}
+
+void TstPass::endOfPass_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("alert");
+    QTest::addColumn<bool>("queued");
+    QTest::addColumn<bool>("bop");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("startDrop");
+
+    QTest::newRow("applied, all done")
+        << int(PasseTrait::PasseAppli) << false << false << true << true << true << false;
+    QTest::newRow("applied, one failure")
+        << int(PasseTrait::PasseAppli) << true << false << false << false << false << false;
+    QTest::newRow("preview never empties nor resets")
+        << int(PasseTrait::PasseApercu) << false << false << true << false << false << false;
+    QTest::newRow("preview with items queued")
+        << int(PasseTrait::PasseApercu) << false << true << true << false << false << true;
+}
+
+void TstPass::endOfPass()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, alert);
+    QFETCH(bool, queued);
+    QFETCH(bool, bop);
+    QFETCH(bool, empty);
+    QFETCH(bool, reset);
+    QFETCH(bool, startDrop);
+    const FinPasse f = planFinPasse(PasseTrait::Kind(kind), false, alert, {true, true}, false, queued);
+    QCOMPARE(f.bop, bop);
+    QCOMPARE(f.bip, !bop);
+    QCOMPARE(f.videListe, empty);
+    QCOMPARE(f.reInitReg, reset);
+    QCOMPARE(f.lancerDrop, startDrop);
+    QVERIFY(!f.abandonFileDrop);
+}
+
+void TstPass::processCommand()
+{
+    QCOMPARE(ActButtTraiter(false, 0, false), CommandeTraiter::Refuser);
+    QCOMPARE(ActButtTraiter(false, 0, true), CommandeTraiter::Lancer);
+    QCOMPARE(ActButtTraiter(false, 3, false), CommandeTraiter::Lancer);
+    QVERIFY(!Fncts::ArretUrg);
+    QCOMPARE(ActButtTraiter(true, 3, false), CommandeTraiter::Arreter);
+    QVERIFY(Fncts::ArretUrg);
+    // A second stop request does nothing more.
+    QCOMPARE(ActButtTraiter(true, 3, false), CommandeTraiter::DejaArrete);
+}
+
+void TstPass::optionChange()
+{
+    bool applied = true;
+    ChangementReglage c = ChangeReglage(2, applied);
+    QVERIFY(c.poc && c.lancerApercu && !c.reparerRepos);
+    QVERIFY(!applied);
+    c = ChangeReglage(2, applied);
+    QVERIFY(!c.poc && c.lancerApercu);
+
+    // An empty list previews nothing; a busy flag left down is reported and repaired.
+    c = ChangeReglage(0, applied);
+    QVERIFY(!c.lancerApercu && !c.reparerRepos);
+    QVERIFY(TestSupport::fakes().devCheck.messages.isEmpty());
+    applied = true;
+    Fncts::DrapMenu = false;
+    c = ChangeReglage(0, applied);
+    QVERIFY(!c.lancerApercu && c.reparerRepos);
+    QVERIFY(applied);
+    QVERIFY(Fncts::DrapMenu);
+    QCOMPARE(TestSupport::fakes().sounds.beeps, 2);
+    QCOMPARE(TestSupport::fakes().devCheck.messages,
+             (QStringList{QStringLiteral("Error ! Please contact the authors.\n"
+                                         "ChangeReglage : List empty then DrapTraitFich should be False !"),
+                          QStringLiteral("Error ! Please contact the authors.\n"
+                                         "ChangeReglage : DrapMenu is False !  Reactivate Menus.")}));
+}
+
+void TstPass::startOfAPass()
+{
+    bool traitEnCours = false;
+    QVERIFY(L_TimerTrait(traitEnCours));
+    QVERIFY(traitEnCours);
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(TestSupport::fakes().devCheck.messages.isEmpty());
+
+    // An intake path already took the busy state; stale flags are reported and repaired.
+    Fncts::ArretUrg = true;
+    QVERIFY(!L_TimerTrait(traitEnCours));
+    QVERIFY(traitEnCours);
+    QVERIFY(!Fncts::ArretUrg);
+    QCOMPARE(TestSupport::fakes().devCheck.messages.size(), 2);
+    Fncts::DrapMenu = true;
+}
+
+int runPassTests(int argc, char** argv)
+{
+    TstPass t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_pass.moc"

@@ -1,0 +1,314 @@
+// Row preview on real temporary folders: the cells and the status mark of each row.
+
+#include "DateOptions.h"
+#include "FakeRowOps.h"
+#include "PlatformRowFileOps.h"
+#include "RenameTestSupport.h"
+#include "RowPreview.h"
+#include "TempTree.h"
+#include "Xattrs.h"
+
+#include <QtTest>
+
+using namespace Rename;
+using RenameTests::Opts;
+using TestSupport::TempTree;
+
+namespace {
+
+struct Kind
+{
+    bool folder = false;
+    bool alias = false;
+    bool locked = false;
+    bool invisible = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TstPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cells_data();
+    void cells();
+    void decomposedAndUndecodableNamesStayAsTheyAre();
+    void aliasMarks();
+    void extensionVisibility();
+    void invisibleItemNeverChanges();
+    void dates();
+    void unreadableDate();
+    void sameNewNameTwiceInOneFolder();
+
+private:
+    PlatformRowFileOps ops;
+};
+
+void TstPreview::cells_data()
+{
+    QTest::addColumn<QByteArrayList>("others");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Reglages>("opts");
+    QTest::addColumn<QString>("nouvNom");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("nomComplet");
+    QTest::addColumn<QString>("etat");
+
+    using A = AjoutExt;
+    using C = Casse;
+    using V = Verrouil;
+    const Kind file;
+    const Kind folder{true, false, false, false};
+    const Kind locked{false, false, true, false};
+    const QByteArrayList none;
+
+    QTest::newRow("nothing set") << none << QByteArray("report.txt") << file << Reglages(Opts()) << "report"
+                                 << ".txt"
+                                 << "report.txt"
+                                 << " ";
+    QTest::newRow("a colon on disk shows as a slash")
+        << none << QByteArray("a:b.txt") << file << Reglages(Opts()) << "a/b"
+        << ".txt"
+        << "a:b.txt"
+        << " ";
+    QTest::newRow("dot-file") << none << QByteArray(".profile") << file << Reglages(Opts()) << ".profile"
+                              << ""
+                              << ".profile"
+                              << " ";
+    QTest::newRow("a slash typed becomes a colon on disk")
+        << none << QByteArray("a.txt") << file << Reglages(Opts().remplacer(":", "x/y")) << "x/y"
+        << ".txt"
+        << "x:y.txt" << QStringLiteral("\u2022");
+    QTest::newRow("auto extension not found, name kept")
+        << none << QByteArray("a.txt") << file << Reglages(Opts().ajout(A::AjoutAuto)) << "a.txt"
+        << ""
+        << "a.txt" << QStringLiteral("\u25ca");
+    QTest::newRow("auto extension not found, name changed")
+        << none << QByteArray("a.txt") << file << Reglages(Opts().ajout(A::AjoutAuto).prefixe("P-"))
+        << "P-a.txt"
+        << ""
+        << "P-a.txt" << QStringLiteral("\u25c6");
+    QTest::newRow("folder") << none << QByteArray("v1.2") << folder << Reglages(Opts().ajout(A::Supprimer))
+                            << "v1.2" << QStringLiteral("\u0192") << "v1.2"
+                            << " ";
+    QTest::newRow("folder renamed") << none << QByteArray("dir") << folder << Reglages(Opts().suffixe("-:"))
+                                    << "dir-1" << QStringLiteral("\u0192") << "dir-1"
+                                    << QStringLiteral("\u2022");
+    QTest::newRow("change of case only, no other file")
+        << none << QByteArray("a.txt") << file << Reglages(Opts().casseNom(C::Majuscule)) << "A"
+        << ".txt"
+        << "A.txt" << QStringLiteral("\u2022");
+    QTest::newRow("change of case only onto another file")
+        << QByteArrayList{"A.txt"} << QByteArray("a.txt") << file << Reglages(Opts().casseNom(C::Majuscule))
+        << "A"
+        << ".txt"
+        << "A.txt" << QStringLiteral("\u2206");
+    QTest::newRow("name taken in the folder") << QByteArrayList{"b.txt"} << QByteArray("a.txt") << file
+                                              << Reglages(Opts().remplacer(":", "b")) << "b"
+                                              << ".txt"
+                                              << "b.txt" << QStringLiteral("\u2206");
+    QTest::newRow("new name \"..\"") << none << QByteArray("dir") << folder
+                                     << Reglages(Opts().remplacer(":", "..")) << ".."
+                                     << QStringLiteral("\u0192") << ".." << QStringLiteral("\u2206");
+    QTest::newRow("new name past 255 bytes")
+        << none << QByteArray(250, 'n') + ".txt" << file << Reglages(Opts().prefixe("::-"))
+        << "01-" + QString(250, 'n') << ".txt"
+        << "01-" + QString(250, 'n') + ".txt" << QStringLiteral("\u2206");
+    QTest::newRow("locked, name changes")
+        << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P")) << "Pa"
+        << ".txt"
+        << "Pa.txt" << QStringLiteral("\u2206");
+    QTest::newRow("locked, name changes, unlock first")
+        << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P").verrou(V::Deverrouiller))
+        << "Pa"
+        << ".txt"
+        << "Pa.txt" << QStringLiteral("\u2022");
+    QTest::newRow("locked, name changes, lock")
+        << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P").verrou(V::Verrouiller))
+        << "Pa"
+        << ".txt"
+        << "Pa.txt" << QStringLiteral("\u2206");
+    QTest::newRow("locked, date set")
+        << none << QByteArray("a.txt") << locked << Reglages(Opts().date(ModifDate::DateHeure)) << "a"
+        << ".txt"
+        << "a.txt" << QStringLiteral("\u2206");
+    QTest::newRow("locked, date shifted, unlock first")
+        << none << QByteArray("a.txt") << locked << Reglages(Opts().decalage(60).verrou(V::Deverrouiller))
+        << "a"
+        << ".txt"
+        << "a.txt"
+        << " ";
+    QTest::newRow("locked, date left") << none << QByteArray("a.txt") << locked << Reglages(Opts()) << "a"
+                                       << ".txt"
+                                       << "a.txt"
+                                       << " ";
+}
+
+void TstPreview::cells()
+{
+    QFETCH(QByteArrayList, others);
+    QFETCH(QByteArray, name);
+    QFETCH(Kind, kind);
+    QFETCH(Reglages, opts);
+    QFETCH(QString, nouvNom);
+    QFETCH(QString, ext);
+    QFETCH(QString, nomComplet);
+    QFETCH(QString, etat);
+
+    TempTree tree;
+    for (const QByteArray& o : others)
+        tree.file(o);
+    const QByteArray path = kind.folder ? tree.folder(name) : tree.file(name);
+    if (opts.modifDate == ModifDate::DateHeure)
+        opts.dateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2));
+
+    RowCells cells;
+    const ElementLigne e{path, 1, kind.folder, kind.alias, kind.locked, kind.invisible};
+    const ApercuLigne a = TraiterLigne(e, cells, opts, ops);
+    QCOMPARE(cells.ColNouvNom, nouvNom);
+    QCOMPARE(cells.ColExt, ext);
+    QCOMPARE(cells.ColNomComplet, nomComplet);
+    QCOMPARE(cells.ColEtat, etat);
+    QCOMPARE(a.probleme, etat == EtatProbleme);
+    QCOMPARE(cells.ColVerr, kind.locked ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
+    // The preview changes nothing on disk.
+    QVERIFY(tree.exists(name));
+}
+
+void TstPreview::decomposedAndUndecodableNamesStayAsTheyAre()
+{
+    TempTree tree;
+    const QByteArray nfd =
+        QStringLiteral("e\u0301t\u00e9.txt").normalized(QString::NormalizationForm_D).toUtf8();
+    for (const QByteArray& name : {nfd, QByteArray("a\xff.txt")}) {
+        RowCells cells;
+        TraiterLigne({tree.file(name), 1}, cells, Opts(), ops);
+        QCOMPARE(cells.ColEtat, EtatInchange);
+    }
+    RowCells cells;
+    TraiterLigne({tree.path(nfd), 1}, cells, Opts(), ops);
+    QCOMPARE(cells.ColNouvNom, QStringLiteral("\u00e9t\u00e9"));
+}
+
+void TstPreview::aliasMarks()
+{
+    TempTree tree;
+    tree.file("target.txt");
+    RowCells cells;
+    TraiterLigne({tree.symlink("link.txt", tree.path("target.txt")), 1, false, true}, cells,
+                 Opts().ajout(AjoutExt::Supprimer), ops);
+    QCOMPARE(cells.ColExt, MarqueAlias);
+    QCOMPARE(cells.ColNouvNom, QStringLiteral("link.txt"));
+    TraiterLigne({tree.symlink("dangling", tree.path("missing")), 1, false, true}, cells, Opts(), ops);
+    QCOMPARE(cells.ColExt, MarqueAliasVide);
+    QCOMPARE(cells.ColEtat, EtatInchange);
+}
+
+void TstPreview::extensionVisibility()
+{
+    TempTree tree;
+    if (!tree.supportsUserXattr())
+        QSKIP("no user extended attributes here");
+    const QByteArray shown = tree.file("shown.txt");
+    const QByteArray hidden = tree.file("hidden.txt");
+    QCOMPARE(Platform::setExtensionHidden(Platform::FileItem(hidden), true), 0);
+    const QByteArray folder = tree.folder("dir");
+
+    RowCells cells;
+    TraiterLigne({shown, 1}, cells, Opts().masque(MasqueExt::Masquer), ops);
+    QCOMPARE(cells.ColEtat, EtatChange);
+    TraiterLigne({hidden, 1}, cells, Opts().masque(MasqueExt::Masquer), ops);
+    QCOMPARE(cells.ColEtat, EtatInchange);
+    TraiterLigne({hidden, 1}, cells, Opts().masque(MasqueExt::Afficher), ops);
+    QCOMPARE(cells.ColEtat, EtatChange);
+    TraiterLigne({folder, 1, true}, cells, Opts().masque(MasqueExt::Afficher), ops);
+    QCOMPARE(cells.ColEtat, EtatInchange);
+}
+
+void TstPreview::invisibleItemNeverChanges()
+{
+    TempTree tree;
+    const QByteArray path = tree.file(".secret.txt");
+    RowCells cells;
+    cells.ColEtat = QStringLiteral("kept");
+    const ApercuLigne a = TraiterLigne({path, 3, false, false, true, true}, cells,
+                                       Opts().prefixe("::-").decalage(3600).casseNom(Casse::Majuscule), ops);
+    QVERIFY(!a.probleme);
+    QCOMPARE(cells.ColVerr, QStringLiteral("\u2611\u2337"));
+    QCOMPARE(cells.ColNomComplet, QStringLiteral(".secret.txt"));
+    QCOMPARE(cells.ColEtat, QStringLiteral("kept"));
+    QCOMPARE(cells.ColDateSec, QString::number(tree.modified(".secret.txt").toSecsSinceEpoch()));
+}
+
+void TstPreview::dates()
+{
+    TempTree tree;
+    const QByteArray path = tree.file("a.txt");
+    const QDateTime own(QDate(2020, 6, 1), QTime(12, 0, 0));
+    tree.setModified("a.txt", own);
+
+    RowCells cells;
+    TraiterLigne({path, 1}, cells, Opts(), ops);
+    QCOMPARE(cells.ColDateSec, QString::number(own.toSecsSinceEpoch()));
+    QCOMPARE(cells.ColModif, QStringLiteral("01/06/2020 12:00:00"));
+
+    TraiterLigne({path, 1}, cells, Opts().decalage(-3600), ops);
+    QCOMPARE(cells.ColDateSec, QString::number(own.toSecsSinceEpoch() - 3600));
+    QCOMPARE(cells.ColModif, QStringLiteral("01/06/2020 11:00:00"));
+    QCOMPARE(cells.ColEtat, EtatInchange);
+
+    // Shifts at the 32-bit edges are computed in 64 bits.
+    TraiterLigne({path, 1}, cells, Opts().decalage(std::numeric_limits<qint32>::min()), ops);
+    QCOMPARE(cells.ColDateSec, QString::number(own.toSecsSinceEpoch() + std::numeric_limits<qint32>::min()));
+
+    const QDateTime fixed(QDate(2009, 3, 13), QTime(19, 3, 2, 700));
+    TraiterLigne({path, 1}, cells, Opts().dateFixe(fixed), ops);
+    QCOMPARE(cells.ColDateSec, QString::number(fixed.toSecsSinceEpoch()));
+    QCOMPARE(cells.ColModif, QStringLiteral("13/03/2009 19:03:02"));
+}
+
+void TstPreview::unreadableDate()
+{
+    RenameTests::FakeRowOps fake;
+    fake.add("/d/a.txt");
+    fake.unreadableDates = true;
+    RowCells cells;
+    const ApercuLigne a = TraiterLigne({"/d/a.txt", 1}, cells, Opts().prefixe("P"), fake);
+    QVERIFY(a.probleme);
+    QCOMPARE(cells.ColEtat, EtatProbleme);
+    QCOMPARE(cells.ColDateSec, QStringLiteral("0"));
+    QCOMPARE(cells.ColModif, dateTimeText(QDateTime::fromSecsSinceEpoch(0)));
+    QCOMPARE(cells.ColModif, QStringLiteral("01/01/1970 01:00:00"));
+}
+
+void TstPreview::sameNewNameTwiceInOneFolder()
+{
+    TempTree tree;
+    const Reglages r = Opts().remplacer(":", "x");
+    const QByteArray a = tree.file("one/a.txt");
+    const QByteArray b = tree.file("one/b.txt");
+    const QByteArray c = tree.file("two/c.txt");
+    NomsReserves reserves;
+    RowCells ca, cb, cc;
+    QVERIFY(!TraiterLigne({a, 1}, ca, r, ops, &reserves).probleme);
+    const ApercuLigne second = TraiterLigne({b, 2}, cb, r, ops, &reserves);
+    QVERIFY(second.probleme);
+    QVERIFY(second.doublon);
+    QCOMPARE(cb.ColEtat, EtatProbleme);
+    // Another folder is another name space.
+    QVERIFY(!TraiterLigne({c, 3}, cc, r, ops, &reserves).probleme);
+    QCOMPARE(ca.ColEtat, EtatChange);
+    QCOMPARE(cc.ColEtat, EtatChange);
+}
+
+int runPreviewTests(int argc, char** argv)
+{
+    TstPreview t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_preview.moc"

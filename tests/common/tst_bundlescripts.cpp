@@ -240,7 +240,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(Platform::AdminOutcome)
 
 VORTHANEL_TEST_MAIN(TestBundleScripts)
 #include "tst_bundlescripts.moc"

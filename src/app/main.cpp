@@ -1,18 +1,27 @@
+#include "App.h"
+#include "FnctsState.h"
 #include "RealSeams.h"
+#include "WinMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorthanel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.8.5"));
+    QApplication::setApplicationVersion(App::Version());
+    // Closing the last window is not quitting: the main window's close path decides when to quit.
+    QApplication::setQuitOnLastWindowClosed(false);
     Platform::installRealSeams();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vorthanel"));
-    window.resize(820, 570);
-    window.show();
-    return app.exec();
+    // The application's opening: the text encoding, no locale for searches, then the main window, which
+    // opens (and shows itself) once, here.
+    Fncts::DefAppEncod = QStringConverter::Utf8;
+    Fncts::AlocaleProg.reset();
+    App::get().DpDocOpenA = false;
+    WinMain::get()->Event_Opening();
+
+    const int code = QApplication::exec();
+    delete WinMain::instanceIfExists();
+    return code;
 }

@@ -1,0 +1,478 @@
+#include "FileListModel.h"
+
+#include "ColonPath.h"
+#include "ComposedTexts.h"
+#include "FnctsFiles.h"
+#include "FnctsState.h"
+#include "Localisation.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace FileList {
+
+namespace {
+
+qint64 numberOf(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+bool validRow(qsizetype row, qsizetype count)
+{
+    return row >= 0 && row < count;
+}
+bool validColumn(int column)
+{
+    return column >= 0 && column < ColumnCount;
+}
+
+} // namespace
+
+QString urlPathOf(const FileItem& item)
+{
+    if (item.isNull())
+        return {};
+    // Percent-encoding every byte outside the unreserved set keeps names that are not UTF-8 apart.
+    return QString::fromLatin1("file://" + item.path().toPercentEncoding("/"));
+}
+
+FileListModel::FileListModel(QObject* parent)
+    : QAbstractTableModel(parent), headings_(Localisation::columnHeadings(Localisation::ListBoxFichTitre()))
+{}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : committed_;
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !validRow(index.row(), committed_) || !validColumn(index.column()))
+        return {};
+    const Row& row = rows_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells.at(index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColNo)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (index.column() == ColVerr)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    case ItalicRole:
+        return bool(row.italic & (1u << index.column()));
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= headings_.size())
+        return {};
+    return headings_.at(section);
+}
+
+void FileListModel::sort(int column, Qt::SortOrder order)
+{
+    setSortSettings(column, order);
+    sortBySettings();
+}
+
+bool FileListModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || qint64(row) + count > rows_.size())
+        return false;
+    QList<int> all;
+    for (int r = row; r < row + count; ++r)
+        all.append(r);
+    removeRowsAt(all);
+    return true;
+}
+
+QString FileListModel::cell(int row, int column) const
+{
+    if (!validRow(row, rows_.size()) || !validColumn(column))
+        return {};
+    return rows_.at(row).cells.at(column);
+}
+
+void FileListModel::setCell(int row, int column, const QString& text)
+{
+    if (!validRow(row, rows_.size()) || !validColumn(column))
+        return;
+    Row& r = rows_[row];
+    r.cells[column] = text;
+    if (column == ColNo)
+        r.number = numberOf(text);
+    else if (column == ColDateSec)
+        r.dateSec = numberOf(text);
+    emitRowChanged(row, column, column);
+}
+
+Rename::RowCells FileListModel::rowCells(int row) const
+{
+    if (!validRow(row, rows_.size()))
+        return {};
+    const auto& c = rows_.at(row).cells;
+    return {c[ColVerr], c[ColNouvNom], c[ColExt], c[ColModif], c[ColEtat], c[ColNomComplet], c[ColDateSec]};
+}
+
+void FileListModel::setRowCells(int row, const Rename::RowCells& cells)
+{
+    if (!validRow(row, rows_.size()))
+        return;
+    Row& r = rows_[row];
+    r.cells[ColVerr] = cells.ColVerr;
+    r.cells[ColNouvNom] = cells.ColNouvNom;
+    r.cells[ColExt] = cells.ColExt;
+    r.cells[ColModif] = cells.ColModif;
+    r.cells[ColEtat] = cells.ColEtat;
+    r.cells[ColNomComplet] = cells.ColNomComplet;
+    r.cells[ColDateSec] = cells.ColDateSec;
+    r.dateSec = numberOf(cells.ColDateSec);
+    emitRowChanged(row, ColVerr, ColDateSec);
+}
+
+bool FileListModel::isItalic(int row, int column) const
+{
+    if (!validRow(row, rows_.size()) || !validColumn(column))
+        return false;
+    return rows_.at(row).italic & (1u << column);
+}
+
+void FileListModel::setItalic(int row, int column, bool italic)
+{
+    if (!validRow(row, rows_.size()) || !validColumn(column))
+        return;
+    quint16& bits = rows_[row].italic;
+    const quint16 before = bits;
+    bits = italic ? quint16(bits | (1u << column)) : quint16(bits & ~(1u << column));
+    if (bits != before)
+        emitRowChanged(row, column, column);
+}
+
+qint64 FileListModel::rowNumber(int row) const
+{
+    return validRow(row, rows_.size()) ? rows_.at(row).number : 0;
+}
+
+FileItem FileListModel::element(qint64 number) const
+{
+    if (number < 1 || number > tabEltsList_.size())
+        return {};
+    return tabEltsList_.at(number - 1);
+}
+
+bool FileListModel::isListed(const QString& urlPath) const
+{
+    return !urlPath.isEmpty() && urlIndex_.contains(urlPath);
+}
+
+qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
+                                 const Rename::RowCells& cells)
+{
+    tabEltsList_.append(item);
+    tabUpathElts_.append(urlPath);
+    indexAdd(urlPath);
+    const qint64 number = tabEltsList_.size();
+    Row row;
+    row.cells[ColNo] = QString::number(number);
+    row.cells[ColChemin] = colChemin;
+    row.number = number;
+    rows_.append(row);
+    setRowCells(int(rows_.size() - 1), cells);
+    return number;
+}
+
+void FileListModel::commitRows()
+{
+    if (committed_ == rows_.size())
+        return;
+    beginInsertRows({}, committed_, int(rows_.size() - 1));
+    committed_ = int(rows_.size());
+    endInsertRows();
+}
+
+void FileListModel::replaceElement(int row, const FileItem& item)
+{
+    if (!validRow(row, rows_.size()))
+        return;
+    const qint64 number = rows_.at(row).number;
+    if (number < 1 || number > tabEltsList_.size())
+        return;
+    const qsizetype k = number - 1;
+    indexRemove(tabUpathElts_.at(k));
+    tabEltsList_[k] = item;
+    tabUpathElts_[k] = urlPathOf(item);
+    indexAdd(tabUpathElts_.at(k));
+    setCell(row, ColChemin, Fncts::AbsPath_f(item, true));
+}
+
+void FileListModel::resetElements(bool removeRows)
+{
+    tabEltsList_.clear();
+    tabUpathElts_.clear();
+    urlIndex_.clear();
+    if (!removeRows)
+        return;
+    commitRows();
+    if (!rows_.isEmpty()) {
+        beginRemoveRows({}, 0, int(rows_.size() - 1));
+        rows_.clear();
+        committed_ = 0;
+        endRemoveRows();
+    }
+    setSortSettings(ColNo, Qt::AscendingOrder);
+}
+
+void FileListModel::renumber()
+{
+    commitRows();
+    // Copies first: a row takes the entry of its old number, which another row may already have rewritten.
+    QList<FileItem> items;
+    items.reserve(tabEltsList_.size());
+    for (const FileItem& item : std::as_const(tabEltsList_))
+        items.append(Fncts::GetItemMoT_f(item, false));
+    const QStringList paths = tabUpathElts_;
+
+    for (qsizetype i = 0; i < tabEltsList_.size(); ++i) {
+        tabEltsList_[i] = FileItem();
+        tabUpathElts_[i].clear();
+    }
+    for (int i = 0; i < rows_.size(); ++i) {
+        const qint64 k = rows_.at(i).number - 1;
+        if (i < tabEltsList_.size() && k >= 0 && k < items.size()) {
+            tabEltsList_[i] = items.at(k);
+            tabUpathElts_[i] = paths.at(k);
+        }
+        rows_[i].cells[ColNo] = QString::number(i + 1);
+        rows_[i].number = i + 1;
+    }
+    rebuildIndex();
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, ColNo), index(int(rows_.size() - 1), ColNo));
+    setSortSettings(ColNo, Qt::AscendingOrder);
+    sortBySettings();
+}
+
+int FileListModel::removeRowsAt(QList<int> rowsToRemove)
+{
+    commitRows();
+    std::sort(rowsToRemove.begin(), rowsToRemove.end());
+    rowsToRemove.erase(std::unique(rowsToRemove.begin(), rowsToRemove.end()), rowsToRemove.end());
+    rowsToRemove.erase(std::remove_if(rowsToRemove.begin(), rowsToRemove.end(),
+                                      [this](int r) { return !validRow(r, rows_.size()); }),
+                       rowsToRemove.end());
+    if (rowsToRemove.isEmpty())
+        return -1;
+    const int bottom = rowsToRemove.constLast();
+    for (int r : std::as_const(rowsToRemove)) {
+        const qint64 k = rows_.at(r).number - 1;
+        if (k >= 0 && k < tabEltsList_.size())
+            emptyEntry(k);
+    }
+    // From the bottom, one removal per run of adjacent rows.
+    qsizetype i = rowsToRemove.size() - 1;
+    while (i >= 0) {
+        const int last = rowsToRemove.at(i);
+        int first = last;
+        while (i > 0 && rowsToRemove.at(i - 1) == first - 1) {
+            --i;
+            --first;
+        }
+        beginRemoveRows({}, first, last);
+        rows_.remove(first, last - first + 1);
+        committed_ = int(rows_.size());
+        endRemoveRows();
+        --i;
+    }
+    return bottom - int(rowsToRemove.size() - 1);
+}
+
+void FileListModel::setSortSettings(int column, Qt::SortOrder order)
+{
+    if (column < -1 || column >= ColumnCount)
+        column = -1;
+    if (column == sortColumn_ && order == sortOrder_)
+        return;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    Q_EMIT sortSettingsChanged(column, order);
+}
+
+void FileListModel::sortBySettings()
+{
+    commitRows();
+    if (sortColumn_ < 0 || rows_.size() < 2)
+        return;
+    const qsizetype n = rows_.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto byNumber = [this](int a, int b) { return rows_.at(a).number < rows_.at(b).number; };
+
+    if (!Fncts::DrapMenu || sortColumn_ == ColNo) {
+        // Busy: whatever the heading, rows stay in ascending number order.
+        std::sort(order.begin(), order.end(), byNumber);
+        if (Fncts::DrapMenu && sortOrder_ == Qt::DescendingOrder)
+            std::reverse(order.begin(), order.end());
+    } else if (sortColumn_ == ColModif) {
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            const Row& ra = rows_.at(a);
+            const Row& rb = rows_.at(b);
+            return ra.dateSec != rb.dateSec ? ra.dateSec < rb.dateSec : ra.number < rb.number;
+        });
+        if (sortOrder_ == Qt::DescendingOrder)
+            std::reverse(order.begin(), order.end());
+    } else {
+        // Folded once per row, so each comparison is a plain one.
+        QStringList keys;
+        keys.reserve(n);
+        for (const Row& r : std::as_const(rows_))
+            keys.append(r.cells.at(sortColumn_).toCaseFolded());
+        std::sort(order.begin(), order.end(), [this, &keys](int a, int b) {
+            const int c = QString::compare(keys.at(a), keys.at(b), Qt::CaseSensitive);
+            return c != 0 ? c < 0 : rows_.at(a).number < rows_.at(b).number;
+        });
+        if (sortOrder_ == Qt::DescendingOrder)
+            std::reverse(order.begin(), order.end());
+    }
+
+    bool unchanged = true;
+    for (qsizetype i = 0; i < n && unchanged; ++i)
+        unchanged = order[i] == i;
+    if (unchanged)
+        return;
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(n);
+    QList<Row> sorted;
+    sorted.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        newRowOf[order[i]] = int(i);
+        sorted.append(std::move(rows_[order[i]]));
+    }
+    rows_ = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& idx : before)
+        after.append(index(newRowOf[idx.row()], idx.column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QList<Rename::PassRow> FileListModel::passRows() const
+{
+    QList<Rename::PassRow> out;
+    out.reserve(rows_.size());
+    for (int r = 0; r < rows_.size(); ++r) {
+        Rename::PassRow p;
+        p.number = rows_.at(r).number;
+        p.path = elementOfRow(r).path();
+        p.cells = rowCells(r);
+        p.cheminItalic = isItalic(r, ColChemin);
+        out.append(p);
+    }
+    return out;
+}
+
+void FileListModel::updateFromPass(int row, const Rename::PassRow& passRow, bool pathChanged)
+{
+    if (!validRow(row, rows_.size()))
+        return;
+    setRowCells(row, passRow.cells);
+    setItalic(row, ColChemin, passRow.cheminItalic);
+    if (pathChanged && !passRow.path.isEmpty())
+        replaceElement(row, FileItem(passRow.path));
+}
+
+QString FileListModel::consistencyError() const
+{
+    if (committed_ != rows_.size())
+        return QStringLiteral("%1 rows are not committed").arg(rows_.size() - committed_);
+    if (tabEltsList_.size() != tabUpathElts_.size())
+        return QStringLiteral("TabEltsList has %1 entries, TabUpathElts %2")
+            .arg(tabEltsList_.size())
+            .arg(tabUpathElts_.size());
+    QSet<qint64> numbers;
+    for (int r = 0; r < rows_.size(); ++r) {
+        const Row& row = rows_.at(r);
+        if (row.number != numberOf(row.cells.at(ColNo)))
+            return QStringLiteral("row %1: number %2 does not match its cell").arg(r).arg(row.number);
+        if (row.number < 1 || row.number > tabEltsList_.size())
+            return QStringLiteral("row %1: number %2 outside 1..%3")
+                .arg(r)
+                .arg(row.number)
+                .arg(tabEltsList_.size());
+        if (numbers.contains(row.number))
+            return QStringLiteral("number %1 is given to two rows").arg(row.number);
+        numbers.insert(row.number);
+        if (tabUpathElts_.at(row.number - 1).isEmpty() || tabEltsList_.at(row.number - 1).isNull())
+            return QStringLiteral("row %1: entry %2 is empty").arg(r).arg(row.number - 1);
+    }
+    QHash<QString, int> counts;
+    for (qsizetype k = 0; k < tabUpathElts_.size(); ++k) {
+        const QString& path = tabUpathElts_.at(k);
+        if (path.isEmpty() != tabEltsList_.at(k).isNull())
+            return QStringLiteral("entry %1: item and URL path disagree").arg(k);
+        if (path.isEmpty())
+            continue;
+        if (!numbers.contains(k + 1))
+            return QStringLiteral("entry %1 belongs to no row").arg(k);
+        ++counts[path];
+    }
+    if (counts != urlIndex_)
+        return QStringLiteral("the URL path index is out of step with TabUpathElts");
+    return {};
+}
+
+void FileListModel::emptyEntry(qsizetype index)
+{
+    indexRemove(tabUpathElts_.at(index));
+    tabEltsList_[index] = FileItem();
+    tabUpathElts_[index].clear();
+}
+
+void FileListModel::indexAdd(const QString& urlPath)
+{
+    if (!urlPath.isEmpty())
+        ++urlIndex_[urlPath];
+}
+
+void FileListModel::indexRemove(const QString& urlPath)
+{
+    if (urlPath.isEmpty())
+        return;
+    auto it = urlIndex_.find(urlPath);
+    if (it == urlIndex_.end())
+        return;
+    if (--it.value() <= 0)
+        urlIndex_.erase(it);
+}
+
+void FileListModel::rebuildIndex()
+{
+    urlIndex_.clear();
+    for (const QString& path : std::as_const(tabUpathElts_))
+        indexAdd(path);
+}
+
+void FileListModel::emitRowChanged(int row, int firstColumn, int lastColumn)
+{
+    if (row < committed_)
+        Q_EMIT dataChanged(index(row, firstColumn), index(row, lastColumn));
+}
+
+} // namespace FileList

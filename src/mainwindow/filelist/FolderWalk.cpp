@@ -1,0 +1,160 @@
+#include "FolderWalk.h"
+
+#include "FnctsFiles.h"
+#include "Invisible.h"
+#include "PackageList.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace FileList {
+
+QSet<QByteArray> WalkFileSystem::hiddenNames(const FileItem& folder) const
+{
+    return Platform::hiddenNames(folder);
+}
+
+namespace {
+
+using Identity = std::pair<quint64, quint64>; // device, inode
+
+class Walker
+{
+public:
+    Walker(const WalkOptions& options, const StopTest& stop, const WalkFileSystem& fs,
+           const std::function<void()>& beep)
+        : options_(options), stop_(stop), fs_(fs), beep_(beep)
+    {}
+
+    void takeQueued(const FileItem& entry)
+    {
+        try {
+            record(entry);
+        } catch (...) {
+            path_.clear();
+            failure();
+        }
+    }
+
+    bool stopRequested()
+    {
+        if (stop_())
+            result_.stopped = true;
+        return result_.stopped;
+    }
+
+    WalkResult take() { return std::move(result_); }
+
+private:
+    void record(const FileItem& entry)
+    {
+        // An entry that cannot be obtained again counts as an empty one.
+        const FileItem x = entry.isNull() ? FileItem() : Fncts::GetItemMoT_f(entry, false);
+        if (x.isNull()) {
+            failure();
+            return;
+        }
+        result_.lastRecorded = x;
+        const Platform::FileStatus st = fs_.status(x);
+        const bool folder = isDoss(x, st);
+        result_.entries.append({x, st.isSymlink, folder});
+        if (folder && options_.contDoss) {
+            path_.append({st.device, st.inode});
+            ContentDoss(x, options_.depth);
+            path_.removeLast();
+        }
+    }
+
+    static bool isDoss(const FileItem& item, const Platform::FileStatus& st)
+    {
+        return st.exists && st.isFolder && !Platform::hasPackageExtension(item.name());
+    }
+
+    void failure()
+    {
+        result_.errGen = true;
+        beep_();
+    }
+
+    // One folder: a failure ends this folder's walk only; the folders above it go on.
+    void ContentDoss(const FileItem& folder, int level)
+    {
+        try {
+            walkChildren(folder, level);
+        } catch (...) {
+            failure();
+        }
+    }
+
+    void walkChildren(const FileItem& folder, int level)
+    {
+        int error = 0;
+        const QList<FileItem> children = fs_.children(folder, &error);
+        if (error != 0) {
+            failure();
+            return;
+        }
+        const QSet<QByteArray> hidden = options_.listInvis ? QSet<QByteArray>() : fs_.hiddenNames(folder);
+        for (const FileItem& entry : children) {
+            if (stopRequested())
+                return;
+            Platform::FileStatus st = fs_.status(entry);
+            if (!st.exists) {
+                // Gone since the listing: silently; refused: the child cannot be obtained.
+                if (st.error != ENOENT && st.error != ENOTDIR)
+                    beep_();
+                continue;
+            }
+            if (!options_.listInvis && Platform::isInvisible(entry, hidden))
+                continue;
+            FileItem child = entry;
+            if (st.isSymlink && !options_.aliasOrg) {
+                // A link that leads nowhere stays itself: the hand-over reports it as an empty alias.
+                const FileItem target = fs_.resolved(entry);
+                if (!target.isNull() && target != entry) {
+                    child = target;
+                    st = fs_.status(target);
+                    if (!st.exists)
+                        continue;
+                }
+            }
+            if (isDoss(child, st)) {
+                if (options_.listSsDoss)
+                    result_.entries.append({child, false, true});
+                if (level > 0) {
+                    const Identity id{st.device, st.inode};
+                    if (!path_.contains(id)) {
+                        path_.append(id);
+                        ContentDoss(child, level - 1);
+                        path_.removeLast();
+                    }
+                }
+            } else {
+                result_.entries.append({child, st.isSymlink, false});
+            }
+        }
+    }
+
+    const WalkOptions& options_;
+    const StopTest& stop_;
+    const WalkFileSystem& fs_;
+    const std::function<void()>& beep_;
+    QList<Identity> path_; // the folders being walked, from the queued one down
+    WalkResult result_;
+};
+
+} // namespace
+
+WalkResult walkQueue(const QList<FileItem>& queue, const WalkOptions& options, const StopTest& stop,
+                     const WalkFileSystem& fs, const std::function<void()>& beep)
+{
+    Walker walker(options, stop, fs, beep);
+    for (const FileItem& entry : queue) {
+        if (walker.stopRequested())
+            break;
+        walker.takeQueued(entry);
+    }
+    return walker.take();
+}
+
+} // namespace FileList

@@ -1,0 +1,70 @@
+#pragma once
+// The drop worker's walk: it records each queued item and walks the queued folders down to the chosen
+// depth into the hand-over, honouring the stop request. It runs on a worker thread over a snapshot of the
+// queue and the options, so it touches no widget, no list and no shared property; beeps go through the
+// caller's callback. Moving the hand-over into the list is HandOver's business.
+
+#include "FileItem.h"
+
+#include <QList>
+#include <QSet>
+
+#include <functional>
+
+namespace FileList {
+
+using Platform::FileItem;
+
+// The intake options as the main window's controls held them when the intake started.
+struct WalkOptions
+{
+    bool aliasOrg = true;    // ThrPd1: an alias met in a walk is listed as itself, not replaced by its target
+    bool contDoss = false;   // ThrPd2: the contents of a queued folder are walked
+    bool listSsDoss = false; // ThrPd3: the sub-folders met in a walk become elements too
+    bool listInvis = false;  // ThrPd4: a walk also lists invisible items
+    int depth = 10;          // ThrPn2: 0 lists a queued folder's own children only
+};
+
+// One found element (LotThDrop).
+struct HandOverEntry
+{
+    FileItem item;
+    bool isAlias = false;
+    bool isFolder = false; // a folder that is not a package
+    bool operator==(const HandOverEntry&) const = default;
+};
+
+struct WalkResult
+{
+    QList<HandOverEntry> entries;
+    bool errGen = false;   // ThErrGen: an empty queue entry, or a folder that could not be walked
+    FileItem lastRecorded; // the last queued item recorded (App.DerEltSelect)
+    bool stopped = false;  // the stop request ended the walk early
+};
+
+// What the walk asks of the disk; tests override single answers (a refused folder, a vanished child).
+class WalkFileSystem
+{
+public:
+    virtual ~WalkFileSystem() = default;
+    virtual QList<FileItem> children(const FileItem& folder, int* error) const
+    {
+        return folder.children(error);
+    }
+    virtual Platform::FileStatus status(const FileItem& item) const { return item.status(); }
+    // The item a link finally leads to, null when it leads nowhere.
+    virtual FileItem resolved(const FileItem& link) const { return link.resolved(); }
+    virtual QSet<QByteArray> hiddenNames(const FileItem& folder) const;
+};
+
+// Polled before each queued item and each child: true ends the walk (Fncts::ArretUrg, or the program
+// going away).
+using StopTest = std::function<bool()>;
+
+// ThreadDropElts_Run: the queued items in order (a null entry is an item that could not be taken), each
+// recorded and, when it is a folder and contDoss is set, walked with ContentDoss. A folder already on the
+// path being walked (reached again through a link) is listed but not entered again. Safe on any thread.
+WalkResult walkQueue(const QList<FileItem>& queue, const WalkOptions& options, const StopTest& stop,
+                     const WalkFileSystem& fs, const std::function<void()>& beep);
+
+} // namespace FileList

@@ -1,0 +1,204 @@
+#include "HandOver.h"
+
+#include "AppNap.h"
+#include "ColonPath.h"
+#include "ComposedTexts.h"
+#include "Dialogs.h"
+#include "FnctsFiles.h"
+#include "FnctsSound.h"
+#include "FnctsState.h"
+#include "Invisible.h"
+#include "Localisation.h"
+#include "Seams.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace FileList {
+
+void ResetListe(FileListModel& model, FileListHost& host, bool removeRows)
+{
+    host.setDrapTraitFich(false);
+    model.resetElements(removeRows);
+}
+
+HandOver::HandOver(FileListModel& model, FileListHost& host, WalkResult walk)
+    : model_(model), host_(host), entries_(std::move(walk.entries)), errGen_(walk.errGen)
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    clock_ = [timer] { return timer->elapsed(); };
+}
+
+bool HandOver::step()
+{
+    if (finished_)
+        return false;
+    if (cursor_ == -1) {
+        nbElts_ = entries_.size();
+        cursor_ = 0;
+        host_.beginRowPreviews();
+    }
+    const bool stop = Fncts::ArretUrg.load();
+    if ((stop && period_ == 10) || Fncts::DrapDiagBox) {
+        period_ = 100;
+        return true;
+    }
+    if (!stop)
+        workSlice();
+    else
+        cursor_ = qMax(cursor_, nbElts_);
+
+    if (cursor_ < nbElts_)
+        return true;
+    if (cursor_ == nbElts_) {
+        // One more tick after the last slice, 100 ms later.
+        period_ = 100;
+        ++cursor_;
+        return true;
+    }
+    finalTick();
+    return false;
+}
+
+void HandOver::finish()
+{
+    if (!finished_)
+        finalTick();
+}
+
+void HandOver::workSlice()
+{
+    const bool highCpu = host_.appNapHighCpu() && !Fncts::IsOrdiModeEco();
+    if (highCpu)
+        Fncts::AppliHighCpu(true);
+    period_ = 10;
+    const bool aliasOrg = host_.intakeOptions().aliasOrg;
+    // A tenth of the budget is kept for committing the rows and for the view to lay them out before the
+    // event loop turns again.
+    const qint64 workBudget = budgetMs_ - budgetMs_ / 10;
+    const qint64 t0 = clock_();
+    qint64 longestElement = 0;
+    if (cursor_ < nbElts_)
+        ++slices_;
+    while (cursor_ < nbElts_) {
+        const qint64 before = clock_();
+        const HandOverEntry& e = entries_.at(cursor_);
+        bool dialogShown = false;
+        try {
+            if (!e.item.isNull())
+                dialogShown = aliasOrg || !e.isAlias ? AddElt(e) : deadAlias(e);
+        } catch (...) {
+            errGen_ = true;
+        }
+        ++cursor_;
+        const qint64 now = clock_();
+        longestElement = qMax(longestElement, now - before);
+        // A dialog ends the slice; otherwise stop before the next element could overrun the budget.
+        if (dialogShown || now - t0 + longestElement >= workBudget)
+            break;
+    }
+    model_.commitRows();
+    if (highCpu)
+        Fncts::AppliHighCpu(false);
+    longestSliceMs_ = qMax(longestSliceMs_, clock_() - t0);
+}
+
+bool HandOver::AddElt(const HandOverEntry& entry)
+{
+    const FileItem& item = entry.item;
+    const QString u = urlPathOf(item);
+    if (model_.isListed(u)) {
+        errDbl_ = true;
+        return alertOne(Localisation::Txt_AlertFichEnDouble(), item);
+    }
+    const QString p = Fncts::AbsPath_f(item, true);
+    Rename::ElementLigne element;
+    element.path = item.path();
+    element.number = model_.nextNumber();
+    element.isFolder = entry.isFolder;
+    element.isAlias = entry.isAlias;
+    element.isLocked = item.isLocked();
+    element.isInvisible = invisible(item);
+    Rename::RowCells cells;
+    if (host_.previewRow(element, cells))
+        errGen_ = true;
+    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells);
+    return false;
+}
+
+bool HandOver::deadAlias(const HandOverEntry& entry)
+{
+    errAlias_ = true;
+    return alertOne(Localisation::Txt_AlertAliasVide(), entry.item);
+}
+
+bool HandOver::alertOne(const QString& message, const FileItem& item)
+{
+    // Announced one by one only while Control is held; the summary tells of them anyway.
+    if (!Platform::modifiers().current().control)
+        return false;
+    model_.commitRows();
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(message, Fncts::AbsPath_f(item, true), Localisation::Btn_Ok(), {}, {}, Fncts::IconNote,
+                       host_.dialogParent(), true);
+    return true;
+}
+
+bool HandOver::invisible(const FileItem& item)
+{
+    if (item.nameBytes().startsWith('.'))
+        return true;
+    if (!item.hasParent())
+        return false;
+    const FileItem parent = item.parent();
+    if (parent.path() != hiddenFolder_) {
+        hiddenFolder_ = parent.path();
+        hiddenNames_ = Platform::hiddenNames(parent);
+    }
+    return Platform::isInvisible(item, hiddenNames_);
+}
+
+void HandOver::finalTick()
+{
+    finished_ = true;
+    period_ = 10;
+    entries_.clear();
+    // Whatever fails here, the program must come back to idle.
+    try {
+        model_.commitRows();
+        if (Fncts::ArretUrg.load()) {
+            // A stopped intake empties the whole list, rows from before it included.
+            ResetListe(model_, host_, true);
+        }
+    } catch (...) {
+        errGen_ = true;
+    }
+    Fncts::ArretUrg = false;
+    host_.setProgressWheelVisible(false);
+    host_.setTraitEnCours(false);
+    Fncts::DrapMenu = true;
+    try {
+        model_.sortBySettings();
+    } catch (...) {
+        errGen_ = true;
+    }
+    host_.enableMenuBoutons();
+}
+
+QString HandOver::report() const
+{
+    return Localisation::dropReport(errDbl_, errAlias_, errGen_);
+}
+
+void HandOver::showReport() const
+{
+    const QString text = report();
+    if (text.isEmpty())
+        return;
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(text, {}, Localisation::Btn_Ok(), {}, {}, Fncts::IconNote, host_.dialogParent(), true);
+}
+
+} // namespace FileList

@@ -1,0 +1,186 @@
+#include "WinMainFileList.h"
+
+#include "App.h"
+#include "FileListView.h"
+#include "FnctsState.h"
+#include "IntakeRules.h"
+#include "ListBoxFich.h"
+#include "ProgressWheel.h"
+#include "RadioGroup.h"
+#include "RowPreview.h"
+#include "WinMain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace FileList {
+
+namespace {
+
+QPointer<WinMainFileList> theInstance;
+
+} // namespace
+
+WinMainFileList* WinMainFileList::installInto(WinMain* window)
+{
+    if (!theInstance)
+        theInstance = new WinMainFileList(window);
+    return theInstance;
+}
+
+WinMainFileList* WinMainFileList::instanceIfExists()
+{
+    return theInstance;
+}
+
+WinMainFileList::WinMainFileList(WinMain* window) : QObject(window), window_(window), controller_(*this)
+{
+    new ListBoxFichHandlers(window->ListBoxFich, controller_, window->CanvDrag);
+    ListButtons buttons;
+    buttons.PushButtReordNoList = window->PushButtReordNoList;
+    buttons.PushButtPressPapList = window->PushButtPressPapList;
+    buttons.PushButtHash = window->PushButtHash;
+    buttons.PushButtInfo = window->PushButtInfo;
+    buttons.PushButtAddDoss = window->PushButtAddDoss;
+    buttons.PushButtAddFich = window->PushButtAddFich;
+    buttons.PushButtDelElt = window->PushButtDelElt;
+    buttons.PushButtDelList = window->PushButtDelList;
+    connectListButtons(buttons, controller_);
+}
+
+WinMainFileList::~WinMainFileList() = default;
+
+bool WinMainFileList::traitEnCours() const
+{
+    return App::get().TraitEnCours;
+}
+
+void WinMainFileList::setTraitEnCours(bool busy)
+{
+    App::get().TraitEnCours = busy;
+}
+
+void WinMainFileList::enableMenuBoutons()
+{
+    App::get().EnableMenuBoutons();
+}
+
+FileItem WinMainFileList::derEltSelect() const
+{
+    return App::get().DerEltSelect;
+}
+
+void WinMainFileList::setDerEltSelect(const FileItem& item)
+{
+    App::get().DerEltSelect = item;
+}
+
+bool WinMainFileList::appNapHighCpu() const
+{
+    return App::get().KeptAppSettings.AppNapHighCpu;
+}
+
+QObject* WinMainFileList::dialogParent()
+{
+    return window_;
+}
+
+void WinMainFileList::setProgressWheelVisible(bool visible)
+{
+    window_->ProgWheelTt->setVisible(visible);
+}
+
+bool WinMainFileList::acceptsDrops() const
+{
+    return window_->PushButtAddFich->isEnabled();
+}
+
+WalkOptions WinMainFileList::intakeOptions() const
+{
+    WalkOptions o;
+    o.aliasOrg = window_->CheckBoxAliasOrg->isChecked();
+    o.contDoss = window_->CheckBoxContDoss->isChecked();
+    o.listSsDoss = window_->CheckBoxListSsDoss->isChecked();
+    o.listInvis = window_->CheckBoxListInvis->isChecked();
+    o.depth = depthOfText(window_->TextFieldNivSsDoss->text());
+    return o;
+}
+
+bool WinMainFileList::drapTraitFich() const
+{
+    return window_->DrapTraitFich;
+}
+
+void WinMainFileList::setDrapTraitFich(bool applied)
+{
+    window_->DrapTraitFich = applied;
+}
+
+void WinMainFileList::changeReglage()
+{
+    if (ChangeReglage) {
+        ChangeReglage();
+        return;
+    }
+    // No pass to wait for: the queued items are taken at once.
+    window_->DrapTraitFich = false;
+    App::get().TraitEnCours = true;
+    controller_.intake().L_ThreadDropElts();
+}
+
+void WinMainFileList::beginRowPreviews()
+{
+    options_ = window_->readOptions();
+}
+
+bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)
+{
+    return Rename::TraiterLigne(element, cells, options_, ops_).probleme;
+}
+
+void WinMainFileList::restoreDefaultColumnWidths()
+{
+    window_->ListBoxFich->setColumnWidthsText(window_->DefLargeColListFich);
+}
+
+qint16 WinMainFileList::memButDelList() const
+{
+    return window_->MemButDelList;
+}
+
+void WinMainFileList::setMemButDelList(qint16 value)
+{
+    window_->MemButDelList = value;
+}
+
+void WinMainFileList::takeDateFromList(const QDateTime& date)
+{
+    window_->DateModifFich = date;
+    if (window_->RadGrpModifDate->SelectedIndex() == 1) {
+        window_->RedessTxtFdate(1);
+        if (ChangeReglage)
+            ChangeReglage();
+    }
+}
+
+void WinMainFileList::infoHash(bool info)
+{
+    if (InfoHash)
+        InfoHash(info);
+}
+
+void WinMainFileList::creerFichTxtHash()
+{
+    if (CreerFichTxtHash)
+        CreerFichTxtHash();
+}
+
+void WinMainFileList::actSuppLienPj(const QList<FileItem>& items)
+{
+    if (ActSuppLienPj)
+        ActSuppLienPj(items);
+}
+
+} // namespace FileList

@@ -1,0 +1,328 @@
+// The folder walk on real temporary trees: depth, sub-folders, invisible items, packages, aliases listed
+// or followed, link cycles, refused folders, vanished children and the stop request.
+
+#include "FileListTestSupport.h"
+#include "FolderWalk.h"
+#include "TempTree.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+using namespace FileList;
+using namespace FileListTest;
+
+namespace {
+
+// root/
+//   a.txt  .dot  secret.txt (listed in .hidden)  pkg.app/inner.txt
+//   sub/b.txt  sub/deep/c.txt  sub/deep/deeper/d.txt
+//   toSub -> sub   dead -> nowhere   up -> root
+struct Tree
+{
+    TestSupport::TempTree t;
+    QByteArray root;
+
+    Tree()
+    {
+        root = t.folder("root");
+        t.file("root/a.txt");
+        t.file("root/.dot");
+        t.file("root/secret.txt");
+        t.file("root/.hidden", "secret.txt\n");
+        t.file("root/pkg.app/inner.txt");
+        t.file("root/sub/b.txt");
+        t.file("root/sub/deep/c.txt");
+        t.file("root/sub/deep/deeper/d.txt");
+        t.symlink("root/toSub", t.path("root/sub"));
+        t.symlink("root/dead", t.path("root/nowhere"));
+        t.symlink("root/up", root);
+    }
+};
+
+// "rel" for a file, "rel/" for a folder, "rel@" for an alias; the queued root is "".
+QStringList describe(const WalkResult& r, const QByteArray& root)
+{
+    QStringList out;
+    for (const HandOverEntry& e : r.entries) {
+        QString rel =
+            e.item.path() == root ? QString() : QString::fromUtf8(e.item.path().mid(root.size() + 1));
+        if (e.isFolder)
+            rel += u'/';
+        if (e.isAlias)
+            rel += u'@';
+        out.append(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+WalkResult walk(
+    const QList<FileItem>& queue, const WalkOptions& o, int* beeps = nullptr,
+    const WalkFileSystem& fs = WalkFileSystem(), StopTest stop = [] { return false; })
+{
+    int count = 0;
+    WalkResult r = walkQueue(queue, o, stop, fs, [&count] { ++count; });
+    if (beeps)
+        *beeps = count;
+    return r;
+}
+
+// Refuses chosen folders' listings and chosen children's lstat, as a folder of another user would for a
+// process that is not root; throws inside a chosen folder.
+class RefusingFs final : public WalkFileSystem
+{
+public:
+    QList<FileItem> children(const FileItem& folder, int* error) const override
+    {
+        if (throwIn.contains(folder.path()))
+            throw std::runtime_error("listing failed");
+        if (refusedFolders.contains(folder.path())) {
+            *error = EACCES;
+            return {};
+        }
+        return WalkFileSystem::children(folder, error);
+    }
+    Platform::FileStatus status(const FileItem& item) const override
+    {
+        if (statusErrors.contains(item.path())) {
+            Platform::FileStatus st;
+            st.error = statusErrors.value(item.path());
+            return st;
+        }
+        return WalkFileSystem::status(item);
+    }
+    QSet<QByteArray> refusedFolders;
+    QSet<QByteArray> throwIn;
+    QHash<QByteArray, int> statusErrors;
+};
+
+} // namespace
+
+class TstFolderWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { resetProgramState(); }
+    void options_data();
+    void options();
+    void cycleThroughLinksEnds();
+    void refusedFolderEndsThatFolderOnly();
+    void childThatCannotBeObtained();
+    void vanishedChildIsSkippedSilently();
+    void failureInsideAWalk();
+    void queueEntries();
+    void stop();
+};
+
+void TstFolderWalk::options_data()
+{
+    QTest::addColumn<bool>("contDoss");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("listSsDoss");
+    QTest::addColumn<bool>("listInvis");
+    QTest::addColumn<bool>("aliasOrg");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList level0{"/", "a.txt", "dead@", "pkg.app", "toSub@", "up@"};
+    QTest::newRow("contents off: the folder alone")
+        << false << 10 << true << true << true << QStringList{"/"};
+    QTest::newRow("depth 0: own children, no sub-folder, no invisible item")
+        << true << 0 << false << false << true << level0;
+    QTest::newRow("depth 0 with sub-folders: listed, not entered")
+        << true << 0 << true << false << true << level0 + QStringList{"sub/"};
+    QTest::newRow("depth 1 reaches the children of the sub-folders")
+        << true << 1 << false << false << true << level0 + QStringList{"sub/b.txt"};
+    QTest::newRow("depth 1 with sub-folders")
+        << true << 1 << true << false << true << level0 + QStringList{"sub/", "sub/b.txt", "sub/deep/"};
+    QTest::newRow("unlimited depth") << true << 9999 << false << false << true
+                                     << level0 + QStringList{"sub/b.txt", "sub/deep/c.txt",
+                                                             "sub/deep/deeper/d.txt"};
+    QTest::newRow("invisible items: dot names and names in .hidden")
+        << true << 0 << false << true << true << level0 + QStringList{".dot", ".hidden", "secret.txt"};
+    // Followed links: toSub is walked as sub; dead stays an alias for the hand-over to report; up leads
+    // back to the folder being walked and is not entered again.
+    QTest::newRow("aliases followed") << true << 9999 << true << false << false
+                                      << QStringList{"/",
+                                                     "/",
+                                                     "a.txt",
+                                                     "dead@",
+                                                     "pkg.app",
+                                                     "sub/",
+                                                     "sub/",
+                                                     "sub/b.txt",
+                                                     "sub/b.txt",
+                                                     "sub/deep/",
+                                                     "sub/deep/",
+                                                     "sub/deep/c.txt",
+                                                     "sub/deep/c.txt",
+                                                     "sub/deep/deeper/",
+                                                     "sub/deep/deeper/",
+                                                     "sub/deep/deeper/d.txt",
+                                                     "sub/deep/deeper/d.txt"};
+}
+
+void TstFolderWalk::options()
+{
+    QFETCH(bool, contDoss);
+    QFETCH(int, depth);
+    QFETCH(bool, listSsDoss);
+    QFETCH(bool, listInvis);
+    QFETCH(bool, aliasOrg);
+    QFETCH(QStringList, expected);
+    Tree tree;
+    WalkOptions o;
+    o.contDoss = contDoss;
+    o.depth = depth;
+    o.listSsDoss = listSsDoss;
+    o.listInvis = listInvis;
+    o.aliasOrg = aliasOrg;
+    int beeps = -1;
+    const WalkResult r = walk({FileItem(tree.root)}, o, &beeps);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(describe(r, tree.root), expected);
+    QVERIFY(!r.errGen);
+    QCOMPARE(beeps, 0);
+    QCOMPARE(r.lastRecorded, FileItem(tree.root));
+}
+
+void TstFolderWalk::cycleThroughLinksEnds()
+{
+    // p/toQ -> q and q/toP -> p: each folder reaches the other; followed, the walk must still end.
+    TestSupport::TempTree t;
+    const QByteArray root = t.folder("r");
+    t.file("r/p/x");
+    t.file("r/q/y");
+    t.symlink("r/p/toQ", t.path("r/q"));
+    t.symlink("r/q/toP", t.path("r/p"));
+    t.symlink("r/q/self", t.path("r/q"));
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    o.aliasOrg = false;
+    o.listSsDoss = true;
+    const WalkResult r = walk({FileItem(root)}, o);
+    QVERIFY(!r.errGen);
+    // Under p: q by toQ, walked; inside it self and toP lead back to folders on the path and are only
+    // listed. Under q: the same the other way round.
+    QCOMPARE(describe(r, root),
+             (QStringList{"/", "p/", "p/", "p/", "p/x", "p/x", "q/", "q/", "q/", "q/", "q/", "q/y", "q/y"}));
+}
+
+void TstFolderWalk::refusedFolderEndsThatFolderOnly()
+{
+    Tree tree;
+    RefusingFs fs;
+    fs.refusedFolders.insert(tree.t.path("root/sub/deep"));
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    int beeps = 0;
+    const WalkResult r = walk({FileItem(tree.root)}, o, &beeps, fs);
+    QVERIFY(r.errGen);
+    QCOMPARE(beeps, 1);
+    const QStringList found = describe(r, tree.root);
+    QVERIFY(found.contains("sub/b.txt"));
+    QVERIFY(found.contains("a.txt"));
+    QVERIFY(!found.contains("sub/deep/c.txt"));
+
+    // The queued folder itself refused: recorded, nothing below it.
+    fs.refusedFolders = {tree.root};
+    const WalkResult top = walk({FileItem(tree.root)}, o, &beeps, fs);
+    QVERIFY(top.errGen);
+    QCOMPARE(describe(top, tree.root), QStringList{"/"});
+}
+
+void TstFolderWalk::childThatCannotBeObtained()
+{
+    Tree tree;
+    RefusingFs fs;
+    fs.statusErrors.insert(tree.t.path("root/a.txt"), EACCES);
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 0;
+    int beeps = 0;
+    const WalkResult r = walk({FileItem(tree.root)}, o, &beeps, fs);
+    QCOMPARE(beeps, 1);
+    QVERIFY(!r.errGen);
+    QVERIFY(!describe(r, tree.root).contains("a.txt"));
+    QVERIFY(describe(r, tree.root).contains("pkg.app"));
+}
+
+void TstFolderWalk::vanishedChildIsSkippedSilently()
+{
+    Tree tree;
+    RefusingFs fs;
+    fs.statusErrors.insert(tree.t.path("root/a.txt"), ENOENT);
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 0;
+    int beeps = 0;
+    const WalkResult r = walk({FileItem(tree.root)}, o, &beeps, fs);
+    QCOMPARE(beeps, 0);
+    QVERIFY(!r.errGen);
+    QVERIFY(!describe(r, tree.root).contains("a.txt"));
+}
+
+void TstFolderWalk::failureInsideAWalk()
+{
+    Tree tree;
+    RefusingFs fs;
+    fs.throwIn.insert(tree.t.path("root/sub"));
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    int beeps = 0;
+    const WalkResult r = walk({FileItem(tree.root), FileItem(tree.t.path("root/a.txt"))}, o, &beeps, fs);
+    QVERIFY(r.errGen);
+    QCOMPARE(beeps, 1);
+    // The walks above go on, and so does the queue.
+    QVERIFY(describe(r, tree.root).contains("pkg.app"));
+    QCOMPARE(r.entries.constLast().item, FileItem(tree.t.path("root/a.txt")));
+}
+
+void TstFolderWalk::queueEntries()
+{
+    Tree tree;
+    WalkOptions o;
+    o.contDoss = false;
+    int beeps = 0;
+    // A null entry is an item that could not be taken; an invisible item queued directly is listed; a
+    // queued alias is taken as it is (the roads resolved it before queueing when they had to).
+    const QList<FileItem> queue{FileItem(tree.t.path("root/.dot")), FileItem(),
+                                FileItem(tree.t.path("root/dead")), FileItem(tree.t.path("root/pkg.app"))};
+    const WalkResult r = walk(queue, o, &beeps);
+    QVERIFY(r.errGen);
+    QCOMPARE(beeps, 1);
+    QCOMPARE(describe(r, tree.root), (QStringList{".dot", "dead@", "pkg.app"}));
+    QCOMPARE(r.lastRecorded, FileItem(tree.t.path("root/pkg.app")));
+}
+
+void TstFolderWalk::stop()
+{
+    Tree tree;
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    int polls = 0;
+    const WalkResult r = walk({FileItem(tree.root), FileItem(tree.t.path("root/a.txt"))}, o, nullptr,
+                              WalkFileSystem(), [&polls] { return ++polls > 5; });
+    QVERIFY(r.stopped);
+    QVERIFY(!r.errGen);
+    // The root and the two children met before the request (.dot and .hidden are passed over); the
+    // second queued item is not reached.
+    QCOMPARE(r.entries.size(), 3);
+    QCOMPARE(r.entries.constFirst().item, FileItem(tree.root));
+
+    const WalkResult none = walk({FileItem(tree.root)}, o, nullptr, WalkFileSystem(), [] { return true; });
+    QVERIFY(none.stopped);
+    QVERIFY(none.entries.isEmpty());
+}
+
+int runFolderWalkTests(int argc, char** argv)
+{
+    TstFolderWalk t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_folderwalk.moc"

@@ -38,7 +38,9 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
 {
     if (folder.isNull() || !isValidEntryName(name))
         return EINVAL;
-    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The folder may be reached through a link (a data folder moved elsewhere by its user); only the file
+    // itself is never written through one.
+    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return errno;
     QByteArray temp;

@@ -1,8 +1,9 @@
 #include "DataFileWriter.h"
 
+#include "AtomicWrite.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -61,33 +62,12 @@ WriteOutcome prepareDataFolder(const QString& folder, bool administrator)
 
 WriteOutcome writeFileWhole(const QString& folder, const QString& name, const QByteArray& bytes)
 {
-    const QByteArray finalPath = nativePath(folder, name);
-    struct stat st;
-    // QSaveFile writes to the target of a link; a link in our file's place is replaced instead, through a
-    // staging file renamed over it.
-    const bool overLink = ::lstat(finalPath.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-    const QString stagingName = name + QStringLiteral(".new");
-    const QByteArray stagingPath = nativePath(folder, stagingName);
-    if (overLink && ::unlink(stagingPath.constData()) != 0 && errno != ENOENT)
-        return failure(systemError(folder + u'/' + stagingName, errno));
-
-    QSaveFile file(QFile::decodeName(overLink ? stagingPath : finalPath));
-    // Unbuffered, so that a write that falls short is seen here and not lost in a flush at commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return failure(error);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
-    if (overLink && ::rename(stagingPath.constData(), finalPath.constData()) != 0) {
-        const int error = errno;
-        ::unlink(stagingPath.constData());
+    // The platform writer stages a fresh file beside the old one and renames it over it, so a link in
+    // the file's place is replaced, never written through.
+    const int error = Platform::writeFileAtomically(Platform::FileItem(QFile::encodeName(folder)),
+                                                    QFile::encodeName(name), bytes);
+    if (error != 0)
         return failure(systemError(folder + u'/' + name, error));
-    }
     return WriteOutcome{true, {}};
 }
 

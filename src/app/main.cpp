@@ -1,6 +1,5 @@
 #include "App.h"
-#include "FnctsState.h"
-#include "RealSeams.h"
+#include "StartUp.h"
 #include "WinMain.h"
 
 #include <QApplication>
@@ -12,16 +11,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(App::Version());
     // Closing the last window is not quitting: the main window's close path decides when to quit.
     QApplication::setQuitOnLastWindowClosed(false);
-    Platform::installRealSeams();
 
-    // The application's opening: the text encoding, no locale for searches, then the main window, which
-    // opens (and shows itself) once, here.
-    Fncts::DefAppEncod = QStringConverter::Utf8;
-    Fncts::AlocaleProg.reset();
-    App::get().DpDocOpenA = false;
-    WinMain::get()->Event_Opening();
-
-    const int code = QApplication::exec();
+    // A later launch hands its documents to the running instance and ends here; otherwise the shell opens
+    // the main window and runs the event loop.
+    const int code = Shell::runApplication(argc, argv);
     delete WinMain::instanceIfExists();
     return code;
 }

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void openedDocuments();
     void openedDocumentsWithOption();
     void openedDocumentWhileBusy();
+    void refusedDocumentNeverStrandsTheBatch();
     void stopDuringIntake();
     void failuresNeverLeaveTheProgramBusy();
     void depthText_data();
@@ -286,6 +287,30 @@ void TstIntake::openedDocumentWhileBusy()
     QCOMPARE(TestSupport::fakes().sounds.beeps, 1);
     QVERIFY(in.intake.TabEltsDrop().isEmpty());
     QVERIFY(!in.intake.openDocPending());
+}
+
+void TstIntake::refusedDocumentNeverStrandsTheBatch()
+{
+    TestSupport::TempTree t;
+    for (int i = 0; i < 300; ++i)
+        t.file("big/" + QByteArray::number(i));
+    Intake in;
+    in.host.options.depth = 9999;
+    in.intake.Event_DocumentOpened(FileItem(t.file("1")), false);
+    QVERIFY(in.intake.openDocPending());
+    // A walk starts while the batch is being collected; the next document is refused with its beeps.
+    in.intake.ActButtAddFich(FileItem(t.path("big")));
+    in.intake.Event_DocumentOpened(FileItem(t.file("2")), false);
+    QCOMPARE(TestSupport::fakes().sounds.beeps, 2);
+    QVERIFY(in.ends());
+    const QStringList rows = rowPaths(in.model, t.root());
+    QVERIFY(rows.contains(QStringLiteral("1")));
+    QVERIFY(rows.contains(QStringLiteral("big/299")));
+    QVERIFY(!rows.contains(QStringLiteral("2")));
+    QVERIFY(in.idle());
+    QVERIFY(in.intake.TabEltsDrop().isEmpty());
+    QVERIFY(in.model.consistencyError().isEmpty());
+    TestSupport::fakes().devCheck.messages.clear();
 }
 
 void TstIntake::stopDuringIntake()

@@ -1,0 +1,208 @@
+#include "SingleInstance.h"
+
+#include "DocumentHandOver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace Shell {
+
+namespace {
+
+bool ownUid(qintptr descriptor)
+{
+    const std::optional<uid_t> uid = SingleInstance::peerUid(descriptor);
+    return uid && *uid == geteuid();
+}
+
+// Reads one launch's message on a connection that passed the peer check, then answers and closes.
+class Receiver final : public QObject
+{
+public:
+    Receiver(QLocalSocket* socket, SingleInstance* owner) : QObject(socket), socket_(socket), owner_(owner)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, socket_, &QLocalSocket::abort);
+        timer_.start(SingleInstance::kReceiveTimeoutMs);
+        connect(socket_, &QLocalSocket::readyRead, this, &Receiver::read);
+        connect(socket_, &QLocalSocket::disconnected, socket_, &QObject::deleteLater);
+        read();
+    }
+
+private:
+    void read()
+    {
+        if (done_)
+            return;
+        received_.append(socket_->readAll());
+        QList<QByteArray> paths;
+        switch (decodeHandOver(received_, paths)) {
+        case HandOverState::Incomplete:
+            return;
+        case HandOverState::Invalid:
+            done_ = true;
+            socket_->abort();
+            return;
+        case HandOverState::Complete:
+            break;
+        }
+        done_ = true;
+        timer_.stop();
+        socket_->write(kHandOverAck);
+        socket_->flush();
+        socket_->disconnectFromServer();
+        Q_EMIT owner_->documentsReceived(paths);
+    }
+
+    QLocalSocket* socket_;
+    SingleInstance* owner_;
+    QByteArray received_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+} // namespace
+
+QString SingleInstance::defaultSocketPath()
+{
+    return socketPathFor(qgetenv("XDG_RUNTIME_DIR"), QFile::encodeName(QDir::tempPath()), geteuid());
+}
+
+QString SingleInstance::socketPathFor(const QByteArray& runtimeDir, const QByteArray& tempDir, uid_t uid)
+{
+    const QByteArray uidText = QByteArray::number(quint64(uid));
+    QByteArray folder;
+    if (runtimeDir.startsWith('/') && isPrivateFolder(runtimeDir, uid)) {
+        folder = runtimeDir;
+    } else if (tempDir.startsWith('/')) {
+        folder = tempDir + "/vorthanel-" + uidText;
+        // An existing entry of that name is used only when it passes the check below.
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            return {};
+        if (!isPrivateFolder(folder, uid))
+            return {};
+    } else {
+        return {};
+    }
+    const QByteArray path = folder + "/vorthanel-" + uidText + ".socket";
+    if (path.size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return {};
+    return QFile::decodeName(path);
+}
+
+bool SingleInstance::isPrivateFolder(const QByteArray& path, uid_t uid)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+}
+
+std::optional<uid_t> SingleInstance::peerUid(qintptr descriptor)
+{
+    struct ucred cred
+    {
+    };
+    socklen_t size = sizeof(cred);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 ||
+        size != sizeof(cred))
+        return std::nullopt;
+    return cred.uid;
+}
+
+SingleInstance::SingleInstance(QString socketPath, QObject* parent)
+    : QObject(parent), peerAllowed(ownUid), path_(std::move(socketPath))
+{}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+}
+
+SingleInstance::Start SingleInstance::start(const QList<QByteArray>& paths)
+{
+    if (path_.isEmpty())
+        return Start::Alone;
+    if (handOver(paths))
+        return Start::HandedOver;
+    if (listen())
+        return Start::Listening;
+    // Another launch may have started listening meanwhile.
+    if (handOver(paths))
+        return Start::HandedOver;
+    // Nobody answers on it: a socket left behind by an instance that ended abruptly.
+    QLocalServer::removeServer(path_);
+    return listen() ? Start::Listening : Start::Alone;
+}
+
+bool SingleInstance::handOver(const QList<QByteArray>& paths, int timeoutMs)
+{
+    if (path_.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(path_);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    // Our paths go to an instance of ours only.
+    if (!peerAllowed || !peerAllowed(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    socket.write(encodeHandOver(paths));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs)) {
+            socket.abort();
+            return false;
+        }
+    }
+    // The answer is awaited a while; the instance has the documents either way once they are written.
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs))
+        answer.append(socket.readAll());
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    if (path_.isEmpty())
+        return false;
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
+    }
+    return server_->isListening() || server_->listen(path_);
+}
+
+bool SingleInstance::isListening() const
+{
+    return server_ && server_->isListening();
+}
+
+void SingleInstance::takeConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (!peerAllowed || !peerAllowed(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new Receiver(socket, this);
+    }
+}
+
+} // namespace Shell

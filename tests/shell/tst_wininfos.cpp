@@ -1,0 +1,211 @@
+// The About window: what it shows, that it holds the program busy and closes only through its buttons,
+// the Option-click on the version label with its edges, the links with the mail link's encoding, and the
+// donation request with its two buttons.
+
+#include "AboutTexts.h"
+#include "ComposedTexts.h"
+#include "Localisation.h"
+#include "ShellTestSupport.h"
+#include "UpdateCheck.h"
+#include "WinInfos.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using TestSupport::fakes;
+
+namespace {
+
+void release(QWidget* w, const QPoint& at)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+QList<WinInfos*> liveWindows()
+{
+    QList<WinInfos*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* infos = qobject_cast<WinInfos*>(w))
+            out.append(infos);
+    }
+    return out;
+}
+
+} // namespace
+
+class WinInfosTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        ShellTests::resetProgramState();
+        Fncts::DrapMenu = true;
+    }
+    void cleanup()
+    {
+        for (WinInfos* w : liveWindows())
+            delete w;
+    }
+
+    void contentAndBusyState()
+    {
+        WinInfos w;
+        w.show();
+        QVERIFY(!Fncts::DrapMenu);
+        QCOMPARE(w.windowTitle(), QStringLiteral("À propos de Vorthanel"));
+        QCOMPARE(w.size(), QSize(430, 480));
+        QCOMPARE(w.StaticTextVersion->text(), QStringLiteral("v.1.8.5"));
+        QCOMPARE(w.StaticTextVersion->toolTip(), Localisation::versionHelpTag(QStringLiteral("1.8.5")));
+        QCOMPARE(w.StTextCopRight->text(), Localisation::rightsLine());
+        QCOMPARE(w.TexteInfo->toPlainText(), Localisation::lineBreaksForDisplay(Localisation::aboutText()));
+        QVERIFY(w.TexteInfo->isReadOnly());
+        QVERIFY(w.BevButtDon->isVisible());
+        QVERIFY(!w.BevButtDejDon->isVisible());
+        QVERIFY(!w.Web1->isVisible() && !w.Email1->isVisible());
+        QCOMPARE(w.Email2->textFormat(), Qt::PlainText);
+
+        // Esc and a close request are refused with one beep each; Ok closes and gives the flag back.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(fakes().sounds.beeps, 2);
+        QTest::mouseClick(w.BoutonOk, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(Fncts::DrapMenu);
+    }
+
+    void optionClickOnTheVersion_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("inside with Option") << QPoint(50, 8) << true << true;
+        QTest::newRow("right and bottom edges") << QPoint(100, 16) << true << true;
+        QTest::newRow("top left corner") << QPoint(0, 0) << true << true;
+        QTest::newRow("left of it") << QPoint(-1, 8) << true << false;
+        QTest::newRow("above it") << QPoint(50, -1) << true << false;
+        QTest::newRow("beyond its width") << QPoint(101, 8) << true << false;
+        QTest::newRow("beyond its height") << QPoint(50, 17) << true << false;
+        QTest::newRow("without Option") << QPoint(50, 8) << false << false;
+    }
+    void optionClickOnTheVersion()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, option);
+        QFETCH(bool, copied);
+        WinInfos w;
+        w.show();
+        QCOMPARE(w.StaticTextVersion->size(), QSize(100, 16));
+        fakes().desktop.clipboard = QStringLiteral("before");
+        // The key's state at the release decides.
+        QTest::mousePress(w.StaticTextVersion, Qt::LeftButton, {}, at);
+        fakes().modifiers.held.option = option;
+        QTest::mouseRelease(w.StaticTextVersion, Qt::LeftButton, {}, at);
+        QCOMPARE(fakes().desktop.clipboard,
+                 copied ? Shell::buildLine(QStringLiteral("1.8.5")) : QStringLiteral("before"));
+        QCOMPARE(fakes().sounds.played.count(Platform::Sound::Bip), copied ? 1 : 0);
+    }
+
+    void links()
+    {
+        WinInfos w;
+        w.show();
+        release(w.Email2, QPoint(w.Email2->width(), w.Email2->height()));
+        QCOMPARE(fakes().desktop.openedUrls.size(), 1);
+        const QUrl mail = fakes().desktop.openedUrls.first();
+        QCOMPARE(mail, Shell::mailLink(w.Email2->text(), Shell::mailSubject(QStringLiteral("1.8.5"))));
+        const QByteArray encoded = mail.toEncoded();
+        QVERIFY(encoded.startsWith("mailto:info%40"));
+        QVERIFY(encoded.contains("?Subject=About%20Vorthanel%20v.1.8.5%20built%20for%20"));
+        QVERIFY(!encoded.contains(' '));
+
+        // Released outside: nothing opens.
+        release(w.Email2, QPoint(-1, 4));
+        release(w.Web2, QPoint(w.Web2->width() + 1, 4));
+        release(w.CanvDevLogo, QPoint(4, w.CanvDevLogo->height() + 1));
+        QCOMPARE(fakes().desktop.openedUrls.size(), 1);
+
+        release(w.Web2, QPoint(3, 3));
+        release(w.CanvDevLogo, QPoint(3, 3));
+        QCOMPARE(fakes().desktop.openedUrls.mid(1),
+                 (QList<QUrl>{QUrl(w.Web2->text()), QUrl(Shell::devToolWebAddress())}));
+    }
+
+    void donationRequest()
+    {
+        auto* w = new WinInfos;
+        w->makeDonationRequest();
+        w->show();
+        const Localisation::DonationText donation = Localisation::donationText();
+        QCOMPARE(w->TexteInfo->toPlainText(), Localisation::lineBreaksForDisplay(donation.text));
+        QVERIFY(donation.text.startsWith(QStringLiteral("Faire un don…\n\n")));
+        QTextCursor c(w->TexteInfo->document());
+        c.setPosition(1);
+        QVERIFY(c.charFormat().font().bold());
+        QVERIFY(c.charFormat().fontUnderline());
+        QCOMPARE(c.charFormat().fontPointSize(), w->TexteInfo->font().pointSizeF() + 2);
+        c.setPosition(int(donation.titleLength) + 3);
+        QVERIFY(!c.charFormat().font().bold());
+        QVERIFY(!w->TexteInfo->textCursor().hasSelection());
+        QVERIFY(w->BevButtDejDon->isVisible());
+
+        // "J'ai déjà donné !": recorded, closed, no page.
+        QTest::mouseClick(w->BevButtDejDon, Qt::LeftButton);
+        QVERIFY(App::get().DejaDonne);
+        QVERIFY(!w->isVisible());
+        QVERIFY(fakes().desktop.openedUrls.isEmpty());
+        QVERIFY(Fncts::DrapMenu);
+        delete w;
+
+        // The next showing starts from the About text.
+        WinInfos again;
+        again.show();
+        QCOMPARE(again.TexteInfo->toPlainText(),
+                 Localisation::lineBreaksForDisplay(Localisation::aboutText()));
+        QVERIFY(!again.BevButtDejDon->isVisible());
+    }
+
+    void donateButton()
+    {
+        WinInfos w;
+        w.show();
+        QTest::mouseClick(w.BevButtDon, Qt::LeftButton);
+        QVERIFY(App::get().DejaDonne);
+        QVERIFY(!w.isVisible());
+        if (Fncts::updateHost().isEmpty())
+            QCOMPARE(fakes().sounds.beeps, 1);
+        else
+            QCOMPARE(fakes().desktop.openedUrls, QList<QUrl>{Shell::donationPageUrl()});
+    }
+
+    void shownModallyAndGoneAfterwards()
+    {
+        QTimer::singleShot(0, this, [] {
+            const QList<WinInfos*> up = liveWindows();
+            QCOMPARE(up.size(), 1);
+            QVERIFY(up.first()->isModal());
+            QVERIFY(up.first()->BevButtDejDon->isVisible());
+            QTest::mouseClick(up.first()->BoutonOk, Qt::LeftButton);
+        });
+        WinInfos::showDonationRequest();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(liveWindows().isEmpty());
+        QVERIFY(Fncts::DrapMenu);
+        QVERIFY(!App::get().DejaDonne);
+    }
+};
+
+int runWinInfosTests(int argc, char** argv)
+{
+    WinInfosTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_wininfos.moc"

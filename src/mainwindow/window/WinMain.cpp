@@ -14,6 +14,7 @@
 #include "SegmentedButton.h"
 #include "UpDownArrows.h"
 #include "WinMainFileList.h"
+#include "WinMainRename.h"
 #include "WindowRules.h"
 
 #include <QCheckBox>
@@ -173,8 +174,9 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent)
     applyTabOrder();
 
     App::get().addEnableHook(this, [this] { EnableControls(); });
-    // The list's model, drops, clicks and buttons.
+    // The list's model, drops, clicks and buttons; then the rename engine over that list.
     FileList::WinMainFileList::installInto(this);
+    Rename::WinMainRename::installInto(this);
 }
 
 QLabel* WinMain::LabBlockUI(qint64 index) const
@@ -383,7 +385,6 @@ void WinMain::createControls1()
     tab(RadGrpModifDate, date, 0);
 
     TimerTrait = singleShot(this, "TimerTrait", 10);
-    TimerOpenDoc = singleShot(this, "TimerOpenDoc", 10);
     TimerVerMaJ = new MainWindow::UpdateReplyTimer(this);
     TimerVerMaJ->setObjectName(QStringLiteral("TimerVerMaJ"));
 
@@ -406,7 +407,6 @@ void WinMain::createControls1()
 
     TimerQuit = singleShot(this, "TimerQuit", 10);
     connect(TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
-    TimerDropElts = singleShot(this, "TimerDropElts", 10);
 
     // The blocking label pair, and the window's share of the activations.
     blockLabels_ = Fncts::AttachBlockUi(this, [this](bool noDialog) { Event_Activated(noDialog); });

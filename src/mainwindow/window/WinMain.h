@@ -98,14 +98,12 @@ public:
     RadioGroup* RadGrpModifDate = nullptr;
     // Single-shot timers; their actions are connected by the subsystems that own them.
     QTimer* TimerTrait = nullptr;
-    QTimer* TimerOpenDoc = nullptr;
     MainWindow::UpdateReplyTimer* TimerVerMaJ = nullptr;
     QPushButton* PushButtPressPapList = nullptr;
     QPushButton* PushButtReordNoList = nullptr;
     QGroupBox* GroupBoxVerrouill = nullptr;
     RadioGroup* RadGrpVerrouil = nullptr;
     QTimer* TimerQuit = nullptr;
-    QTimer* TimerDropElts = nullptr;
     QPushButton* PushButtHash = nullptr;
     QPushButton* PushButtInfo = nullptr;
     QPushButton* PushButtAddDoss = nullptr;
@@ -131,25 +129,21 @@ public:
 
     // ---- Shared properties
 
-    QString MemTextAjExt;                  // the accepted extension to add, with its "."
-    bool DrapTraitFich = false;            // the list shows an applied pass, not a preview
-    bool VideListeFin = false;             // empty the list at the end of the current applied pass
-    quint32 NoElt = 0;                     // the last row number given since the list was emptied
-    bool ReInitReg = false;                // reset the options at the end of the current applied pass
-    QList<Platform::FileItem> TabEltsList; // entry n - 1: the item of row n; null once removed
-    QString MemTextArempl;                 // the accepted replacement text
-    QDateTime DateModifFich;               // the date given with "Date et heure"
-    qint32 AjSec = 0;                      // the seconds added with "±"
-    bool DrapThrAlerte = false;            // some row of the current pass failed
-    qint32 AjPSfix = 0;                    // addend of the numbering
-    QList<Platform::FileItem> TabEltsDrop; // items waiting for the intake
-    QStringList TabUpathElts;              // URL path of each element, index-aligned with TabEltsList
-    qint16 MemButResReg = 0;               // reset the options: 0 on demand, 1 when quitting, 2 after a pass
-    qint16 MemButDelList = 0;              // empty the list: 0 on demand, 1 after a pass
-    QString MemTextArech;                  // the accepted search text
-    qint32 ThrPn1 = 0;                     // row cursor of the pass and of the intake's hand-over
-    QString DefLargeColListFich;           // the list's designed column widths, kept when the window opens
-    qint8 MtPSfix = 0;                     // multiplier of the numbering
+    QString MemTextAjExt;        // the accepted extension to add, with its "."
+    bool DrapTraitFich = false;  // the list shows an applied pass, not a preview
+    bool VideListeFin = false;   // empty the list at the end of the current applied pass
+    bool ReInitReg = false;      // reset the options at the end of the current applied pass
+    QString MemTextArempl;       // the accepted replacement text
+    QDateTime DateModifFich;     // the date given with "Date et heure"
+    qint32 AjSec = 0;            // the seconds added with "±"
+    bool DrapThrAlerte = false;  // some row of the current pass failed
+    qint32 AjPSfix = 0;          // addend of the numbering
+    qint16 MemButResReg = 0;     // reset the options: 0 on demand, 1 when quitting, 2 after a pass
+    qint16 MemButDelList = 0;    // empty the list: 0 on demand, 1 after a pass
+    QString MemTextArech;        // the accepted search text
+    qint32 ThrPn1 = 0;           // row cursor of the pass and of the intake's hand-over
+    QString DefLargeColListFich; // the list's designed column widths, kept when the window opens
+    qint8 MtPSfix = 0;           // multiplier of the numbering
 
     // The prefix and suffix numbering templates behind MemPrefix and MemSuffix.
     Rename::GabaritNum PrefixTemplate;
@@ -175,8 +169,14 @@ public:
 
     // Puts the rename options back to neutral while Fncts::AinitProg is false (they are then saved so).
     void ResetReglages();
-    // Empties the list and its element bookkeeping; column 0 becomes the ascending sort column.
+    // Empties the file list's element bookkeeping and, with removeRows, its rows (column 0 ascending then
+    // becomes the sort).
     void ResetListe(bool removeRows);
+    // The process command of the button and of the File menu's "Traiter" and "Arrêter": starts an applied
+    // pass when idle, raises the stop request while a job runs.
+    void ActButtTraiter();
+    // A new preview of the whole list after an option change.
+    void ChangeReglage();
     // The date field for a date mode (0 keep, 1 the chosen date, 2 the shift).
     void RedessTxtFdate(int mode);
 

@@ -16,7 +16,8 @@
 #include "SegmentedButton.h"
 #include "SettingsFile.h"
 #include "UpDownArrows.h"
-#include "WinExt.h"
+#include "WinMainFileList.h"
+#include "WinMainRename.h"
 #include "WindowRules.h"
 
 #include <QApplication>
@@ -72,12 +73,7 @@ public:
     }
     void enableMenuBoutons() override { App::get().EnableMenuBoutons(); }
     bool extTableUsable() override { return Rename::VerifListeExt(App::get().TabExtTypeCreat); }
-    void editExtTable() override
-    {
-        ExtWindow::WinExtPrefs prefs = App::get().winExtPrefs();
-        WinExt::showModal(App::get().TabExtTypeCreat, prefs);
-        App::get().setWinExtPrefs(prefs);
-    }
+    void editExtTable() override { Rename::WinMainRename::showExtTable(&w_); }
     void requestClose() override { w_.close(); }
     void sendUpdateRequest() override { w_.URLCnctVerMaJ->send(); }
 
@@ -447,12 +443,8 @@ void WinMain::ResetReglages()
 
 void WinMain::ResetListe(bool removeRows)
 {
-    if (removeRows && ListBoxFich->model())
-        ListBoxFich->model()->removeRows(0, ListBoxFich->model()->rowCount());
-    TabEltsList.clear();
-    TabUpathElts.clear();
-    NoElt = 0;
-    ListBoxFich->sortByColumn(0, Qt::AscendingOrder);
+    if (FileList::WinMainFileList* list = FileList::WinMainFileList::instanceIfExists())
+        list->controller().ResetListe(removeRows);
 }
 
 void WinMain::RedessTxtFdate(int mode)

@@ -1,0 +1,440 @@
+// The rename engine in the real main window, on real folders: option controls restart the preview, the
+// process button renames on disk and reports, a stop halfway loses nothing and returns to idle, and a row
+// that fails is reported while the pass goes on.
+
+#include "App.h"
+#include "ColonPath.h"
+#include "FileListModel.h"
+#include "FnctsFiles.h"
+#include "FnctsState.h"
+#include "IntakeController.h"
+#include "Localisation.h"
+#include "ProgressWheel.h"
+#include "RadioGroup.h"
+#include "RowMarks.h"
+#include "TempTree.h"
+#include "UpDownArrows.h"
+#include "WidgetTestMain.h"
+#include "WinMain.h"
+#include "WinMainFileList.h"
+#include "WinMainRename.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using FileList::FileListModel;
+using Platform::FileItem;
+using Rename::WinMainRename;
+using TestSupport::fakes;
+using TestSupport::TempTree;
+
+namespace {
+
+WinMain* window()
+{
+    return WinMain::get();
+}
+
+FileListModel& model()
+{
+    return FileList::WinMainFileList::instanceIfExists()->controller().model();
+}
+
+WinMainRename* rename()
+{
+    return WinMainRename::instanceIfExists();
+}
+
+// Adds one item through the add commands and waits for the intake to end.
+void add(const QByteArray& path, bool folder = false)
+{
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy ended(&intake, &FileList::IntakeController::intakeEnded);
+    if (folder)
+        intake.ActButtAddDoss(FileItem(path));
+    else
+        intake.ActButtAddFich(FileItem(path));
+    QVERIFY(ended.wait(20000));
+}
+
+bool passEnds()
+{
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    return ended.wait(20000);
+}
+
+QString cell(int row, int column)
+{
+    return model().cell(row, column);
+}
+
+// Every listed element still exists where its row says: no row lost track of its item.
+bool rowsMatchTheDisk()
+{
+    for (int r = 0; r < model().rows(); ++r) {
+        const FileItem item = model().elementOfRow(r);
+        if (!item.exists() || Fncts::AbsPath_f(item, true) != cell(r, FileList::ColChemin))
+            return false;
+    }
+    return model().consistencyError().isEmpty();
+}
+
+void verifyIdle()
+{
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(!App::get().TraitEnCours);
+    QVERIFY(!rename()->passRunning());
+    QVERIFY(!window()->TimerTrait->isActive());
+    QVERIFY(window()->ProgWheelTt->isHidden());
+    QCOMPARE(window()->PushButtTraiter->text(), QStringLiteral("Traiter"));
+    QVERIFY(window()->TextFieldPrefix->isEnabled());
+}
+
+} // namespace
+
+class TstWinMainRename : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void optionsRestartThePreview();
+    void typingKeepsTheFocus();
+    void dateShiftThroughTheSecondsField();
+    void traiterRenamesOnDisk_data();
+    void traiterRenamesOnDisk();
+    void stopHalfway_data();
+    void stopHalfway();
+    void failingRowsAreReported();
+    void emptyListRefusesTheCommand();
+};
+
+void TstWinMainRename::init()
+{
+    fakes().reset();
+    Fncts::DrapMenu = true;
+    Fncts::ArretUrg = false;
+    Fncts::DrapDiagBox = false;
+    App::get().TraitEnCours = false;
+    WinMain* w = window();
+    w->show();
+    // Neutral options, a plain prefix template, an empty list.
+    Fncts::AinitProg = false;
+    w->ResetReglages();
+    w->PrefixTemplate.store(QStringLiteral("P-"));
+    w->TextFieldPrefix->setText(QStringLiteral("P-"));
+    w->MtPSfix = 1;
+    w->TextFieldMtPSfix->setText(QStringLiteral("+1"));
+    w->AjPSfix = 0;
+    w->TextFieldAjPSfix->setText(QStringLiteral("0"));
+    w->AjSec = 0;
+    w->TextFieldSec->setText(QStringLiteral("0"));
+    w->MemTextArech.clear();
+    w->TextFieldRechTxt->clear();
+    w->MemTextArempl.clear();
+    w->TextFieldRemplTxt->clear();
+    w->MemButDelList = 0;
+    w->MemButResReg = 0;
+    w->ResetListe(true);
+    Fncts::AinitProg = true;
+    rename()->setSliceClock({});
+    App::get().EnableMenuBoutons();
+    QVERIFY(!w->DrapTraitFich);
+}
+
+void TstWinMainRename::optionsRestartThePreview()
+{
+    TempTree t;
+    add(t.file("a.txt"));
+    add(t.file("b.txt"));
+    WinMain* w = window();
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("a"));
+    QCOMPARE(cell(0, FileList::ColEtat), Rename::EtatInchange);
+
+    // A template with a number and a multiplier, kept while the prefix is off: no preview yet.
+    w->TextFieldPrefix->setText(QStringLiteral("P-::_"));
+    w->TextFieldMtPSfix->setText(QStringLiteral("2"));
+    QCOMPARE(w->TextFieldMtPSfix->text(), QStringLiteral("+2"));
+    QCOMPARE(w->MtPSfix, qint8(2));
+    QVERIFY(!rename()->passRunning());
+
+    // Checking the prefix previews every row; the controls wait meanwhile.
+    w->CheckBoxPrefix->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(!Fncts::DrapMenu);
+    QVERIFY(!w->TextFieldPrefix->isEnabled());
+    QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Arrêter"));
+    QVERIFY(passEnds());
+    verifyIdle();
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("P-02_a"));
+    QCOMPARE(cell(1, FileList::ColNouvNom), QStringLiteral("P-04_b"));
+    QCOMPARE(cell(1, FileList::ColNomComplet), QStringLiteral("P-04_b.txt"));
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatChange);
+    QVERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+    QVERIFY(t.exists("a.txt") && !t.exists("P-02_a.txt"));
+
+    // The addend's arrow with Option steps by 10; the field writes its canonical form and previews.
+    fakes().modifiers.held.option = true;
+    Q_EMIT w->UpDwnArrAjPSfix->UpPressed();
+    fakes().modifiers.held.option = false;
+    QCOMPARE(w->TextFieldAjPSfix->text(), QStringLiteral("+10"));
+    QVERIFY(passEnds());
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("P-12_a"));
+
+    // A radio item, then a refused template: one beep, the kept template back, no preview.
+    w->RadGrpCasseNom->item(2)->click();
+    QVERIFY(passEnds());
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("P-12_A"));
+    const int beeps = fakes().sounds.beeps;
+    w->TextFieldPrefix->setText(QStringLiteral(":a:"));
+    QCOMPARE(fakes().sounds.beeps, beeps + 1);
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-::_"));
+    QVERIFY(!rename()->passRunning());
+
+    // The reset button puts the options back and previews once.
+    w->PushButtResetReg->click();
+    QVERIFY(!w->CheckBoxPrefix->isChecked());
+    QCOMPARE(w->RadGrpCasseNom->SelectedIndex(), 0);
+    QVERIFY(passEnds());
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("a"));
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-::_"));
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstWinMainRename::typingKeepsTheFocus()
+{
+    TempTree t;
+    add(t.file("abc"));
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->CheckBoxRemplTxt->click();
+    QVERIFY(passEnds());
+    w->TextFieldRemplTxt->setText(QStringLiteral("x"));
+    QVERIFY(passEnds());
+    w->TextFieldRechTxt->setFocus();
+    QTest::keyClicks(w->TextFieldRechTxt, QStringLiteral("b"));
+    QVERIFY(rename()->passRunning());
+    QVERIFY(passEnds());
+    // The field that had the keys has them again, and the next key goes on the same text.
+    QCOMPARE(QApplication::focusWidget(), w->TextFieldRechTxt);
+    QTest::keyClicks(w->TextFieldRechTxt, QStringLiteral("c"));
+    QVERIFY(passEnds());
+    QCOMPARE(w->TextFieldRechTxt->text(), QStringLiteral("bc"));
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("ax"));
+}
+
+void TstWinMainRename::dateShiftThroughTheSecondsField()
+{
+    TempTree t;
+    t.file("a");
+    const QDateTime when(QDate(2020, 5, 1), QTime(12, 0));
+    t.setModified("a", when);
+    add(t.path("a"));
+    WinMain* w = window();
+    // Typed while the date is kept: stored silently.
+    w->TextFieldSec->setText(QStringLiteral("3600"));
+    QCOMPARE(w->TextFieldSec->text(), QStringLiteral("+3600"));
+    QCOMPARE(w->AjSec, 3600);
+    QVERIFY(!rename()->passRunning());
+
+    w->RadGrpModifDate->item(2)->click();
+    QCOMPARE(w->TextFieldDateH->text(), QStringLiteral("+0 days 1:00:00"));
+    QVERIFY(passEnds());
+    QCOMPARE(cell(0, FileList::ColDateSec), QString::number(when.toSecsSinceEpoch() + 3600));
+    QCOMPARE(cell(0, FileList::ColEtat), Rename::EtatInchange);
+
+    // A refused text: one beep and the kept value back.
+    w->TextFieldSec->setText(QStringLiteral("1.5"));
+    QCOMPARE(w->TextFieldSec->text(), QStringLiteral("+3600"));
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QVERIFY(!rename()->passRunning());
+
+    // Applied: the item's own date moves.
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    QCOMPARE(t.modified("a"), when.addSecs(3600));
+}
+
+void TstWinMainRename::traiterRenamesOnDisk_data()
+{
+    QTest::addColumn<int>("memButDelList");
+    QTest::newRow("list kept") << 0;
+    QTest::newRow("list emptied after the pass") << 1;
+}
+
+void TstWinMainRename::traiterRenamesOnDisk()
+{
+    QFETCH(int, memButDelList);
+    TempTree t;
+    t.file("d/x.txt", "x");
+    add(t.path("d"), true);
+    add(t.path("d/x.txt"));
+    add(t.file("y.txt", "y"));
+    WinMain* w = window();
+    w->MemButDelList = qint16(memButDelList);
+    w->CheckBoxPrefix->click();
+    QVERIFY(passEnds());
+
+    // A folder and a file inside it renamed in one pass: the file's row follows its folder.
+    w->PushButtTraiter->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(passEnds());
+    verifyIdle();
+    QCOMPARE(t.list(), (QList<QByteArray>{"P-d", "P-y.txt"}));
+    QCOMPARE(t.list("P-d"), QList<QByteArray>{"P-x.txt"});
+    QCOMPARE(t.read("P-d/P-x.txt"), QByteArray("x"));
+    QVERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+    if (memButDelList == 1) {
+        QCOMPARE(model().rows(), 0);
+        QVERIFY(!w->DrapTraitFich);
+        return;
+    }
+    QCOMPARE(model().rows(), 3);
+    QVERIFY(w->DrapTraitFich);
+    QVERIFY(rowsMatchTheDisk());
+    QCOMPARE(cell(1, FileList::ColChemin), Fncts::AbsPath_f(FileItem(t.path("P-d/P-x.txt")), true));
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(cell(r, FileList::ColEtat), Rename::EtatChange);
+
+    // The next option change plays Poc and previews the renamed items where they now are.
+    fakes().sounds.played.clear();
+    w->CheckBoxPrefix->click();
+    QCOMPARE(fakes().sounds.played.value(0), Platform::Sound::Poc);
+    QVERIFY(!w->DrapTraitFich);
+    QVERIFY(passEnds());
+    QCOMPARE(cell(1, FileList::ColNouvNom), QStringLiteral("P-x"));
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatInchange);
+    QVERIFY(rowsMatchTheDisk());
+}
+
+void TstWinMainRename::stopHalfway_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("optionsReset");
+    QTest::newRow("Ok") << int(Platform::DiagAction) << false;
+    QTest::newRow("Réinitialiser les réglages") << int(Platform::DiagCancel) << true;
+}
+
+void TstWinMainRename::stopHalfway()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, optionsReset);
+    TempTree t;
+    const int n = 6;
+    for (int i = 0; i < n; ++i)
+        add(t.file("f" + QByteArray::number(i), QByteArray::number(i)));
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(passEnds());
+
+    // One row per slice; the button is pressed as soon as the first row is written back.
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+    bool pressed = false;
+    QMetaObject::Connection c = connect(&model(), &FileListModel::dataChanged, this, [&pressed, w] {
+        if (!pressed && App::get().TraitEnCours) {
+            pressed = true;
+            w->PushButtTraiter->click();
+        }
+    });
+    fakes().dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
+    fakes().sounds.played.clear();
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    disconnect(c);
+
+    QVERIFY(pressed);
+    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Zoum), 1);
+    QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_Process_annule());
+    QCOMPARE(fakes().dialogs.messages.first().cancelCaption, Localisation::Btn_ResetReg_HT());
+    verifyIdle();
+    QCOMPARE(w->CheckBoxPrefix->isChecked(), !optionsReset);
+
+    // Nothing lost: every file is there once, renamed or not, and each row knows where.
+    const QList<QByteArray> names = t.list();
+    QCOMPARE(names.size(), n);
+    const qsizetype renamed = std::count_if(names.begin(), names.end(),
+                                            [](const QByteArray& name) { return name.startsWith("P-"); });
+    QVERIFY2(renamed >= 1 && renamed < n, qPrintable(QString::number(renamed)));
+    for (const QByteArray& name : names)
+        QCOMPARE(t.read(name), name.right(1));
+    QCOMPARE(model().rows(), n);
+    QVERIFY(rowsMatchTheDisk());
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstWinMainRename::failingRowsAreReported()
+{
+    TempTree t;
+    for (const char* name : {"a", "b", "c", "d"})
+        add(t.file(name, name));
+    WinMain* w = window();
+    // Neither emptying nor resetting follows a pass with failures.
+    w->MemButDelList = 1;
+    w->MemButResReg = 2;
+    w->CheckBoxPrefix->click();
+    QVERIFY(passEnds());
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatChange);
+
+    // Between the preview and the pass: b's new name is taken, c disappears.
+    t.file("P-b", "other");
+    QVERIFY(QFile::remove(QString::fromUtf8(t.path("c"))));
+    fakes().sounds.played.clear();
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    verifyIdle();
+
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
+    QCOMPARE(t.list(), (QList<QByteArray>{"P-a", "P-b", "P-d", "b"}));
+    QCOMPARE(t.read("P-b"), QByteArray("other"));
+    QCOMPARE(t.read("b"), QByteArray("b"));
+    QCOMPARE(model().rows(), 4);
+    QCOMPARE(cell(0, FileList::ColEtat), Rename::EtatChange);
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(cell(2, FileList::ColVerr), Rename::MarqueManquant);
+    QVERIFY(model().isItalic(2, FileList::ColChemin));
+    QCOMPARE(cell(3, FileList::ColChemin), Fncts::AbsPath_f(FileItem(t.path("P-d")), true));
+    QVERIFY(w->CheckBoxPrefix->isChecked());
+
+    // An item added now: the listed rows are previewed again first, then the item joins the list.
+    fakes().sounds.played.clear();
+    add(t.file("e"));
+    QCOMPARE(fakes().sounds.played.value(0), Platform::Sound::Poc);
+    QCOMPARE(model().rows(), 5);
+    QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("P-P-a"));
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(cell(4, FileList::ColNouvNom), QStringLiteral("P-e"));
+    verifyIdle();
+}
+
+void TstWinMainRename::emptyListRefusesTheCommand()
+{
+    window()->ActButtTraiter();
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QVERIFY(!rename()->passRunning());
+    verifyIdle();
+
+    // While a job runs the command is the stop request.
+    App::get().TraitEnCours = true;
+    window()->ActButtTraiter();
+    window()->ActButtTraiter();
+    QVERIFY(Fncts::ArretUrg);
+    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Zoum), 1);
+    App::get().TraitEnCours = false;
+    Fncts::ArretUrg = false;
+}
+
+VORTHANEL_WIDGET_TEST_MAIN(TstWinMainRename)
+
+#include "tst_winmainrename.moc"

@@ -75,6 +75,11 @@ void App_Event_Opening()
     if (!main->findChild<QMenuBar*>(QStringLiteral("MenuBar1")))
         MenuBar1::get().installOn(main);
     plugInFileList();
+    if (!hooks().ActButtTraiter)
+        hooks().ActButtTraiter = [] {
+            if (WinMain* w = WinMain::instanceIfExists())
+                w->ActButtTraiter();
+        };
     main->Event_Opening();
 }
 

@@ -70,6 +70,17 @@ private Q_SLOTS:
         Platform::setDataFolders(nullptr);
     }
 
+    void openingPlugsTheProcessCommandIntoTheMainWindow()
+    {
+        opened();
+        QVERIFY(hooks().ActButtTraiter);
+        // The menu's process command reaches the main window: with an empty list it is refused.
+        const int beeps = fakes().sounds.beeps;
+        QVERIFY(AppCommands::FichierTraiter_Action());
+        QCOMPARE(fakes().sounds.beeps, beeps + 1);
+        QVERIFY(Fncts::DrapMenu);
+    }
+
     void openingGivesTheMainWindowItsMenuBar()
     {
         Fncts::DefAppEncod.reset();

@@ -1,0 +1,465 @@
+// The program as a user meets it: started by its own entry with a data folder and a settings file of its
+// own, a tree opened on the command line, the rename options set through their controls, "Traiter"
+// pressed, the result on disk, in the list and in the report, and the quit that writes the settings. Then a
+// pass stopped halfway, by the Esc key or by the button showing "Arrêter": no file lost, the program idle.
+
+#include "App.h"
+#include "ColonPath.h"
+#include "DataFolders.h"
+#include "FileListModel.h"
+#include "FnctsState.h"
+#include "IntakeController.h"
+#include "Localisation.h"
+#include "MenuBar1.h"
+#include "RadioGroup.h"
+#include "RowMarks.h"
+#include "SettingsCodec.h"
+#include "ShellHooks.h"
+#include "SingleInstance.h"
+#include "StartUp.h"
+#include "TempTree.h"
+#include "WidgetTestMain.h"
+#include "WinMain.h"
+#include "WinMainFileList.h"
+#include "WinMainRename.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+using FileList::FileListModel;
+using Platform::FileItem;
+using Rename::WinMainRename;
+using TestSupport::fakes;
+using TestSupport::TempTree;
+
+namespace {
+
+const QByteArray kSettings("appdata/fr.Halvetry.Vorthanel Datas/Vorthanel Prefs.txt");
+
+WinMain* window()
+{
+    return WinMain::instanceIfExists();
+}
+
+FileListModel& model()
+{
+    return FileList::WinMainFileList::instanceIfExists()->controller().model();
+}
+
+WinMainRename* rename()
+{
+    return WinMainRename::instanceIfExists();
+}
+
+// A settings file as the program writes it, from a user who declared a donation, checks for updates by
+// hand, walks dropped folders, and keeps the list and the options after a pass.
+QByteArray settingsFile()
+{
+    Settings::ReadContext context;
+    context.DateDuJour = QDateTime::currentDateTime();
+    context.screens = {QRect(0, 0, 1920, 1080)};
+    Settings::SettingsModel m = Settings::readSettings({}, context, Settings::FileState::Missing);
+    m.app.DateDuJour = context.DateDuJour;
+    m.app.DejaDonne = true;
+    m.app.AutoCheckUpdt = false;
+    m.winMain.CheckBoxContDoss = true;
+    m.winMain.MemButDelList = 0;
+    m.winMain.MemButResReg = 0;
+    return Settings::writeSettings(m);
+}
+
+// Runs the program as main() does, with these documents on its command line. The scenario runs once the
+// event loop turns, with the fakes back in the seams that the start-up filled with real ones; it ends by
+// quitting, and a run it leaves unfinished is asked to quit, or ended by the watchdog.
+int runProgram(const QList<QByteArray>& documents, const std::function<void()>& scenario)
+{
+    // The single-instance socket of this run alone, so that parallel runs never hand over to each other.
+    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/vorthanel-e2e-XXXXXX"));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+    QList<QByteArray> arguments{QByteArrayLiteral("vorthanel")};
+    arguments += documents;
+    std::vector<char*> argv;
+    for (QByteArray& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    QTimer::singleShot(0, qApp, [&scenario] {
+        fakes().install();
+        scenario();
+        WinMain* w = window();
+        if (!App::get().DrapOkQuit && !(w && w->TimerQuit->isActive()))
+            Shell::requestQuit();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(60000);
+    const int code = Shell::runApplication(int(arguments.size()), argv.data());
+    watchdog.stop();
+
+    delete WinMain::instanceIfExists();
+    delete qApp->findChild<Shell::SingleInstance*>();
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    return code;
+}
+
+// Clicks a check box or a radio item on its mark, as a user does.
+void click(QAbstractButton* button)
+{
+    QVERIFY(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Does what the user does and waits for the pass it starts.
+bool passAfter(const std::function<void()>& action)
+{
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    action();
+    return ended.count() > 0 || ended.wait(20000);
+}
+
+void replaceText(QLineEdit* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+void verifyIdle()
+{
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!App::get().TraitEnCours);
+    QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(!rename()->passRunning());
+    QCOMPARE(window()->PushButtTraiter->text(), QStringLiteral("Traiter"));
+    QVERIFY(window()->TextFieldPrefix->isEnabled());
+}
+
+// Element number of each listed item, by path.
+QHash<QByteArray, qint64> numbersByPath()
+{
+    QHash<QByteArray, qint64> out;
+    for (int r = 0; r < model().rows(); ++r)
+        out.insert(model().elementOfRow(r).path(), model().rowNumber(r));
+    return out;
+}
+
+int rowOfNumber(qint64 number)
+{
+    for (int r = 0; r < model().rows(); ++r) {
+        if (model().rowNumber(r) == number)
+            return r;
+    }
+    return -1;
+}
+
+// Every row's element is on disk where its path cell says.
+bool rowsMatchTheDisk()
+{
+    for (int r = 0; r < model().rows(); ++r) {
+        const FileItem item = model().elementOfRow(r);
+        if (!item.exists() || Fncts::AbsPath_f(item, true) != model().cell(r, FileList::ColChemin))
+            return false;
+    }
+    return model().consistencyError().isEmpty();
+}
+
+// The files below a folder of the tree, relative to it, with their contents.
+QMap<QByteArray, QByteArray> filesBelow(const TempTree& t, const QByteArray& folder)
+{
+    QMap<QByteArray, QByteArray> out;
+    for (const QByteArray& name : t.list(folder)) {
+        const QByteArray rel = folder + '/' + name;
+        if (t.isFolder(rel)) {
+            const QMap<QByteArray, QByteArray> inner = filesBelow(t, rel);
+            for (auto it = inner.begin(); it != inner.end(); ++it)
+                out.insert(name + '/' + it.key(), it.value());
+        } else {
+            out.insert(name, t.read(rel));
+        }
+    }
+    return out;
+}
+
+// One file of the first scenario: where it is, and its new name with "%1" for its two-digit number.
+struct Renamed
+{
+    QByteArray path;
+    QString newName;
+};
+
+const QByteArray kTop("Vacances été");
+const QByteArray kStopTop("Lot de fichiers");
+constexpr int kStopFolders = 4;
+constexpr int kStopFilesPerFolder = 60;
+
+const QList<Renamed>& renamedFiles()
+{
+    static const QList<Renamed> files{
+        {"Plage du Matin.JPG", QStringLiteral("img-%1_plage-du-matin.jpg.bak")},
+        {"Dîner au port.jpeg", QStringLiteral("img-%1_dîner-au-port.jpeg.bak")},
+        {"notes/Liste des courses.txt", QStringLiteral("img-%1_liste-des-courses.txt.bak")},
+        {"notes/Idées cadeaux", QStringLiteral("img-%1_idées-cadeaux.bak")},
+    };
+    return files;
+}
+
+} // namespace
+
+class TstMainRoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempTree> tree;
+
+    TempTree& t() { return *tree; }
+    void renameScenario();
+    void stopScenario(bool byEscape);
+
+private Q_SLOTS:
+    void init()
+    {
+        fakes().reset();
+        // A fresh process would start with no routine plugged in.
+        Shell::hooks() = Shell::Hooks{};
+        tree = std::make_unique<TempTree>();
+        Platform::DataFolders f;
+        f.applicationData = FileItem(t().folder("appdata"));
+        f.preferences = FileItem(t().folder("prefs"));
+        f.machineData = FileItem(t().folder("machine"));
+        Platform::setDataFolders(&f);
+        t().file(kSettings, settingsFile());
+    }
+    void cleanup()
+    {
+        Platform::setDataFolders(nullptr);
+        tree.reset();
+    }
+
+    void renameATreeFromTheCommandLine();
+    void stopHalfwayLosesNothing_data();
+    void stopHalfwayLosesNothing();
+};
+
+void TstMainRoad::renameATreeFromTheCommandLine()
+{
+    for (const Renamed& f : renamedFiles())
+        t().file(kTop + '/' + f.path, f.path);
+    t().file(kTop + "/Carte postale.png", "locked", 0444);
+    t().file(kTop + "/.cache", "hidden");
+
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { renameScenario(); }), 0);
+
+    // The quit wrote the options as the controls left them.
+    const QList<QByteArray> lines = t().read(kSettings).split('\n');
+    for (const char* line :
+         {"Contenu Dossiers :@: True", "Effacer Texte :@: True",
+          "EdField RechTexte :@: : ", "EdField RemplTexte :@: -", "Prefixer :@: True",
+          "EdField Prefix :@: IMG-::_", "Casse Nom :@: 1", "Ajout Ext :@: 1", "EdField Ajout Ext :@: .bak"})
+        QVERIFY2(lines.contains(QByteArray(line)), line);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::renameScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w && w->isVisible());
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QVERIFY(intakeEnded.wait(20000));
+    verifyIdle();
+
+    // The folder itself, then its files at every depth; the invisible one stays out.
+    QCOMPARE(model().rows(), 6);
+    const QHash<QByteArray, qint64> number = numbersByPath();
+    QCOMPARE(number.value(t().path(kTop)), 1);
+    QVERIFY(!number.contains(t().path(kTop + "/.cache")));
+    QCOMPARE(model().cell(rowOfNumber(1), FileList::ColExt), Rename::MarqueDossier);
+
+    // Prefix with a two-digit number: the template typed while the box is off previews nothing.
+    replaceText(w->TextFieldPrefix, QStringLiteral("IMG-::_"));
+    QVERIFY(!rename()->passRunning());
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+
+    // Every blank replaced by "-": ":" first means every occurrence.
+    replaceText(w->TextFieldRechTxt, QStringLiteral(": "));
+    replaceText(w->TextFieldRemplTxt, QStringLiteral("-"));
+    QVERIFY(!rename()->passRunning());
+    QVERIFY(passAfter([w] { click(w->CheckBoxRemplTxt); }));
+
+    // Names in lower case.
+    QVERIFY(passAfter([w] { click(w->RadGrpCasseNom->item(1)); }));
+
+    // ".txt" edited into ".bak" without ever leaving the dot alone (the field refuses that), then added.
+    QLineEdit* ext = w->TextFieldAjoutExt;
+    QCOMPARE(ext->text(), QStringLiteral(".txt"));
+    QTest::keyClick(ext, Qt::Key_End);
+    QTest::keyClicks(ext, QStringLiteral("bak"));
+    QTest::keyClick(ext, Qt::Key_Home);
+    QTest::keyClick(ext, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(ext, Qt::Key_Delete);
+    QCOMPARE(ext->text(), QStringLiteral(".bak"));
+    QVERIFY(passAfter([w] { click(w->RadGrpAjoutExt->item(1)); }));
+    QCOMPARE(fakes().sounds.beeps, 4); // each preview met the locked file once
+
+    // The preview shows what will be done.
+    const int folderRow = rowOfNumber(1);
+    QCOMPARE(model().cell(folderRow, FileList::ColNouvNom), QStringLiteral("img-01_vacances-été"));
+    QCOMPARE(model().cell(folderRow, FileList::ColEtat), Rename::EtatChange);
+    for (const Renamed& f : renamedFiles()) {
+        const int r = rowOfNumber(number.value(t().path(kTop + '/' + f.path)));
+        QVERIFY2(r >= 0, f.path.constData());
+        const QString full = f.newName.arg(model().rowNumber(r), 2, 10, QLatin1Char('0'));
+        QCOMPARE(model().cell(r, FileList::ColNomComplet), full);
+        QCOMPARE(model().cell(r, FileList::ColNouvNom), full.chopped(4));
+        QCOMPARE(model().cell(r, FileList::ColExt), QStringLiteral(".bak"));
+        QCOMPARE(model().cell(r, FileList::ColEtat), Rename::EtatChange);
+    }
+    const int lockedRow = rowOfNumber(number.value(t().path(kTop + "/Carte postale.png")));
+    QCOMPARE(model().cell(lockedRow, FileList::ColVerr), Rename::MarqueVerrOui);
+    QCOMPARE(model().cell(lockedRow, FileList::ColEtat), Rename::EtatProbleme);
+    QVERIFY(t().exists(kTop + "/Plage du Matin.JPG"));
+
+    fakes().sounds.beeps = 0;
+    fakes().sounds.played.clear();
+    QVERIFY(passAfter([w] { QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton); }));
+    verifyIdle();
+    QVERIFY(w->DrapTraitFich);
+
+    // On disk: the folder and each file renamed, the locked file and the invisible one left as they were,
+    // every content intact.
+    const QByteArray top("img-01_vacances-été");
+    QVERIFY(!t().exists(kTop));
+    QMap<QByteArray, QByteArray> expected{{"Carte postale.png", "locked"}, {".cache", "hidden"}};
+    for (const Renamed& f : renamedFiles()) {
+        const qint64 n = number.value(t().path(kTop + '/' + f.path));
+        const QByteArray folder =
+            f.path.contains('/') ? f.path.left(f.path.lastIndexOf('/') + 1) : QByteArray();
+        expected.insert(folder + f.newName.arg(n, 2, 10, QLatin1Char('0')).toUtf8(), f.path);
+    }
+    QCOMPARE(filesBelow(t(), top), expected);
+
+    // In the list: each row where its item now is, the locked one marked.
+    QCOMPARE(model().rows(), 6);
+    QVERIFY(rowsMatchTheDisk());
+    QCOMPARE(model().elementOfRow(folderRow).path(), t().path(top));
+    for (int r = 0; r < model().rows(); ++r)
+        QCOMPARE(model().cell(r, FileList::ColEtat),
+                 r == lockedRow ? Rename::EtatProbleme : Rename::EtatChange);
+
+    // The report: one beep and one message, no success sound.
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
+
+    // The Quit command: the quit protocol saves the settings once the event loop turns again.
+    QVERIFY(!t().read(kSettings).contains("Prefixer :@: True"));
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+void TstMainRoad::stopHalfwayLosesNothing_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("the button, showing \"Arrêter\"") << false;
+}
+
+void TstMainRoad::stopHalfwayLosesNothing()
+{
+    QFETCH(bool, byEscape);
+    for (int d = 0; d < kStopFolders; ++d) {
+        for (int f = 0; f < kStopFilesPerFolder; ++f) {
+            const QByteArray rel =
+                "dossier é " + QByteArray::number(d) + "/fichier à " + QByteArray::number(f) + ".txt";
+            t().file(kStopTop + '/' + rel, rel);
+        }
+    }
+    QCOMPARE(runProgram({t().path(kStopTop)}, [this, byEscape] { stopScenario(byEscape); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::stopScenario(bool byEscape)
+{
+    constexpr int n = kStopFolders * kStopFilesPerFolder;
+    WinMain* w = window();
+    QVERIFY(w);
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QVERIFY(intakeEnded.wait(20000));
+    QCOMPARE(model().rows(), n + 1);
+    replaceText(w->TextFieldPrefix, QStringLiteral("P-"));
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+
+    // Slices of about 80 rows; the stop comes as soon as the first slice is done, between two ticks.
+    rename()->setSliceClock([now = qint64(0)]() mutable { return ++now; });
+    bool stopped = false;
+    bool showedStop = false;
+    const QMetaObject::Connection between = connect(w->TimerTrait, &QTimer::timeout, w, [&] {
+        if (stopped || !rename()->passRunning() || !rename()->pass() || rename()->pass()->cursor() == 0)
+            return;
+        stopped = true;
+        showedStop = w->PushButtTraiter->text() == QStringLiteral("Arrêter");
+        if (byEscape)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton);
+    });
+    fakes().dialogs.answers.enqueue(Platform::DiagAction);
+    fakes().sounds.beeps = 0;
+    fakes().sounds.played.clear();
+    const bool ended = passAfter([w] { QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton); });
+    disconnect(between);
+    rename()->setSliceClock({});
+    QVERIFY(ended);
+    QVERIFY(stopped);
+    QVERIFY(showedStop);
+
+    // Stopped, told so, and idle again.
+    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Zoum), 1);
+    QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_Process_annule());
+    verifyIdle();
+
+    // Nothing lost: the folder (the first row) renamed, then every file once, under its old name or its
+    // new one, its content its own.
+    QVERIFY(!t().exists(kStopTop));
+    const QMap<QByteArray, QByteArray> files = filesBelow(t(), "P-" + kStopTop);
+    QCOMPARE(files.size(), n);
+    int renamed = 0;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const qsizetype slash = it.key().indexOf('/');
+        const QByteArray folder = it.key().left(slash + 1);
+        const QByteArray name = it.key().mid(slash + 1);
+        const bool isNew = name.startsWith("P-");
+        renamed += isNew ? 1 : 0;
+        QCOMPARE(it.value(), folder + (isNew ? name.mid(2) : name));
+    }
+    QVERIFY2(renamed > 0 && renamed < n, QByteArray::number(renamed).constData());
+    const QList<QByteArray> contents = files.values();
+    QCOMPARE(QSet<QByteArray>(contents.begin(), contents.end()).size(), n);
+    QCOMPARE(model().rows(), n + 1);
+    QVERIFY(rowsMatchTheDisk());
+
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+VORTHANEL_WIDGET_TEST_MAIN(TstMainRoad)
+
+#include "tst_mainroad.moc"

@@ -44,5 +44,5 @@ function(vorthanel_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${VORTHANEL_SCREENS_FILE};TZ=Europe/Paris;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;VORTHANEL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${VORTHANEL_SCREENS_FILE};QTEST_DISABLE_STACK_DUMP=1;TZ=Europe/Paris;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;VORTHANEL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

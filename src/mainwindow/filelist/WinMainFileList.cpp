@@ -133,11 +133,25 @@ void WinMainFileList::changeReglage()
 void WinMainFileList::beginRowPreviews()
 {
     options_ = window_->readOptions();
+    reserves_.clear();
+    reservesTaken_ = false;
 }
 
 bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)
 {
-    return Rename::TraiterLigne(element, cells, options_, ops_).probleme;
+    if (!reservesTaken_) {
+        // The listed rows come first, in list order, as in a preview pass. Done with the first new row, so
+        // that the time it takes counts in the hand-over's slice.
+        reservesTaken_ = true;
+        const FileListModel& model = controller_.model();
+        for (int r = 0; r < model.rows(); ++r) {
+            const Rename::RowCells listed = model.rowCells(r);
+            if (listed.ColNomComplet == Rename::MarqueNonTraite || Rename::cellIsInvisible(listed))
+                continue;
+            reserves_.reserve(Rename::parentPath(model.elementOfRow(r).path()), listed.ColNomComplet);
+        }
+    }
+    return Rename::TraiterLigne(element, cells, options_, ops_, &reserves_).probleme;
 }
 
 void WinMainFileList::restoreDefaultColumnWidths()

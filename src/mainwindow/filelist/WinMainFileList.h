@@ -7,6 +7,7 @@
 #include "FileListHost.h"
 #include "PlatformRowFileOps.h"
 #include "Reglages.h"
+#include "RowPreview.h"
 
 #include <QObject>
 
@@ -65,6 +66,10 @@ private:
     FileListController controller_;
     Rename::Reglages options_;
     Rename::PlatformRowFileOps ops_;
+    // The new names given so far in the list and in the intake, so that a new row whose name an earlier
+    // row of its folder already gets shows the problem, as a preview pass would.
+    Rename::NomsReserves reserves_;
+    bool reservesTaken_ = false;
 };
 
 } // namespace FileList

@@ -58,7 +58,12 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     do {
-        processRow(cursor_);
+        try {
+            processRow(cursor_);
+        } catch (...) {
+            // Whatever escapes one row fails that row only; the pass goes on with the next.
+            failRow(cursor_);
+        }
         ++cursor_;
         elapsed = clock_() - t0;
     } while (cursor_ < rows_.size() && elapsed < budgetMs);
@@ -97,6 +102,15 @@ void PasseTrait::markChanged(qsizetype r)
         changed_[r] = true;
         changedOrder_.append(int(r));
     }
+}
+
+void PasseTrait::failRow(qsizetype r)
+{
+    rows_[r].cells.ColEtat = EtatProbleme;
+    outcomes_[r].state = RowOutcome::Failed;
+    outcomes_[r].report.failed = kind_ == PasseAppli;
+    alert_ = true;
+    markChanged(r);
 }
 
 void PasseTrait::processRow(qsizetype r)

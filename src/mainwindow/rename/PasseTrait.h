@@ -88,6 +88,7 @@ public:
 
 private:
     void processRow(qsizetype r);
+    void failRow(qsizetype r);
     void markChanged(qsizetype r);
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
 

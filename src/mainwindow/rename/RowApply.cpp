@@ -35,7 +35,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     // disk, decomposed or not.
     const QString cur = QFile::decodeName(lastName(path)).normalized(QString::NormalizationForm_C);
     const bool renamed = colNomComplet != cur;
-    if (renamed && !nomValide(colNomComplet)) {
+    if (renamed && (!nomValide(colNomComplet) || losesUndecodableBytes(lastName(path), colNomComplet))) {
         rep.failed = true;
         rep.refusal = RowReport::InvalidName;
         return rep;
@@ -66,8 +66,14 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         blocked =
             !run(rep.extensionVisibility, ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer));
     if (!blocked && folderAsked) {
-        folderSettings(item);
-        rep.folderSettings.state = StepResult::Done;
+        // The hook is other code: whatever it throws fails this row only, after its rename was recorded.
+        try {
+            folderSettings(item);
+            rep.folderSettings.state = StepResult::Done;
+        } catch (...) {
+            rep.folderSettings = {StepResult::Failed, 0};
+            blocked = true;
+        }
     }
 
     bool failed = blocked;

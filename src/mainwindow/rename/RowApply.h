@@ -25,6 +25,7 @@ struct StepResult
 
 struct RowReport
 {
+    // InvalidName also stands for a new name that would lose the undecodable bytes of the current one.
     enum Refusal { None, NoNewName, InvalidName, DuplicateName };
     bool failed = false;
     Refusal refusal = None; // the row was refused before anything was asked of the disk

@@ -25,6 +25,12 @@ bool nomValide(const QString& completeName)
            !bytes.contains('\0');
 }
 
+bool losesUndecodableBytes(const QByteArray& currentName, const QString& completeName)
+{
+    return completeName.contains(QChar::ReplacementCharacter) &&
+           QString::fromUtf8(currentName).toUtf8() != currentName;
+}
+
 ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages& r, const RowFileOps& ops,
                          NomsReserves* reserves)
 {
@@ -95,7 +101,8 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
         return out;
 
     if (nameChanges) {
-        bool taken = out.doublon || !nomValide(C) || parent.isEmpty();
+        bool taken =
+            out.doublon || !nomValide(C) || parent.isEmpty() || losesUndecodableBytes(lastName(e.path), C);
         if (!taken) {
             const QByteArray target = childPath(parent, C.toUtf8());
             if (QString::compare(C, t, Qt::CaseInsensitive) != 0) {

@@ -51,4 +51,8 @@ ApercuLigne TraiterLigne(const ElementLigne& element, RowCells& cells, const Reg
 // True when a name can be given to a folder entry: not empty, ".", "..", no "/" or NUL, at most 255 bytes.
 bool nomValide(const QString& completeName);
 
+// True when the current name (its bytes on disk) is not valid UTF-8 and the new name still holds the
+// replacement character that stands for its undecodable bytes: giving that name would lose those bytes.
+bool losesUndecodableBytes(const QByteArray& currentName, const QString& completeName);
+
 } // namespace Rename

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <stdexcept>
 
 namespace RenameTests {
 
@@ -56,6 +57,8 @@ public:
     int rename(const QByteArray& path, const QByteArray& newName) override
     {
         calls << QStringLiteral("rename");
+        if (throwOnRename.contains(path))
+            throw std::runtime_error("rename");
         if (fail.contains(QStringLiteral("rename")))
             return EIO;
         const auto it = items.find(path);
@@ -119,7 +122,8 @@ public:
     }
 
     QMap<QByteArray, Item> items;
-    QSet<QString> fail; // "rename", "date", "lock", "unlock", "visibility"
+    QSet<QString> fail;             // "rename", "date", "lock", "unlock", "visibility"
+    QSet<QByteArray> throwOnRename; // items whose rename throws
     bool unreadableDates = false;
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void failingSteps_data();
     void failingSteps();
     void renamedElementFollowsEvenWhenALaterStepFails();
+    void folderSettingsThatThrowFailTheirRowOnly();
+    void undecodableBytesAreNeverReplaced();
 
 private:
     PlatformRowFileOps ops;
@@ -417,6 +419,61 @@ void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
     QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
     QCOMPARE(pass.outcome(1).report.date.state, StepResult::Failed);
     QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1}));
+}
+
+void TstApply::folderSettingsThatThrowFailTheirRowOnly()
+{
+    TempTree tree;
+    const QByteArray folder = tree.folder("F");
+    const QByteArray inner = tree.file("F/x.txt", "X");
+    PasseTrait pass(PasseTrait::PasseAppli, {row(folder, 1, "G", true), row(inner, 2, "x2.txt")}, Opts(),
+                    ops);
+    pass.setFolderSettings([](const QByteArray&) { throw std::runtime_error("folder window"); });
+    const auto run = [&pass] {
+        while (!pass.tick().finished) {
+        }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(run());
+    QVERIFY(pass.alert());
+    const RowReport& rep = pass.outcome(0).report;
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(rep.rename.state, StepResult::Done);
+    QCOMPARE(rep.folderSettings.state, StepResult::Failed);
+    QCOMPARE(rep.newPath, tree.path("G"));
+    // The renamed folder's row and the row below it follow it, and the pass goes on.
+    QCOMPARE(pass.rows().at(0).path, tree.path("G"));
+    QCOMPARE(pass.rows().at(1).path, tree.path("G/x2.txt"));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
+    QCOMPARE(tree.read("G/x2.txt"), QByteArray("X"));
+}
+
+void TstApply::undecodableBytesAreNeverReplaced()
+{
+    // "café" in Latin-1: its last byte is no UTF-8 and shows as U+FFFD.
+    TempTree tree;
+    const QByteArray path = tree.file("caf\xe9.txt", "C");
+
+    // A prefix would keep U+FFFD in the new name: the preview shows the problem, the pass refuses it.
+    RowCells cells;
+    QVERIFY(TraiterLigne({path, 1}, cells, Opts().prefixe("P-"), ops).probleme);
+    QCOMPARE(cells.ColNomComplet, QStringLiteral("P-caf\ufffd.txt"));
+    QCOMPARE(cells.ColEtat, EtatProbleme);
+    PasseTrait refused = applyAll({row(path, 1, cells.ColNomComplet)}, Opts().prefixe("P-"), ops);
+    QCOMPARE(refused.outcome(0).report.refusal, RowReport::InvalidName);
+    QCOMPARE(tree.list(), QList<QByteArray>{"caf\xe9.txt"});
+
+    // Purification drops the undecodable character itself: that name may be given.
+    TraiterLigne({path, 1}, cells, Opts().web(), ops);
+    QCOMPARE(cells.ColNomComplet, QStringLiteral("caf.txt"));
+    QCOMPARE(cells.ColEtat, EtatChange);
+    PasseTrait cleaned = applyAll({row(path, 1, cells.ColNomComplet)}, Opts().web(), ops);
+    QVERIFY(!cleaned.alert());
+    QCOMPARE(tree.read("caf.txt"), QByteArray("C"));
+
+    // A valid name that holds U+FFFD itself is renamed as usual.
+    const QByteArray valid = tree.file("a\xef\xbf\xbd.txt");
+    TraiterLigne({valid, 2}, cells, Opts().prefixe("P-"), ops);
+    QCOMPARE(cells.ColEtat, EtatChange);
 }
 
 int runApplyTests(int argc, char** argv)

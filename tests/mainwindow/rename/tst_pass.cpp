@@ -51,6 +51,7 @@ private Q_SLOTS:
     void emptyListEndsAtOnce();
     void previewReportsEveryRow();
     void missingRowComesBackUpright();
+    void aRowThatThrowsFailsAlone();
     void endOfPass_data();
     void endOfPass();
     void processCommand();
@@ -270,6 +271,29 @@ void TstPass::missingRowComesBackUpright()
     QVERIFY(!second.rows().at(0).cheminItalic);
     QCOMPARE(second.rows().at(0).cells.ColNomComplet, QStringLiteral("f0.txt"));
     QCOMPARE(second.rows().at(0).cells.ColEtat, EtatInchange);
+}
+
+void TstPass::aRowThatThrowsFailsAlone()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 3);
+    for (PassRow& r : rows)
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(r.path)).prepend(QLatin1String("new-"));
+    fake.throwOnRename.insert("/d/f1.txt");
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    const auto run = [&pass] {
+        while (!pass.tick().finished) {
+        }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(run());
+    QVERIFY(pass.alert());
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QVERIFY(pass.outcome(1).report.failed);
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
+    QCOMPARE(fake.items.keys(), (QList<QByteArray>{"/d/f1.txt", "/d/new-f0.txt", "/d/new-f2.txt"}));
+    QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1, 2}));
 }
 
 void TstPass::endOfPass_data()

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void stopHalfway();
     void failingRowsAreReported();
     void emptyListRefusesTheCommand();
+    void addedRowsShowASecondUseOfOneNewName();
 };
 
 void TstWinMainRename::init()
@@ -433,6 +434,35 @@ void TstWinMainRename::emptyListRefusesTheCommand()
     QCOMPARE(fakes().sounds.played.count(Platform::Sound::Zoum), 1);
     App::get().TraitEnCours = false;
     Fncts::ArretUrg = false;
+}
+
+void TstWinMainRename::addedRowsShowASecondUseOfOneNewName()
+{
+    // Every name becomes "x": set on the empty list, so no pass runs yet.
+    WinMain* w = window();
+    w->CheckBoxRemplTxt->click();
+    w->TextFieldRechTxt->setText(QStringLiteral(":"));
+    w->TextFieldRemplTxt->setText(QStringLiteral("x"));
+    QCOMPARE(w->MemTextArech, QStringLiteral(":"));
+    QVERIFY(!rename()->passRunning());
+
+    TempTree t;
+    add(t.file("one/a.txt", "A"));
+    add(t.file("one/b.txt", "B"));
+    add(t.file("two/c.txt", "C"));
+    // The second row of folder "one" shows the problem at once, as the next preview does too.
+    QCOMPARE(cell(0, FileList::ColEtat), Rename::EtatChange);
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatChange);
+    w->CheckBoxCasseSbl->click();
+    QVERIFY(passEnds());
+    QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatProbleme);
+
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    QCOMPARE(t.list("one"), (QList<QByteArray>{"b.txt", "x.txt"}));
+    QCOMPARE(t.read("one/x.txt"), QByteArray("A"));
+    QCOMPARE(t.list("two"), QList<QByteArray>{"x.txt"});
 }
 
 VORTHANEL_WIDGET_TEST_MAIN(TstWinMainRename)

@@ -57,7 +57,16 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
         return err;
     }
     int err = 0;
-    if (!writeAll(fd, content) || ::fsync(fd) != 0)
+    // The new file takes the place of the old one: it keeps the old one's permissions, and its owner when
+    // we are allowed to give it (an administrator editing a user's file must not take it over).
+    struct stat old;
+    if (::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            err = errno;
+        if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+            err = errno;
+    }
+    if (err == 0 && (!writeAll(fd, content) || ::fsync(fd) != 0))
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;

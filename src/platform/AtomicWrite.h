@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-// 0 or an errno value. The new file gets mode 0644 less the umask.
+// 0 or an errno value. A new file gets mode 0644 less the umask; a replaced regular file keeps its mode,
+// and its owner when the process may give it.
 int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content);
 
 // The whole content of a regular file; error receives 0 or an errno value.

@@ -6,6 +6,7 @@
 #include "Volumes.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::FileItem;
@@ -389,8 +390,15 @@ private Q_SLOTS:
         const FileItem f = dir.child(QByteArray("f"));
         QCOMPARE(Platform::writeFileAtomically(dir, QByteArray("f"), QByteArray("one")), 0);
         QCOMPARE(Platform::readWholeFile(f), QByteArray("one"));
+        ::chmod(f.path().constData(), 0600);
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(f.path().constData(), 65534, 65534), 0);
         QCOMPARE(Platform::writeFileAtomically(dir, QByteArray("f"), QByteArray("two")), 0);
         QCOMPARE(Platform::readWholeFile(f), QByteArray("two"));
+        // The replaced file keeps its mode, and its owner when we may give it.
+        QCOMPARE(int(f.status().mode), 0600);
+        if (::geteuid() == 0)
+            QCOMPARE(f.status().uid, quint32(65534));
         QCOMPARE(t.list(folder), QList<QByteArray>{"f"});
         t.symlink(folder + "/link", t.path("outside"));
         QCOMPARE(Platform::writeFileAtomically(dir, QByteArray("link"), QByteArray("new")), 0);

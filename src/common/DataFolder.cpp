@@ -7,11 +7,11 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FolderEntries.h"
 
 
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,16 +62,9 @@ int copyTree(int fromDir, int toDir, const QByteArray& name);
 
 int copyContents(int from, int to)
 {
-    DIR* d = ::fdopendir(::openat(from, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!d)
-        return errno;
     QList<QByteArray> names;
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..")
-            names.append(n);
-    }
-    ::closedir(d);
+    if (const int err = Platform::folderEntryNames(from, &names))
+        return err;
     for (const QByteArray& n : std::as_const(names)) {
         if (const int err = copyTree(from, to, n))
             return err;

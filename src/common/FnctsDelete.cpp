@@ -3,13 +3,12 @@
 #include "Alias.h"
 #include "FnctsFiles.h"
 #include "FnctsState.h"
+#include "FolderEntries.h"
 #include "Seams.h"
 
 #include <QList>
 
-#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,27 +87,9 @@ private:
     // The folder's entries in byte order, dangling links included, split into subfolders and the rest.
     static bool list(int fd, QList<QByteArray>* files, QList<QByteArray>* folders)
     {
-        const int dup = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dup < 0)
-            return false;
-        DIR* d = ::fdopendir(dup);
-        if (!d) {
-            ::close(dup);
-            return false;
-        }
         QList<QByteArray> names;
-        errno = 0;
-        while (const dirent* e = ::readdir(d)) {
-            const QByteArray n(e->d_name);
-            if (n != "." && n != "..")
-                names.append(n);
-            errno = 0;
-        }
-        const bool ok = errno == 0;
-        ::closedir(d);
-        if (!ok)
+        if (Platform::folderEntryNames(fd, &names) != 0)
             return false;
-        std::sort(names.begin(), names.end());
         for (const QByteArray& n : std::as_const(names)) {
             struct stat st;
             const bool isFolder =

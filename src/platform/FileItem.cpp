@@ -1,5 +1,7 @@
 #include "FileItem.h"
 
+#include "FolderEntries.h"
+
 #include "Invisible.h"
 #include "PackageList.h"
 
@@ -10,7 +12,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -311,25 +312,11 @@ QList<FileItem> FileItem::children(int* error) const
     const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fail(errno == ELOOP ? ENOTDIR : errno);
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int e = errno;
-        ::close(fd);
-        return fail(e);
-    }
     QList<QByteArray> names;
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..")
-            names.append(n);
-        errno = 0;
-    }
-    const int readError = errno;
-    ::closedir(d);
+    const int readError = folderEntryNames(fd, &names);
+    ::close(fd);
     if (readError != 0)
         return fail(readError);
-    std::sort(names.begin(), names.end());
     out.reserve(names.size());
     for (const QByteArray& n : names)
         out.append(child(n));

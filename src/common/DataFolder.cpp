@@ -9,7 +9,6 @@
 #include "FnctsState.h"
 #include "FolderEntries.h"
 
-
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>

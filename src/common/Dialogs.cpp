@@ -134,7 +134,8 @@ Platform::FileItem MyDialogFolder(const Platform::FileItem& start, const QString
 Platform::FileItem MyDialogSave(const Platform::FileItem& start, const QString& prompt, const QString& filter,
                                 const QString& suggestedName, QObject* parent, bool blockOthers)
 {
-    return choose(Platform::ChooserRequest::SaveFile, start, prompt, filter, suggestedName, parent, blockOthers);
+    return choose(Platform::ChooserRequest::SaveFile, start, prompt, filter, suggestedName, parent,
+                  blockOthers);
 }
 
 ChooserStart chooserStartOf(const Platform::FileItem& start)

@@ -169,12 +169,13 @@ public:
         }
         if (r.sheet && parent)
             box.setWindowModality(Qt::WindowModal);
-        QPushButton* action = box.addButton(r.actionCaption.isEmpty() ? QStringLiteral("OK") : r.actionCaption,
-                                            QMessageBox::AcceptRole);
-        QPushButton* cancel = r.cancelCaption.isEmpty() ? nullptr
-                                                        : box.addButton(r.cancelCaption, QMessageBox::RejectRole);
-        QPushButton* alternate =
-            r.alternateCaption.isEmpty() ? nullptr : box.addButton(r.alternateCaption, QMessageBox::DestructiveRole);
+        QPushButton* action = box.addButton(
+            r.actionCaption.isEmpty() ? QStringLiteral("OK") : r.actionCaption, QMessageBox::AcceptRole);
+        QPushButton* cancel =
+            r.cancelCaption.isEmpty() ? nullptr : box.addButton(r.cancelCaption, QMessageBox::RejectRole);
+        QPushButton* alternate = r.alternateCaption.isEmpty()
+                                     ? nullptr
+                                     : box.addButton(r.alternateCaption, QMessageBox::DestructiveRole);
         box.setDefaultButton(action);
         if (cancel)
             box.setEscapeButton(cancel);
@@ -193,7 +194,8 @@ public:
     {
         QWidget* parent = qobject_cast<QWidget*>(r.window);
         QFileDialog dialog(parent, r.title, r.initialFolder);
-        dialog.setLabelText(QFileDialog::Accept, r.prompt.isEmpty() ? dialog.labelText(QFileDialog::Accept) : r.prompt);
+        dialog.setLabelText(QFileDialog::Accept,
+                            r.prompt.isEmpty() ? dialog.labelText(QFileDialog::Accept) : r.prompt);
         QFileDialog::Options options;
         if (r.showHidden) {
             options |= QFileDialog::DontUseNativeDialog;

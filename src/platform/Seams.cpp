@@ -39,7 +39,10 @@ public:
 class OneScreen final : public ScreenSource
 {
 public:
-    QList<ScreenInfo> screens() const override { return {ScreenInfo{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}}; }
+    QList<ScreenInfo> screens() const override
+    {
+        return {ScreenInfo{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}};
+    }
 };
 
 class Silence final : public SoundOutput
@@ -91,12 +94,33 @@ template <typename T, typename Fallback> static T& pick(T* installed)
     return installed ? *installed : fallback;
 }
 
-TickClock& clock() { return pick<TickClock, SteadyClock>(seams().clock); }
-ModifierSource& modifiers() { return pick<ModifierSource, NoModifiers>(seams().modifiers); }
-ScreenSource& screens() { return pick<ScreenSource, OneScreen>(seams().screens); }
-SoundOutput& sounds() { return pick<SoundOutput, Silence>(seams().sounds); }
-Desktop& desktop() { return pick<Desktop, NoDesktop>(seams().desktop); }
-DialogService& dialogs() { return pick<DialogService, NoDialogs>(seams().dialogs); }
-DevCheckSink& devCheck() { return pick<DevCheckSink, StderrDevCheck>(seams().devCheck); }
+TickClock& clock()
+{
+    return pick<TickClock, SteadyClock>(seams().clock);
+}
+ModifierSource& modifiers()
+{
+    return pick<ModifierSource, NoModifiers>(seams().modifiers);
+}
+ScreenSource& screens()
+{
+    return pick<ScreenSource, OneScreen>(seams().screens);
+}
+SoundOutput& sounds()
+{
+    return pick<SoundOutput, Silence>(seams().sounds);
+}
+Desktop& desktop()
+{
+    return pick<Desktop, NoDesktop>(seams().desktop);
+}
+DialogService& dialogs()
+{
+    return pick<DialogService, NoDialogs>(seams().dialogs);
+}
+DevCheckSink& devCheck()
+{
+    return pick<DevCheckSink, StderrDevCheck>(seams().devCheck);
+}
 
 } // namespace Platform

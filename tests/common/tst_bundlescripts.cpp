@@ -240,6 +240,5 @@ private Q_SLOTS:
     }
 };
 
-
 VORTHANEL_TEST_MAIN(TestBundleScripts)
 #include "tst_bundlescripts.moc"

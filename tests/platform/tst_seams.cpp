@@ -21,7 +21,8 @@ private Q_SLOTS:
         QTest::newRow("alt is option") << int(Qt::AltModifier) << Modifiers{false, true, false, false};
         QTest::newRow("meta is control") << int(Qt::MetaModifier) << Modifiers{false, false, true, false};
         QTest::newRow("shift") << int(Qt::ShiftModifier) << Modifiers{false, false, false, true};
-        QTest::newRow("ctrl+alt") << int(Qt::ControlModifier | Qt::AltModifier) << Modifiers{true, true, false, false};
+        QTest::newRow("ctrl+alt") << int(Qt::ControlModifier | Qt::AltModifier)
+                                  << Modifiers{true, true, false, false};
     }
     void keyMapping()
     {
@@ -47,7 +48,6 @@ private Q_SLOTS:
         QCOMPARE(list.first().geometry, QGuiApplication::primaryScreen()->geometry());
     }
 };
-
 
 VORTHANEL_WIDGET_TEST_MAIN(TestSeams)
 #include "tst_seams.moc"

@@ -38,7 +38,11 @@ public:
 class FakeSounds final : public Platform::SoundOutput
 {
 public:
-    void beep() override { ++beeps; beepTicks.append(clockTicks ? clockTicks() : 0); }
+    void beep() override
+    {
+        ++beeps;
+        beepTicks.append(clockTicks ? clockTicks() : 0);
+    }
     bool play(Platform::Sound s) override
     {
         if (failPlay)

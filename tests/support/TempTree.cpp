@@ -23,7 +23,10 @@ static QString tempBase()
 
 TempTree::TempTree() : dir_(tempBase()) {}
 
-QByteArray TempTree::root() const { return QFile::encodeName(dir_.path()); }
+QByteArray TempTree::root() const
+{
+    return QFile::encodeName(dir_.path());
+}
 
 QByteArray TempTree::path(const QByteArray& relative) const
 {

@@ -5,14 +5,14 @@
 
 #include <QtTest>
 
-#define VORTHANEL_TEST_MAIN_WITH(AppClass, TestObject)                                                            \
-    int main(int argc, char** argv)                                                                               \
-    {                                                                                                             \
-        AppClass app(argc, argv);                                                                                 \
-        TestSupport::initTestEnvironment();                                                                       \
-        TestObject tc;                                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                \
-        return QTest::qExec(&tc, argc, argv);                                                                     \
+#define VORTHANEL_TEST_MAIN_WITH(AppClass, TestObject)                                                       \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        AppClass app(argc, argv);                                                                            \
+        TestSupport::initTestEnvironment();                                                                  \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 // Logic tests: no GUI.

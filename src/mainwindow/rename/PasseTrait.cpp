@@ -25,15 +25,8 @@ qint64 steadyMs()
 
 PasseTrait::PasseTrait(Kind kind, QList<PassRow> rows, Reglages options, RowFileOps& ops)
     : kind_(kind), rows_(std::move(rows)), outcomes_(rows_.size()), options_(std::move(options)), ops_(ops),
-      clock_(steadyMs), changed_(rows_.size(), false)
-{
-    if (kind_ == PasseAppli) {
-        for (qsizetype i = 0; i < rows_.size(); ++i) {
-            if (!rows_.at(i).path.isEmpty())
-                byPath_[rows_.at(i).path].append(i);
-        }
-    }
-}
+      clock_(steadyMs), indexed_(kind_ == PasseAppli ? 0 : rows_.size()), changed_(rows_.size(), false)
+{}
 
 PasseTrait::Tick PasseTrait::tick(qint64 budgetMs)
 {
@@ -57,17 +50,42 @@ void PasseTrait::step(qint64 budgetMs)
         return;
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
-    do {
-        try {
-            processRow(cursor_);
-        } catch (...) {
-            // Whatever escapes one row fails that row only; the pass goes on with the next.
-            failRow(cursor_);
+    bool rowDone = false;
+    while (!finished()) {
+        if (bulkPending()) {
+            bulkChunk();
+        } else {
+            try {
+                processRow(cursor_);
+            } catch (...) {
+                // Whatever escapes one row fails that row only; the pass goes on with the next.
+                failRow(cursor_);
+            }
+            ++cursor_;
+            rowDone = true;
         }
-        ++cursor_;
         elapsed = clock_() - t0;
-    } while (cursor_ < rows_.size() && elapsed < budgetMs);
+        // At least one row a slice, unless chunked work still holds the rows back.
+        if (elapsed >= budgetMs && (rowDone || bulkPending()))
+            break;
+    }
     longestSliceMs_ = std::max(longestSliceMs_, elapsed);
+}
+
+void PasseTrait::bulkChunk()
+{
+    // Chunks small enough to keep a slice near its budget, large enough that small lists take one.
+    constexpr qsizetype kIndexChunk = 4096;
+    constexpr qsizetype kFollowChunk = 512;
+    if (indexed_ < rows_.size()) {
+        const qsizetype end = std::min(rows_.size(), indexed_ + kIndexChunk);
+        for (; indexed_ < end; ++indexed_) {
+            if (!rows_.at(indexed_).path.isEmpty())
+                byPath_[rows_.at(indexed_).path].append(indexed_);
+        }
+        return;
+    }
+    followBelow(kFollowChunk);
 }
 
 void PasseTrait::stop()
@@ -75,6 +93,9 @@ void PasseTrait::stop()
     if (finished())
         return;
     stopped_ = true;
+    // The folder renamed last is on disk already: the rows below it still follow it.
+    if (follow_)
+        followBelow(-1);
     if (kind_ == PasseApercu) {
         for (qsizetype r = cursor_; r < rows_.size(); ++r) {
             rows_[r].cells.ColEtat = EtatProbleme;
@@ -178,7 +199,7 @@ void PasseTrait::processRow(qsizetype r)
 
 void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)
 {
-    // The renamed row, then every row listed below it when it is a folder.
+    // The renamed row now; the rows listed below it, when it is a folder, over the next chunks.
     auto own = byPath_.find(oldPath);
     if (own != byPath_.end()) {
         own->removeOne(r);
@@ -188,13 +209,24 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     byPath_[newPath].append(r);
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
+    follow_ = Follow{oldPath, newPath};
+    // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
+    if (newPath == oldPath || newPath.startsWith(oldPath + '/') || oldPath.startsWith(newPath + '/'))
+        followBelow(-1);
+}
 
+void PasseTrait::followBelow(qsizetype maxKeys)
+{
+    const QByteArray& oldPath = follow_->oldPath;
+    const QByteArray& newPath = follow_->newPath;
     const QByteArray prefix = oldPath + '/';
     QList<std::pair<QByteArray, QList<qsizetype>>> moved;
-    for (auto it = byPath_.lowerBound(prefix); it != byPath_.end() && it.key().startsWith(prefix);) {
-        moved.append({it.key(), it.value()});
+    auto it = byPath_.lowerBound(prefix);
+    for (; it != byPath_.end() && it.key().startsWith(prefix) && (maxKeys < 0 || moved.size() < maxKeys);) {
+        moved.append({it.key(), std::move(it.value())});
         it = byPath_.erase(it);
     }
+    const bool done = it == byPath_.end() || !it.key().startsWith(prefix);
     for (const auto& [path, rowsBelow] : moved) {
         const QByteArray followed = newPath + path.mid(oldPath.size());
         byPath_[followed].append(rowsBelow);
@@ -204,6 +236,8 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
             markChanged(i);
         }
     }
+    if (done)
+        follow_.reset();
 }
 
 FinPasse planFinPasse(PasseTrait::Kind kind, bool stopped, bool alert, const ChoixFinPasse& choix,

@@ -15,6 +15,7 @@
 #include <QMap>
 
 #include <functional>
+#include <optional>
 
 namespace Rename {
 
@@ -67,14 +68,15 @@ public:
     };
     Tick tick(qint64 budgetMs = 100);
 
-    // One slice: rows until budgetMs have passed, at least one. Flags are not read.
+    // One slice: rows until budgetMs have passed, at least one unless indexing the rows or following a
+    // renamed folder takes the whole budget. Flags are not read.
     void step(qint64 budgetMs);
     // Ends the pass as stopped: a preview marks the rows it has not reached ("∆", no new name); an applied
     // pass leaves them.
     void stop();
 
     Kind kind() const { return kind_; }
-    bool finished() const { return cursor_ >= rows_.size(); }
+    bool finished() const { return cursor_ >= rows_.size() && !follow_; }
     bool stopped() const { return stopped_; }
     // Some row failed, was missing or showed "∆" (DrapThrAlerte).
     bool alert() const { return alert_; }
@@ -91,6 +93,9 @@ private:
     void failRow(qsizetype r);
     void markChanged(qsizetype r);
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
+    bool bulkPending() const { return indexed_ < rows_.size() || follow_.has_value(); }
+    void bulkChunk();
+    void followBelow(qsizetype maxKeys);
 
     Kind kind_;
     QList<PassRow> rows_;
@@ -101,6 +106,16 @@ private:
     FolderSettingsHook folderSettings_;
     NomsReserves reserves_;
     QMap<QByteArray, QList<qsizetype>> byPath_; // applied pass: rows by path, to follow renamed folders
+    // The index is built and renamed folders are followed in chunks, between rows, so that no slice pays
+    // for a whole list; no row is processed while either is under way, so each row starts from its
+    // current path and nested renames follow one another in order.
+    qsizetype indexed_ = 0;
+    struct Follow
+    {
+        QByteArray oldPath;
+        QByteArray newPath;
+    };
+    std::optional<Follow> follow_;
     QList<bool> changed_;
     QList<int> changedOrder_;
     qsizetype cursor_ = 0;

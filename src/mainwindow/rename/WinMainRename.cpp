@@ -282,7 +282,7 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
             if (clock.elapsed() >= kTickBudgetMs && snapshot_.size() < rows)
                 return false;
         }
-        // Building the pass indexes every row: a tick that has read many leaves it to the next one.
+        // Building the pass sizes tables for every row: a tick that has read many leaves it to the next.
         if (clock.elapsed() >= kTickBudgetMs / 2)
             return false;
     }

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void failingSteps_data();
     void failingSteps();
     void renamedElementFollowsEvenWhenALaterStepFails();
+    void nestedRenamesCompose();
     void folderSettingsThatThrowFailTheirRowOnly();
     void undecodableBytesAreNeverReplaced();
 
@@ -419,6 +420,40 @@ void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
     QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
     QCOMPARE(pass.outcome(1).report.date.state, StepResult::Failed);
     QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1}));
+}
+
+void TstApply::nestedRenamesCompose()
+{
+    // A folder, a folder inside it, then a file inside that, with enough rows below them that following
+    // each rename takes several slices: a slow clock ends every slice after one chunk of work.
+    FakeRowOps fake;
+    QList<PassRow> rows{row("/d/A", 1, "A2", true), row("/d/A/B", 2, "B2", true),
+                        row("/d/A/B/f.txt", 3, "g.txt")};
+    for (const QByteArray& p : {QByteArray("/d/A"), QByteArray("/d/A/B"), QByteArray("/d/A/B/f.txt")})
+        fake.add(p);
+    const int fillers = 1500;
+    for (int i = 0; i < fillers; ++i) {
+        const QByteArray p = "/d/A/B/n" + QByteArray::number(i) + ".txt";
+        fake.add(p);
+        rows.append(row(p, 4 + i, QString::fromLatin1(lastName(p))));
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 10; });
+    int ticks = 0;
+    while (!pass.tick(5).finished)
+        ++ticks;
+    QVERIFY(ticks > 4);
+    QVERIFY(!pass.alert());
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);
+    QCOMPARE(pass.rows().at(0).path, QByteArray("/d/A2"));
+    QCOMPARE(pass.rows().at(1).path, QByteArray("/d/A2/B2"));
+    QCOMPARE(pass.rows().at(2).path, QByteArray("/d/A2/B2/g.txt"));
+    QVERIFY(fake.items.contains("/d/A2/B2/g.txt"));
+    QCOMPARE(pass.rows().at(3 + fillers - 1).path, "/d/A2/B2/n" + QByteArray::number(fillers - 1) + ".txt");
+    QVERIFY(pass.outcome(3 + fillers - 1).pathChanged);
+    QCOMPARE(pass.takeChangedRows().size(), 3 + fillers);
 }
 
 void TstApply::folderSettingsThatThrowFailTheirRowOnly()

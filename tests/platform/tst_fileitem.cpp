@@ -1,11 +1,13 @@
 #include "Alias.h"
 #include "AtomicWrite.h"
 #include "FileItem.h"
+#include "FolderHandle.h"
 #include "TempTree.h"
 #include "TestMain.h"
 #include "Volumes.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +197,42 @@ private Q_SLOTS:
             names.append(c.nameBytes());
         QCOMPARE(err, 0);
         QCOMPARE(names, (QList<QByteArray>{"dangling", "dir", "loopA", "loopB", "toDir"}));
+    }
+
+    void folderHandleNeverPassesALink()
+    {
+        TempTree t;
+        t.folder("top/real/deeper");
+        t.folder("outside");
+        t.symlink("top/swapped", t.path("outside"));
+        t.file("top/file");
+        char* canonical = ::realpath(t.root().constData(), nullptr);
+        QVERIFY(canonical);
+        const QByteArray root(canonical);
+        ::free(canonical);
+
+        Platform::FolderHandle h;
+        QCOMPARE(h.open(root + "/top/real//deeper/"), 0);
+        struct stat st;
+        QCOMPARE(::stat(t.path("top/real/deeper").constData(), &st), 0);
+        QCOMPARE(h.device(), st.st_dev);
+        QCOMPARE(h.inode(), st.st_ino);
+
+        // The kernel answers ENOTDIR or ELOOP for a link opened as a folder without following it.
+        const auto refusedAsLink = [](int e) { return e == ENOTDIR || e == ELOOP; };
+        QVERIFY(refusedAsLink(h.open(root + "/top/swapped")));
+        QVERIFY(!h.isOpen());
+        QVERIFY(refusedAsLink(h.open(root + "/top/swapped/x")));
+        QCOMPARE(h.open(root + "/top/file"), ENOTDIR);
+        QCOMPARE(h.open(root + "/top/real/../real"), EINVAL);
+        QCOMPARE(h.open(QByteArray("top/real")), EINVAL);
+
+        Platform::FolderHandle top;
+        QCOMPARE(top.open(root + "/top"), 0);
+        QCOMPARE(h.openChild(top, "real"), 0);
+        QVERIFY(refusedAsLink(h.openChild(top, "swapped")));
+        QCOMPARE(h.openChild(top, ".."), EINVAL);
+        QCOMPARE(h.openChild(top, "real/deeper"), EINVAL);
     }
 
     void listingAMissingFolderFails()

@@ -71,6 +71,9 @@ int FontTables::load(const Platform::FileItem& folder, const QString& fontName)
         lastText_ = text;
         TabFontNoms = text.split(QLatin1Char('\n'));
         TabFontNoms.removeIf([](const QString& entry) { return entry.size() < 2; });
+    } else {
+        // Nothing was read to compare with, as at a start without the file.
+        lastText_.clear();
     }
 
     if (TabFontNoms.isEmpty()) {
@@ -98,32 +101,45 @@ int FontTables::save(const Platform::FileItem& folder)
     return Platform::writeFileAtomically(folder, QByteArray(FontListFileName), text.toUtf8());
 }
 
-int FontTables::rebuild(const FontSource* source, const QString& fontName)
+MeasuredFonts measureFonts(const FontSource* source)
 {
-    TabFontNoms.clear();
-    QStringList classes[4]; // in the order the marks are listed
+    MeasuredFonts measured;
+    if (!source)
+        return measured;
     const QString marks[4] = {MarkAllEqual, MarkDigitsPunct, MarkDigits, MarkProportional};
-    if (source) {
-        for (const QString& family : source->families()) {
-            if (family.isEmpty() || family == SystemName)
-                continue;
-            const QString mark = classify(*source, family);
-            for (int c = 0; c < 4; ++c) {
-                if (marks[c] == mark)
-                    classes[c].append(family);
-            }
+    for (const QString& family : source->families()) {
+        if (family.isEmpty() || family == SystemName)
+            continue;
+        const QString mark = classify(*source, family);
+        for (int c = 0; c < 4; ++c) {
+            if (marks[c] == mark)
+                measured.classes[c].append(family);
         }
     }
-    TabFontNoms.append((source ? classify(*source, SystemName) : MarkProportional) + SystemName);
+    measured.systemMark = classify(*source, SystemName);
+    return measured;
+}
+
+int adoptFonts(const MeasuredFonts& measured, const QString& fontName)
+{
+    const QString marks[4] = {MarkAllEqual, MarkDigitsPunct, MarkDigits, MarkProportional};
+    TabFontNoms.clear();
+    TabFontNoms.append(measured.systemMark + SystemName);
     int result = 0;
     for (int c = 0; c < 4; ++c) {
-        for (const QString& family : std::as_const(classes[c])) {
+        for (const QString& family : measured.classes[c]) {
             TabFontNoms.append(marks[c] + family);
-            if (family == fontName)
+            // Indexes are 16-bit; a font beyond them cannot be chosen and falls back to System.
+            if (family == fontName && TabFontNoms.size() - 1 <= 32767)
                 result = int(TabFontNoms.size() - 1);
         }
     }
     return result;
+}
+
+int FontTables::rebuild(const FontSource* source, const QString& fontName)
+{
+    return adoptFonts(measureFonts(source), fontName);
 }
 
 int CreerTabFonts(const QString& fontName, int mode)

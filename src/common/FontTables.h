@@ -31,6 +31,19 @@ inline const QString MarkProportional = QStringLiteral("\u236F");
 
 inline const char FontListFileName[] = "FontsList Prefs.txt";
 
+// The installed fonts sorted into their classes by measuring; the System font's own mark apart.
+struct MeasuredFonts
+{
+    QString systemMark = MarkProportional;
+    QStringList classes[4]; // in the order of the marks above, each in the source's font order
+};
+
+// Measures every installed font. Reads nothing else, so it may run on a worker thread when the source's
+// measuring allows it; a null source finds no font.
+MeasuredFonts measureFonts(const FontSource* source);
+// Makes TabFontNoms the measured list, System first; the index of fontName's new entry, else 0.
+int adoptFonts(const MeasuredFonts& measured, const QString& fontName);
+
 // One routine's memory between calls: the list text as last read, so that saving skips an unchanged list.
 class FontTables
 {

@@ -587,7 +587,8 @@ void afterLines(LoadState& s, const ReadContext& c)
 
     app.CarAutorisesWeb = app.CarAutorisesWeb.normalized(QString::NormalizationForm_C);
     app.CarFindWeb = Forms::splitList(s.findText.normalized(QString::NormalizationForm_C), u':');
-    app.CarReplWeb = Forms::splitList(s.replText.normalized(QString::NormalizationForm_C), u':');
+    app.CarReplWeb =
+        Forms::splitReplacements(s.replText.normalized(QString::NormalizationForm_C), app.CarFindWeb.size());
     if (app.CarFindWeb.size() != app.CarReplWeb.size()) {
         Fncts::BeepNbT(1);
         ModifNbEltsTab(app.CarReplWeb, app.CarFindWeb.size() - 1, app.CarReplWeb.size() - 1);

@@ -123,6 +123,13 @@ QStringList splitList(const QString& value, QChar separator)
     return value.split(separator);
 }
 
+QStringList splitReplacements(const QString& value, qsizetype findCount)
+{
+    if (value.isEmpty() && findCount == 1)
+        return {QString()};
+    return splitList(value, u':');
+}
+
 QString joinList(const QStringList& entries, QChar separator)
 {
     QString out;

@@ -50,6 +50,10 @@ QString safeText(const QString& text);
 
 // Forms L and C: an empty value is an empty list. Entries are never trimmed.
 QStringList splitList(const QString& value, QChar separator);
+// The replacements of the web find list, split at ":". An empty text joins from no entry and from one
+// empty entry alike: it reads as the one empty entry when the find list holds one, so that the pair stays
+// matched.
+QStringList splitReplacements(const QString& value, qsizetype findCount);
 // An entry that holds the separator, a line end or a TAB is written empty, so the entries that
 // follow it keep their places.
 QString joinList(const QStringList& entries, QChar separator);

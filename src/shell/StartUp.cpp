@@ -11,6 +11,7 @@
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
+#include "WinPrefs.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
@@ -75,6 +76,7 @@ void App_Event_Opening()
     if (!main->findChild<QMenuBar*>(QStringLiteral("MenuBar1")))
         MenuBar1::get().installOn(main);
     plugInFileList();
+    Prefs::plugInPreferences();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -387,6 +387,7 @@ void TestSettings::webListsMatchedInLength_data()
     QTest::newRow("same length") << 3 << 3 << 0;
     QTest::newRow("empty replacement list") << 2 << 0 << 1;
     QTest::newRow("both empty") << 0 << 0 << 0;
+    QTest::newRow("one entry replaced by nothing") << 1 << 0 << 0;
 }
 
 void TestSettings::webListsMatchedInLength()

@@ -9,6 +9,7 @@
 #include "ExtTableCheck.h"
 #include "FileListView.h"
 #include "FnctsState.h"
+#include "FontTables.h"
 #include "FrameUi.h"
 #include "Localisation.h"
 #include "OptionReset.h"
@@ -361,7 +362,11 @@ void WinMain::saveSettings(const std::array<bool, 4>& toolWindowsOpen)
     options.administrator = App::get().LaunchedAdmin;
     // What a load that failed partway could not read stays in the kept copy of the old file.
     options.keepBackup = loadedState_ == Settings::FileState::ReadFailed;
-    Settings::saveSettings(QFile::decodeName(Fncts::DossierPref.path()), model, options);
+    const Settings::SaveResult saved =
+        Settings::saveSettings(QFile::decodeName(Fncts::DossierPref.path()), model, options);
+    // The font list goes beside the settings, once their save has made the data folder and found it safe.
+    if (saved.status != Settings::SaveStatus::FolderUnavailable)
+        Fncts::CreerTabFonts(QString(), 1);
 }
 
 // ---- Options

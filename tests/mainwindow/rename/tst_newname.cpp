@@ -35,6 +35,8 @@ private Q_SLOTS:
     void cherchExt();
     void epureNom_data();
     void epureNom();
+    void epurCherchRempl_data();
+    void epurCherchRempl();
     void titrCase_data();
     void titrCase();
     void splitName_data();
@@ -206,6 +208,26 @@ void TstNewName::epureNom()
     QFETCH(QString, allowed);
     QFETCH(QString, result);
     QCOMPARE(EpureNom(name, allowed), result);
+}
+
+void TstNewName::epurCherchRempl_data()
+{
+    QTest::addColumn<QStringList>("find");
+    QTest::addColumn<QStringList>("replace");
+    QTest::addColumn<QString>("result");
+
+    // An empty find entry would put its replacement between every two characters.
+    QTest::newRow("an empty find entry is ignored") << QStringList{"", "b"} << QStringList{"_", "B"} << "aBc";
+    QTest::newRow("an empty list changes nothing") << QStringList{} << QStringList{} << "abc";
+    QTest::newRow("an empty replacement deletes") << QStringList{"b"} << QStringList{""} << "ac";
+}
+
+void TstNewName::epurCherchRempl()
+{
+    QFETCH(QStringList, find);
+    QFETCH(QStringList, replace);
+    QFETCH(QString, result);
+    QCOMPARE(EpurCherchRempl(QStringLiteral("abc"), find, replace), result);
 }
 
 void TstNewName::titrCase_data()

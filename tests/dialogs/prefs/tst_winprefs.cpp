@@ -1,0 +1,389 @@
+// The preferences window over the real main window: opening, Ok and its corrections, the checksum choice by
+// the modifier keys, the list font previews and Cancel, the font list rebuilt off the GUI thread, and the
+// font list file at quit and at the next start.
+
+#include "AppCommands.h"
+#include "DataFolders.h"
+#include "FileListView.h"
+#include "FontTables.h"
+#include "Localisation.h"
+#include "PrefsRules.h"
+#include "ShellTestSupport.h"
+#include "SoundVolume.h"
+#include "StartUp.h"
+#include "TempTree.h"
+#include "WidgetTestMain.h"
+#include "WinPrefs.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+using TestSupport::fakes;
+
+namespace {
+
+const QByteArray kData("appdata/fr.Halvetry.Vorthanel Datas/");
+const QByteArray kFontList = kData + "FontsList Prefs.txt";
+
+// Mono has equal widths everywhere; every other font, System included, is proportional.
+class FakeFonts final : public Fncts::FontSource
+{
+public:
+    QStringList families() const override { return installed; }
+    qreal width(const QString& family, const QString& text, int) const override
+    {
+        if (family == QStringLiteral("Mono"))
+            return text.size() * 10.0;
+        qreal w = 0;
+        for (const QChar c : text)
+            w += c.unicode() % 7 + 5;
+        return w;
+    }
+    QStringList installed{QStringLiteral("Prop"), QStringLiteral("Mono")};
+};
+
+FakeFonts& fonts()
+{
+    static FakeFonts f;
+    return f;
+}
+
+} // namespace
+
+class TstWinPrefs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestSupport::TempTree> tree;
+    Platform::DataFolders folders;
+    QList<int> exits;
+
+    void start()
+    {
+        Shell::App_Event_Opening();
+        QVERIFY(WinMain::instanceIfExists() && Fncts::AinitProg && Fncts::DrapMenu);
+        fakes().dialogs.messages.clear();
+    }
+    void quit()
+    {
+        exits.clear();
+        Shell::requestQuit();
+        QTRY_COMPARE(exits, QList<int>{0});
+    }
+    // A new run of the program on the same data folder.
+    void restart()
+    {
+        delete WinMain::instanceIfExists();
+        ShellTests::resetProgramState();
+        Fncts::TabFontNoms.clear();
+        start();
+    }
+    WinPrefs* openPrefs()
+    {
+        auto* w = new WinPrefs;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        return w;
+    }
+    FileListView* list() const { return WinMain::instanceIfExists()->ListBoxFich; }
+    void useFontTable()
+    {
+        Fncts::TabFontNoms = {Fncts::MarkProportional + "System", Fncts::MarkAllEqual + "Mono",
+                              Fncts::MarkProportional + "Prop"};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Fncts::setFontSource(&fonts()); }
+    void init()
+    {
+        ShellTests::resetProgramState();
+        Fncts::TabFontNoms.clear();
+        tree = std::make_unique<TestSupport::TempTree>();
+        folders.applicationData = Platform::FileItem(tree->folder("appdata"));
+        folders.preferences = Platform::FileItem(tree->folder("prefs"));
+        folders.machineData = Platform::FileItem(tree->folder("machine"));
+        Platform::setDataFolders(&folders);
+        App::get().ExitApplication = [this](int code) { exits.append(code); };
+        start();
+    }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WinPrefs*>(w))
+                delete w;
+        }
+        delete WinMain::instanceIfExists();
+        Platform::setDataFolders(nullptr);
+    }
+
+    void preferencesCommandOpensTheWindow()
+    {
+        ShellTests::enableCommands(true);
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* p = qobject_cast<WinPrefs*>(w); p && p->isVisible()) {
+                    seen = !Fncts::DrapMenu && p->windowTitle() == Localisation::WinPref_Title();
+                    p->PushButtAnnuler->click();
+                }
+            }
+        });
+        QVERIFY(Shell::AppCommands::ApplePrefs_Action());
+        QVERIFY(seen);
+        QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void openingShowsTheStoredValues()
+    {
+        App& app = App::get();
+        app.CarFindWeb = {};
+        app.CarReplWeb = {QStringLiteral("x")};
+        Settings::soundVolume().DefVolSon(35, true);
+        WinMain::instanceIfExists()->setGeometry(100, 200, 860, 640);
+        WinPrefs* w = openPrefs();
+        QCOMPARE(w->EdFieldFind->toPlainText(), QString());
+        QCOMPARE(w->EdFieldRepl->toPlainText(), QStringLiteral("x"));
+        QCOMPARE(w->geometry().topLeft(), QPoint(260, 230));
+        QCOMPARE(w->SliderVol->value(), 35);
+        QCOMPARE(w->SliderVol->toolTip(), QStringLiteral("35"));
+        w->SliderVol->setValue(0);
+        QCOMPARE(w->SliderVol->toolTip(), QStringLiteral("0"));
+        QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
+        // Refused like any close but its own buttons'.
+        QVERIFY(!w->close());
+        QCOMPARE(fakes().sounds.beeps, 1);
+        w->PushButtAnnuler->click();
+        QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
+    }
+
+    void okWarnsThenStoresTheCorrectedLists()
+    {
+        App& app = App::get();
+        const QStringList storedFind = app.CarFindWeb;
+        QPointer<WinPrefs> w = openPrefs();
+        w->EdFieldFind->setPlainText(QStringLiteral("a::b"));
+        w->EdFieldRepl->setPlainText(QStringLiteral("x:y:z"));
+        w->PushButtOk->click();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().message, Prefs::webListsWarning());
+        QCOMPARE(w->EdFieldFind->toPlainText(), QStringLiteral("a:b"));
+        QCOMPARE(w->EdFieldRepl->toPlainText(), QStringLiteral("x:y"));
+        QCOMPARE(app.CarFindWeb, storedFind);
+
+        w->PushButtOk->click();
+        QTRY_VERIFY(!w);
+        QCOMPARE(app.CarFindWeb, (QStringList{"a", "b"}));
+        QCOMPARE(app.CarReplWeb, (QStringList{"x", "y"}));
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+    }
+
+    void defaultsThenCancelKeepOnlyTheVolume()
+    {
+        App& app = App::get();
+        app.CarFindWeb = {QStringLiteral("a")};
+        app.CarReplWeb = {QStringLiteral("b")};
+        app.FermCalClic = true;
+        Settings::soundVolume().DefVolSon(35, true);
+        WinPrefs* w = openPrefs();
+        w->PushButtReglDef->click();
+        QCOMPARE(w->SliderVol->value(), 80);
+        QCOMPARE(w->EdFieldRepl->toPlainText(), Settings::AppSettings().CarReplWeb.join(u':'));
+        w->PushButtAnnuler->click();
+        QCOMPARE(app.CarFindWeb, QStringList{"a"});
+        QVERIFY(app.FermCalClic);
+        QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(80));
+        QCOMPARE(app.KeptAppSettings.VolumeSonore, qint16(80));
+        QCOMPARE(fakes().sounds.volume, 80);
+    }
+
+    void checksumChoice_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("command");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("dialogButtons"); // 0 no dialog
+        QTest::addColumn<QString>("normal");
+        QTest::addColumn<QString>("special");
+
+        // Stored: normal SHA-256, special MD5.
+        QTest::newRow("no key: normal type") << false << false << false << "SHA1" << 0 << 0 << "SHA1"
+                                             << "MD5";
+        QTest::newRow("Option alone: normal type") << true << false << false << "SHA1" << 0 << 0 << "SHA1"
+                                                   << "MD5";
+        QTest::newRow("Command alone: normal type") << false << true << false << "SHA1" << 0 << 0 << "SHA1"
+                                                    << "MD5";
+        QTest::newRow("Option and Command, confirmed")
+            << true << true << false << "SHA1" << 1 << 2 << "SHA-256"
+            << "SHA1";
+        QTest::newRow("Option and Command, cancelled")
+            << true << true << false << "SHA1" << 2 << 2 << "SHA-256"
+            << "MD5";
+        QTest::newRow("Option and Command with Shift")
+            << true << true << true << "CRC32" << 1 << 2 << "SHA-256"
+            << "CRC32";
+        QTest::newRow("the special type again: told only")
+            << true << true << false << "MD5" << 1 << 1 << "SHA-256"
+            << "MD5";
+    }
+    void checksumChoice()
+    {
+        QFETCH(bool, option);
+        QFETCH(bool, command);
+        QFETCH(bool, shift);
+        QFETCH(QString, row);
+        QFETCH(int, answer);
+        QFETCH(int, dialogButtons);
+        QFETCH(QString, normal);
+        QFETCH(QString, special);
+        Settings::AppSettings& kept = App::get().KeptAppSettings;
+        kept.TnrmCryptHash = QStringLiteral("SHA-256");
+        kept.TspcCryptHash = QStringLiteral("MD5");
+        WinPrefs* w = openPrefs();
+        QCOMPARE(w->PopMenuHash->currentText(), QStringLiteral("SHA-256"));
+
+        fakes().modifiers.held = Platform::Modifiers{command, option, false, shift};
+        fakes().dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
+        w->PopMenuHash->setCurrentText(row);
+        fakes().modifiers.held = {};
+
+        QCOMPARE(fakes().dialogs.messages.size(), dialogButtons ? 1 : 0);
+        if (dialogButtons)
+            QCOMPARE(fakes().dialogs.messages.first().cancelCaption.isEmpty(), dialogButtons == 1);
+        // The special type is set at once; the pop-up shows the normal type again.
+        QCOMPARE(kept.TspcCryptHash, special);
+        QCOMPARE(w->PopMenuHash->currentText(), normal);
+        QCOMPARE(kept.TnrmCryptHash, QStringLiteral("SHA-256"));
+        w->PushButtOk->click();
+        QCOMPARE(kept.TnrmCryptHash, normal);
+        QCOMPARE(kept.TspcCryptHash, special);
+    }
+
+    void okWithoutChoiceKeepsTheStoredType_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a listed type") << "SHA3-512";
+        QTest::newRow("a type no row shows") << "sha-256";
+    }
+    void okWithoutChoiceKeepsTheStoredType()
+    {
+        QFETCH(QString, stored);
+        App::get().KeptAppSettings.TnrmCryptHash = stored;
+        openPrefs()->PushButtOk->click();
+        QCOMPARE(App::get().KeptAppSettings.TnrmCryptHash, stored);
+    }
+
+    void cancelRestoresTheListFont_data()
+    {
+        QTest::addColumn<int>("fontRow");
+        QTest::addColumn<int>("sizeRow");
+        QTest::addColumn<int>("heightRow");
+        QTest::newRow("another font") << 3 << 0 << 0;
+        QTest::newRow("another size") << 2 << 7 << 0;
+        QTest::newRow("another increment") << 2 << 0 << 4;
+    }
+    void cancelRestoresTheListFont()
+    {
+        QFETCH(int, fontRow);
+        QFETCH(int, sizeRow);
+        QFETCH(int, heightRow);
+        useFontTable();
+        App::get().IndLstBxFont = {1, 0, 0}; // Mono, standard size, no extra height
+        WinPrefs* w = openPrefs();
+        const QFont standard = QApplication::font(list());
+        w->UpdtFontListBox(QStringLiteral("Mono"), 0, 0);
+        w->PopupLstBxFontNom->setCurrentIndex(fontRow);
+        w->PopupLstBxFontTaille->setCurrentIndex(sizeRow);
+        w->PopupLstBxFontHaut->setCurrentIndex(heightRow);
+        QCOMPARE(list()->font().family(), w->PopupLstBxFontNom->currentText().mid(1));
+        QCOMPARE(list()->rowHeightIncrement(), heightRow);
+        if (sizeRow)
+            QCOMPARE(list()->font().pointSize(), Fncts::TabFontTailles.at(sizeRow).toInt());
+
+        w->PushButtAnnuler->click();
+        QCOMPARE(list()->font().family(), QStringLiteral("Mono"));
+        QCOMPARE(list()->font().pointSize(), standard.pointSize());
+        QCOMPARE(list()->rowHeightIncrement(), 0);
+        QCOMPARE(App::get().IndLstBxFont, (std::array<qint16, 3>{1, 0, 0}));
+    }
+
+    void refreshFindsTheStoredFontAgain_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("still installed") << "Prop" << QString(Fncts::MarkProportional + "Prop");
+        QTest::newRow("no longer installed") << "Gone" << QString(Fncts::MarkProportional + "System");
+    }
+    void refreshFindsTheStoredFontAgain()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        Fncts::TabFontNoms = {Fncts::MarkProportional + "System", Fncts::MarkDigits + stored};
+        App::get().IndLstBxFont = {1, 3, 0};
+        WinPrefs* w = openPrefs();
+        w->PopupLstBxFontHaut->setCurrentIndex(5); // a preview dropped by the refresh
+        w->PopupLstBxFontNom->setCurrentIndex(0);
+        // Never left on the command row, whether the measuring has ended yet or not.
+        QVERIFY(w->PopupLstBxFontNom->currentIndex() > 0);
+        QTRY_VERIFY(w->PopupLstBxFontNom->isEnabled());
+
+        const qint16 index = App::get().IndLstBxFont[0];
+        QCOMPARE(Fncts::TabFontNoms.value(index), entry);
+        QCOMPARE(Fncts::TabFontNoms.first(), Fncts::MarkProportional + "System");
+        QVERIFY(Fncts::TabFontNoms.contains(Fncts::MarkAllEqual + "Mono"));
+        QCOMPARE(w->PopupLstBxFontNom->count(), Fncts::TabFontNoms.size() + 1);
+        QCOMPARE(w->PopupLstBxFontNom->currentIndex(), index + 1);
+        QCOMPARE(w->PopupLstBxFontTaille->currentIndex(), 3);
+        QCOMPARE(w->PopupLstBxFontHaut->currentIndex(), 0);
+        QCOMPARE(list()->rowHeightIncrement(), 0);
+        // The rebuilt list outlives Cancel.
+        w->PushButtAnnuler->click();
+        QCOMPARE(Fncts::TabFontNoms.value(App::get().IndLstBxFont[0]), entry);
+    }
+
+    void fontListWrittenAtTheFirstQuitOnly()
+    {
+        QVERIFY(!tree->exists(kFontList));
+        quit();
+        QCOMPARE(tree->read(kFontList), QString(Fncts::MarkProportional + "System\n").toUtf8());
+
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+        tree->setModified(kFontList, old);
+        restart();
+        quit();
+        QCOMPARE(tree->modified(kFontList), old);
+    }
+
+    void rebuiltFontChosenSurvivesQuitAndStart()
+    {
+        WinPrefs* w = openPrefs();
+        w->PopupLstBxFontNom->setCurrentIndex(0);
+        QTRY_VERIFY(w->PopupLstBxFontNom->isEnabled());
+        w->PopupLstBxFontNom->setCurrentText(Fncts::MarkAllEqual + "Mono");
+        w->PushButtOk->click();
+        quit();
+
+        restart();
+        QCOMPARE(Fncts::TabFontNoms.value(App::get().IndLstBxFont[0]), Fncts::MarkAllEqual + "Mono");
+        QCOMPARE(list()->font().family(), QStringLiteral("Mono"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TestSupport::initTestEnvironment();
+    Shell::installShell();
+    TstWinPrefs tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_winprefs.moc"

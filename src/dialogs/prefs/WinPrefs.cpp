@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QSize kWindowSize(540, 615);

@@ -65,7 +65,9 @@ class TstWinPrefs : public QObject
     {
         Shell::App_Event_Opening();
         QVERIFY(WinMain::instanceIfExists() && Fncts::AinitProg && Fncts::DrapMenu);
+        // What the start itself asked or sounded is not this window's.
         fakes().dialogs.messages.clear();
+        fakes().sounds.beeps = 0;
     }
     void quit()
     {
@@ -171,7 +173,8 @@ private Q_SLOTS:
         QVERIFY(w && w->isVisible());
         QCOMPARE(fakes().sounds.beeps, 1);
         QCOMPARE(fakes().dialogs.messages.size(), 1);
-        QCOMPARE(fakes().dialogs.messages.first().message, Prefs::webListsWarning());
+        // The dialog shows the text's CR as a line break.
+        QCOMPARE(fakes().dialogs.messages.first().message, Prefs::webListsWarning().replace(u'\r', u'\n'));
         QCOMPARE(w->EdFieldFind->toPlainText(), QStringLiteral("a:b"));
         QCOMPARE(w->EdFieldRepl->toPlainText(), QStringLiteral("x:y"));
         QCOMPARE(app.CarFindWeb, storedFind);

@@ -367,8 +367,10 @@ void WinPrefs::CreerPopupFonts(bool refresh)
         fillFontPopups();
         return;
     }
-    // The refresh row is a command: the pop-up goes back to the stored font while the list is measured.
+    // The refresh row is a command: the pop-ups and the file list go back to the stored choice while the
+    // fonts are measured, so that Annuler meanwhile finds nothing to undo.
     fillFontPopups();
+    preview();
     for (QComboBox* p : {PopupLstBxFontNom, PopupLstBxFontTaille, PopupLstBxFontHaut})
         p->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -335,6 +335,7 @@ private Q_SLOTS:
         w->PopupLstBxFontNom->setCurrentIndex(0);
         // Never left on the command row, whether the measuring has ended yet or not.
         QVERIFY(w->PopupLstBxFontNom->currentIndex() > 0);
+        QCOMPARE(list()->rowHeightIncrement(), 0);
         QTRY_VERIFY(w->PopupLstBxFontNom->isEnabled());
 
         const qint16 index = App::get().IndLstBxFont[0];

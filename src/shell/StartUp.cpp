@@ -8,6 +8,7 @@
 #include "RealSeams.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
+#include "WinAlDoss.h"
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
@@ -75,6 +76,7 @@ void App_Event_Opening()
     if (!main->findChild<QMenuBar*>(QStringLiteral("MenuBar1")))
         MenuBar1::get().installOn(main);
     plugInFileList();
+    plugInAliasList();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -164,7 +164,9 @@ private:
         }
         if (k < 0)
             log("R6", {colon(alias), colon(target)});
-        else if (target.path() != tabAliasCib_.at(k).path())
+        // A listed target that is itself a link (a hand-edited list) is compared by where it leads, so
+        // that a second restore leaves the remade link alone.
+        else if (target != tabAliasCib_.at(k).resolved())
             makeAgain(handle, name, alias, target, isLink, tabAliasCib_.at(k));
     }
 

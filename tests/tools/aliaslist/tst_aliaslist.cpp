@@ -255,6 +255,8 @@ private Q_SLOTS:
         else
             t.symlink(link, t.path(target));
         const JobResult r = run(canonical(t.path("Photos")), true, {}, check);
+        // A name that is not UTF-8 would outlive the temporary folder's own removal.
+        ::unlink(t.path(link).constData());
         QCOMPARE(r.recorded, recorded);
         QCOMPARE(codes(r.log), logged);
     }
@@ -300,26 +302,26 @@ private Q_SLOTS:
     void restore_data()
     {
         QTest::addColumn<QByteArray>(
-            "linkTarget"); // of Photos/al, below the test folder; "FILE": a plain file
+            "linkTarget"); // of Photos/al.lnk, below the test folder; "FILE": a plain file
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("logged");
-        QTest::addColumn<QByteArray>("after"); // where Photos/al then leads, below the test folder
-        QTest::newRow("broken, listed: made again") << QByteArray("Photos/gone") << ":al\t:f.txt\n"
+        QTest::addColumn<QByteArray>("after"); // where Photos/al.lnk then leads, below the test folder
+        QTest::newRow("broken, listed: made again") << QByteArray("Photos/gone") << ":al.lnk\t:f.txt\n"
                                                     << QStringList() << QByteArray("Photos/f.txt");
         QTest::newRow("pointing elsewhere, listed: made again")
-            << QByteArray("PhotosX/out.txt") << ":al\t:f.txt\n"
+            << QByteArray("PhotosX/out.txt") << ":al.lnk\t:f.txt\n"
             << QStringList() << QByteArray("Photos/f.txt");
         QTest::newRow("broken, not listed") << QByteArray("Photos/gone") << ":other\t:f.txt\n"
                                             << QStringList{"R2", "R3"} << QByteArray();
         QTest::newRow("valid, not listed")
             << QByteArray("PhotosX/out.txt") << "" << QStringList{"R6"} << QByteArray("PhotosX/out.txt");
         QTest::newRow("a plain file with a listed name is never deleted")
-            << QByteArray("FILE") << ":al\t:f.txt\n"
+            << QByteArray("FILE") << ":al.lnk\t:f.txt\n"
             << QStringList{"R4"} << QByteArray();
         QTest::newRow("hand-edited list with garbage lines")
             << QByteArray("Photos/gone")
-            << "garbage\n\t\n:..:PhotosX:out.txt\t:f.txt\n:al\t:..:PhotosX:out.txt\n:al\t:Albums:\r\n"
-               ":al\t:f.txt\n:ln:x\t:f.txt\n"
+            << "garbage\n\t\n:..:PhotosX:out.txt\t:f.txt\n:al.lnk\t:..:PhotosX:out.txt\n:al.lnk\t:Albums:\r\n"
+               ":al.lnk\t:f.txt\n:ln:x\t:f.txt\n"
             << QStringList{"R2", "R2", "R2", "R2"} << QByteArray("Photos/Albums");
     }
     void restore()
@@ -333,22 +335,23 @@ private Q_SLOTS:
         t.symlink("Photos/ln", t.path("Photos/Albums"));
         t.file("Photos/Albums/x");
         if (linkTarget == "FILE")
-            t.file("Photos/al", "keep");
+            t.file("Photos/al.lnk", "keep");
         else
-            t.symlink("Photos/al", t.path(linkTarget));
+            t.symlink("Photos/al.lnk", t.path(linkTarget));
         const FileItem root = canonical(t.path("Photos"));
         const JobResult r = run(root, false, list);
-        QCOMPARE(codes(r.log), logged);
+        // The link on the way of the hand-edited row is itself valid and never listed.
+        QCOMPARE(codes(r.log), logged + QStringList{"R6"});
         // A line without TAB is reported as it stands, with its empty target.
         if (list.startsWith(QLatin1String("garbage")))
             QCOMPARE(r.log.first(), QStringLiteral(" \u2022 #R2\tgarbage\t"));
         if (linkTarget == "FILE") {
-            QCOMPARE(t.read("Photos/al"), QByteArray("keep"));
-            QVERIFY(!t.isSymlink("Photos/al"));
+            QCOMPARE(t.read("Photos/al.lnk"), QByteArray("keep"));
+            QVERIFY(!t.isSymlink("Photos/al.lnk"));
         } else if (after.isEmpty()) {
-            QCOMPARE(FileItem(root.path() + "/al").linkTarget(), t.path(linkTarget));
+            QCOMPARE(FileItem(root.path() + "/al.lnk").linkTarget(), t.path(linkTarget));
         } else {
-            QCOMPARE(FileItem(root.path() + "/al").resolved(), canonical(t.path(after)));
+            QCOMPARE(FileItem(root.path() + "/al.lnk").resolved(), canonical(t.path(after)));
         }
         // Nothing is left beside the link.
         QCOMPARE(t.list("Photos").size(), 6);

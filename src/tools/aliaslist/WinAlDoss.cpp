@@ -179,7 +179,7 @@ WinAlDoss::WinAlDoss() : QWidget(nullptr, Qt::Window)
     pathFont.setPointSize(12);
     StTextDossAlDoss->setFont(pathFont);
     QPalette black = StTextDossAlDoss->palette();
-    black.setColor(QPalette::WindowText, QColor(0x000000));
+    black.setColor(QPalette::WindowText, QColor(Qt::black));
     StTextDossAlDoss->setPalette(black);
     place(StTextDossAlDoss, QRect(34 - 20, 39 - 14, 457, 40), {true, true, true, false});
 

@@ -6,6 +6,7 @@
 #include "ColonPath.h"
 #include "FnctsState.h"
 #include "Localisation.h"
+#include "ProgressWheel.h"
 #include "RadioGroup.h"
 #include "ShellHooks.h"
 #include "TempTree.h"
@@ -13,6 +14,7 @@
 #include "WinAlDoss.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -143,8 +145,8 @@ private Q_SLOTS:
         // Memorise: the broken link is reported, then the list is saved where the user chooses.
         fakes().dialogs.chosen.enqueue(t.path("Alias_List"));
         QVERIFY(runJob(w));
-        QCOMPARE(messages(),
-                 QStringList{Localisation::Txt_PbAlias() + QLatin1Char('\n') + Localisation::Txt_VoirFaq()});
+        const QString report = Localisation::Txt_PbAlias() + QLatin1Char('\n') + Localisation::Txt_VoirFaq();
+        QCOMPARE(messages(), QStringList{report});
         QVERIFY(fakes().dialogs.messages.first().explanation.startsWith(QStringLiteral(" \u2022 #M2\t")));
         QCOMPARE(t.read("Alias_List"), QByteArray(":al\t:f.txt\n"));
         QCOMPARE(WinAlDoss::FichTalias(), FileItem(t.path("Alias_List")));
@@ -160,9 +162,10 @@ private Q_SLOTS:
         fakes().dialogs.chosen.enqueue(t.path("Alias_List"));
         fakes().dialogs.answers.enqueue(Platform::DiagAction);
         QVERIFY(runJob(w));
-        QCOMPARE(messages(), QStringList{Localisation::Txt_SurCreAlias()});
+        // The question, then the report of the broken link that the list does not name.
+        QCOMPARE(messages(), (QStringList{Localisation::Txt_SurCreAlias(), report}));
+        QVERIFY(fakes().dialogs.messages.last().explanation.startsWith(QStringLiteral(" \u2022 #R3\t")));
         QCOMPARE(FileItem(t.path("Photos/al")).resolved(), canonical(t.path("Photos/f.txt")));
-        QCOMPARE(fakes().sounds.played.last(), Platform::Sound::Bop);
         QVERIFY(App::get().KeptAppSettings.WinAlConfAlias);
     }
 
@@ -173,6 +176,7 @@ private Q_SLOTS:
         WinAlDoss::setDossTalias(FileItem(t.path("Empty")));
         WinAlDoss* w = openWindow();
         QVERIFY(runJob(w));
+        QCOMPARE(fakes().sounds.played, QList<Platform::Sound>{Platform::Sound::Bop});
         QCOMPARE(messages(), QStringList{Localisation::Txt_RienAenreg()});
         QVERIFY(fakes().dialogs.choosers.isEmpty());
     }

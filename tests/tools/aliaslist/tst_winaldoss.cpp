@@ -120,6 +120,16 @@ private Q_SLOTS:
         QVERIFY(w->CheckBoxVrifExtLnk->isChecked() && w->CheckBoxVrifExtLnk->isEnabled());
     }
 
+    void busyRefusesToClose()
+    {
+        WinAlDoss* w = openWindow();
+        Fncts::DrapMenu = false;
+        Shell::hooks().toolWindows.value(QStringLiteral("WinAlDoss")).close();
+        QVERIFY(w->isVisible());
+        QCOMPARE(fakes().sounds.beeps, 1);
+        Fncts::DrapMenu = true;
+    }
+
     void startWithoutFolder()
     {
         WinAlDoss::setDossTalias(FileItem("/nonexistent/folder"));

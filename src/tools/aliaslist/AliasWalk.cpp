@@ -7,6 +7,7 @@
 #include "FolderHandle.h"
 #include "PackageList.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -66,8 +67,9 @@ private:
                                    line.target);
                 continue;
             }
-            tabAliasOrg_.append(alias.path());
-            tabAliasCib_.append(target);
+            // The first line naming an alias gives its target.
+            if (!tabAliasOrg_.contains(alias.path()))
+                tabAliasOrg_.insert(alias.path(), target);
         }
     }
 
@@ -154,20 +156,21 @@ private:
     void restore(const FolderHandle& handle, const QByteArray& name, const FileItem& alias,
                  const FileItem& target, bool isLink)
     {
-        const qsizetype k = tabAliasOrg_.indexOf(alias.path());
+        const auto listed = tabAliasOrg_.constFind(alias.path());
+        const bool isListed = listed != tabAliasOrg_.constEnd();
         if (target.isNull()) {
-            if (k < 0)
+            if (!isListed)
                 log("R3", {colon(alias)});
             else
-                makeAgain(handle, name, alias, FileItem(), isLink, tabAliasCib_.at(k));
+                makeAgain(handle, name, alias, FileItem(), isLink, listed.value());
             return;
         }
-        if (k < 0)
+        if (!isListed)
             log("R6", {colon(alias), colon(target)});
         // A listed target that is itself a link (a hand-edited list) is compared by where it leads, so
         // that a second restore leaves the remade link alone.
-        else if (target != tabAliasCib_.at(k).resolved())
-            makeAgain(handle, name, alias, target, isLink, tabAliasCib_.at(k));
+        else if (target != listed.value().resolved())
+            makeAgain(handle, name, alias, target, isLink, listed.value());
     }
 
     // current: the link's present target, null for a broken one.
@@ -209,8 +212,8 @@ private:
     const AskFunction& ask_;
     std::atomic<bool>& stop_;
     const QByteArray rootPath_;
-    QList<QByteArray> tabAliasOrg_;
-    QList<FileItem> tabAliasCib_;
+    // Each listed alias's path with its listed target.
+    QHash<QByteArray, FileItem> tabAliasOrg_;
     JobResult result_;
 };
 

@@ -8,6 +8,7 @@
 #include "RealSeams.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
+#include "WinAlDoss.h"
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
@@ -77,6 +78,7 @@ void App_Event_Opening()
         MenuBar1::get().installOn(main);
     plugInFileList();
     Prefs::plugInPreferences();
+    plugInAliasList();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

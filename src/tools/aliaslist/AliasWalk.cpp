@@ -1,0 +1,275 @@
+#include "AliasWalk.h"
+
+#include "AliasListFile.h"
+#include "AliasLookup.h"
+#include "ColonPath.h"
+#include "FolderEntries.h"
+#include "FolderHandle.h"
+#include "PackageList.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace AliasList {
+
+namespace {
+
+using Platform::FileItem;
+using Platform::FolderHandle;
+
+QString logLine(const char* code, const QStringList& paths)
+{
+    return QStringLiteral(" \u2022 #") + QLatin1String(code) + QLatin1Char('\t') +
+           paths.join(QLatin1Char('\t'));
+}
+
+QString colon(const FileItem& item)
+{
+    return Fncts::AbsPath_f(item, true);
+}
+
+class Walk
+{
+public:
+    Walk(const JobInput& in, const AskFunction& ask, std::atomic<bool>& stop)
+        : in_(in), ask_(ask), stop_(stop), rootPath_(in.folder.path())
+    {}
+
+    JobResult run()
+    {
+        FolderHandle root;
+        if (in_.folder.isNull() || root.open(rootPath_) != 0) {
+            log(in_.memorise ? "M1" : "R1", {colon(in_.folder)});
+            return std::move(result_);
+        }
+        if (!in_.memorise)
+            readList(root);
+        walk(root, in_.folder, {});
+        return std::move(result_);
+    }
+
+private:
+    void log(const char* code, const QStringList& paths) { result_.log.append(logLine(code, paths)); }
+
+    void readList(const FolderHandle& root)
+    {
+        for (const ListLine& line : parseAliasList(in_.listText)) {
+            const FileItem alias = GetSsElt(root, in_.folder, line.alias);
+            const FileItem target = alias.isNull() ? FileItem() : GetSsElt(root, in_.folder, line.target);
+            if (alias.isNull() || target.isNull()) {
+                result_.log.append(QStringLiteral(" \u2022 #R2\t") + line.alias + QLatin1Char('\t') +
+                                   line.target);
+                continue;
+            }
+            // The first line naming an alias gives its target.
+            if (!tabAliasOrg_.contains(alias.path()))
+                tabAliasOrg_.insert(alias.path(), target);
+        }
+    }
+
+    // names: the entry names from the processed folder down to `folder`.
+    void walk(const FolderHandle& handle, const FileItem& folder, const QList<QByteArray>& names)
+    {
+        if (stop_)
+            return;
+        QList<QByteArray> entries;
+        if (Platform::folderEntryNames(handle.fd(), &entries) != 0) {
+            log(in_.memorise ? "M1" : "R1", {colon(folder)});
+            return;
+        }
+        QList<QByteArray> subFolders;
+        for (const QByteArray& name : std::as_const(entries)) {
+            if (stop_)
+                break;
+            struct stat st;
+            if (::fstatat(handle.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue; // gone since the folder was read
+                log(in_.memorise ? "M1" : "R1", {colon(folder)});
+                break;
+            }
+            const bool isLink = S_ISLNK(st.st_mode);
+            const bool isFolder = S_ISDIR(st.st_mode);
+            // A real folder named ".lnk" is walked like any folder; only files take the name rule.
+            const bool aliasLike = isLink || (!isFolder && name.endsWith(".lnk"));
+            if (!aliasLike) {
+                if (isFolder && !Platform::hasPackageExtension(QString::fromUtf8(name)))
+                    subFolders.append(name);
+                continue;
+            }
+            const FileItem child = folder.child(name);
+            FileItem target = isLink ? child.resolved() : FileItem();
+            if (target == child)
+                target = FileItem();
+            if (in_.memorise)
+                memorise(child, target, names + QList<QByteArray>{name}, name.endsWith(".lnk"));
+            else
+                restore(handle, name, child, target, isLink);
+        }
+        for (const QByteArray& name : std::as_const(subFolders)) {
+            FolderHandle sub;
+            const FileItem subItem = folder.child(name);
+            if (sub.openChild(handle, name) != 0) {
+                if (!stop_)
+                    log(in_.memorise ? "M1" : "R1", {colon(subItem)});
+                continue;
+            }
+            walk(sub, subItem, names + QList<QByteArray>{name});
+        }
+    }
+
+    void memorise(const FileItem& alias, const FileItem& target, const QList<QByteArray>& aliasNames,
+                  bool endsLnk)
+    {
+        const bool checkFailed = in_.checkLnkExtension && !endsLnk;
+        if (target.isNull()) {
+            log(checkFailed ? "M2 #M4" : "M2", {colon(alias)});
+            return;
+        }
+        const QByteArray prefix = rootPath_.endsWith('/') ? rootPath_ : rootPath_ + '/';
+        const QByteArray& t = target.path();
+        // The processed folder itself cannot be named by a relative path, so it counts as outside.
+        if (!t.startsWith(prefix) || t.size() == prefix.size()) {
+            log(checkFailed ? "M3 #M4" : "M3", {colon(alias), colon(target)});
+            return;
+        }
+        const QList<QByteArray> targetNames = t.mid(prefix.size()).split('/');
+        bool fits = true;
+        for (const QByteArray& n : aliasNames + targetNames)
+            fits = fits && nameFitsList(n);
+        if (!fits) {
+            log("M5", {colon(alias), colon(target)});
+            return;
+        }
+        result_.recorded +=
+            listLine(relColonPath(aliasNames, false), relColonPath(targetNames, target.isFolder()));
+        if (checkFailed)
+            log("M4", {colon(alias), colon(target)});
+    }
+
+    void restore(const FolderHandle& handle, const QByteArray& name, const FileItem& alias,
+                 const FileItem& target, bool isLink)
+    {
+        const auto listed = tabAliasOrg_.constFind(alias.path());
+        const bool isListed = listed != tabAliasOrg_.constEnd();
+        if (target.isNull()) {
+            if (!isListed)
+                log("R3", {colon(alias)});
+            else
+                makeAgain(handle, name, alias, FileItem(), isLink, listed.value());
+            return;
+        }
+        if (!isListed)
+            log("R6", {colon(alias), colon(target)});
+        // A listed target that is itself a link (a hand-edited list) is compared by where it leads, so
+        // that a second restore leaves the remade link alone.
+        else if (target != listed.value().resolved())
+            makeAgain(handle, name, alias, target, isLink, listed.value());
+    }
+
+    // current: the link's present target, null for a broken one.
+    void makeAgain(const FolderHandle& handle, const QByteArray& name, const FileItem& alias,
+                   const FileItem& current, bool isLink, const FileItem& listed)
+    {
+        Answer answer = Answer::Alias;
+        if (in_.confirm)
+            answer = ask_ ? ask_(colon(alias) + QLatin1Char('\n') + colon(listed)) : Answer::Arreter;
+        if (answer == Answer::Arreter) {
+            stop_ = true;
+            return;
+        }
+        if (answer != Answer::Alias)
+            return;
+        const bool broken = current.isNull();
+        // A file that only bears the name of a link is never deleted in its place.
+        const ReplaceOutcome outcome =
+            isLink ? replaceLink(handle.fd(), name, listed.path()) : ReplaceOutcome::NotALink;
+        switch (outcome) {
+        case ReplaceOutcome::Replaced:
+            break;
+        case ReplaceOutcome::NotALink:
+            if (broken)
+                log("R4", {colon(alias)});
+            else
+                log("R7", {colon(alias), colon(current)});
+            break;
+        case ReplaceOutcome::NotMade:
+            if (broken)
+                log("R5", {colon(alias)});
+            else
+                log("R8", {colon(alias), colon(current)});
+            break;
+        }
+    }
+
+    const JobInput& in_;
+    const AskFunction& ask_;
+    std::atomic<bool>& stop_;
+    const QByteArray rootPath_;
+    // Each listed alias's path with its listed target.
+    QHash<QByteArray, FileItem> tabAliasOrg_;
+    JobResult result_;
+};
+
+bool isLinkAt(int fd, const QByteArray& name)
+{
+    struct stat st;
+    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+} // namespace
+
+ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+{
+    if (!Platform::isValidEntryName(name) || targetPath.isEmpty() || targetPath.contains('\0'))
+        return ReplaceOutcome::NotMade;
+    if (!isLinkAt(folderFd, name))
+        return ReplaceOutcome::NotALink;
+    QByteArray temp;
+    bool made = false;
+    for (int attempt = 0; attempt < 8 && !made; ++attempt) {
+        temp = ".vorthanel-alias-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        made = ::symlinkat(targetPath.constData(), folderFd, temp.constData()) == 0;
+        if (!made && errno != EEXIST)
+            return ReplaceOutcome::NotMade;
+    }
+    if (!made)
+        return ReplaceOutcome::NotMade;
+    // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
+    if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
+        if (isLinkAt(folderFd, temp)) {
+            ::unlinkat(folderFd, temp.constData(), 0);
+            return ReplaceOutcome::Replaced;
+        }
+        ::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
+        ::unlinkat(folderFd, temp.constData(), 0);
+        return ReplaceOutcome::NotALink;
+    }
+    // A file system that cannot swap: rename over the name, only while it still holds a link.
+    const int swapError = errno;
+    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) && isLinkAt(folderFd, name) &&
+        ::renameat(folderFd, temp.constData(), folderFd, name.constData()) == 0)
+        return ReplaceOutcome::Replaced;
+    ::unlinkat(folderFd, temp.constData(), 0);
+    return ReplaceOutcome::NotALink;
+}
+
+JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic<bool>& stop)
+{
+    Walk walk(input, ask, stop);
+    try {
+        return walk.run();
+    } catch (...) {
+        JobResult failed;
+        failed.log.append(logLine(input.memorise ? "M1" : "R1", {Fncts::AbsPath_f(input.folder, true)}));
+        return failed;
+    }
+}
+
+} // namespace AliasList

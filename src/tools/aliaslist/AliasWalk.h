@@ -1,0 +1,50 @@
+#pragma once
+// The alias job on a worker: memorise every symbolic link of a folder's tree as a line of the alias list,
+// or restore the tree's links from such a list, replacing each broken or re-pointed listed link by a new
+// one towards its listed target. It works on a snapshot of its input, asks its questions through the
+// given callback, polls the stop flag, and returns the recorded lines and the error log; it never
+// touches a widget.
+
+#include "FileItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace AliasList {
+
+// Answers to "replace this link?": "Créer Alias", "Ne pas créer Alias", "Arrêter".
+enum class Answer { Alias, NePasAlias, Arreter };
+
+struct JobInput
+{
+    bool memorise = true;      // DrapMemRefAl
+    Platform::FileItem folder; // the processed folder, by its canonical path
+    QString listText;          // restore: the list file's text
+    bool checkLnkExtension = false;
+    bool confirm = false;
+};
+
+struct JobResult
+{
+    QString recorded; // memorise: the list file's content
+    QStringList log;  // error log lines, in the order met
+};
+
+// detail: the link's colon path, a line end and the listed target's colon path.
+using AskFunction = std::function<Answer(const QString& detail)>;
+
+JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic<bool>& stop);
+
+// How replacing a link ended.
+enum class ReplaceOutcome { Replaced, NotALink, NotMade };
+
+// Puts a new link to targetPath in place of the link `name` of the open folder: the new link is made
+// under a temporary name beside it and swapped in, so the name always holds one link or the other. Only
+// a link is ever replaced: a file or folder found there stays as it is (NotALink). NotMade when the new
+// link could not be made; the old one stays.
+ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath);
+
+} // namespace AliasList

@@ -4,6 +4,7 @@
 #include "AppCommands.h"
 #include "DocumentHandOver.h"
 #include "FnctsState.h"
+#include "ItemOpsPlugIn.h"
 #include "MenuBar1.h"
 #include "RealSeams.h"
 #include "ShellHooks.h"
@@ -75,6 +76,7 @@ void App_Event_Opening()
     if (!main->findChild<QMenuBar*>(QStringLiteral("MenuBar1")))
         MenuBar1::get().installOn(main);
     plugInFileList();
+    ItemOps::plugIn();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

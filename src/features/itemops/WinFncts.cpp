@@ -242,10 +242,13 @@ void WinFncts::closeEvent(QCloseEvent* event)
             s->setSegmentSelected(false);
     };
     parts.saveState = [this] { FermFenetr(); };
-    if (Fncts::ToolWindowCancelClosing(this, App::get().Quitting, parts))
+    if (Fncts::ToolWindowCancelClosing(this, App::get().Quitting, parts)) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    // The next showing makes a new window, which runs its opening again.
+    theInstance() = nullptr;
+    event->accept();
 }
 
 bool WinFncts::eventFilter(QObject* watched, QEvent* event)

@@ -205,7 +205,9 @@ void WinFncts::Event_Opening()
         s->setSegmentSelected(true);
     StTextEcrire(Localisation::Txt_Attente());
     CheckBoxConfSuppLienPj->setChecked(App::get().KeptAppSettings.WinFsConfSuppLpj);
-    App::get().EnableMenuBoutons();
+    // The window's share of the idle state, as the enabling of every window would apply it.
+    PushButtSuppAtLnk->setEnabled(Fncts::DrapMenu);
+    CheckBoxConfSuppLienPj->setEnabled(Fncts::DrapMenu);
 }
 
 void WinFncts::StTextEcrire(const QString& text)

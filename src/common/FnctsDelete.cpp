@@ -4,6 +4,7 @@
 #include "FnctsFiles.h"
 #include "FnctsState.h"
 #include "FolderEntries.h"
+#include "FolderHandle.h"
 #include "Seams.h"
 
 #include <QList>
@@ -140,17 +141,17 @@ bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObser
             ArretUrg.store(true);
         return true;
     }
-    const int parent = ::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) {
-        if (errno == ENOENT)
+    // Reached level by level without following a link: a link swapped in for a parent folder never
+    // leads the deletion elsewhere.
+    Platform::FolderHandle parent;
+    if (const int err = parent.open(item.parent().path())) {
+        if (err == ENOENT)
             return false;
         if (stoppable)
             ArretUrg.store(true);
         return true;
     }
-    const bool left = remover.removeLevel(parent, item);
-    ::close(parent);
-    return left;
+    return remover.removeLevel(parent.fd(), item);
 }
 
 int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,

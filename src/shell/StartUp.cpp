@@ -4,6 +4,7 @@
 #include "AppCommands.h"
 #include "DocumentHandOver.h"
 #include "FnctsState.h"
+#include "ItemOpsPlugIn.h"
 #include "MenuBar1.h"
 #include "RealSeams.h"
 #include "ShellHooks.h"
@@ -79,6 +80,7 @@ void App_Event_Opening()
     plugInFileList();
     Prefs::plugInPreferences();
     plugInAliasList();
+    ItemOps::plugIn();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -1,0 +1,17 @@
+#pragma once
+// Copying one file, folder or link into a folder under its own name. The copy never replaces or merges
+// into an existing item, never goes into the item it copies, keeps links as links and keeps modes and
+// times; a copy that fails midway takes away what it made. The source is reached through its parent
+// folder opened level by level without following a link, so a link swapped in for a parent never leads
+// the copy elsewhere.
+
+#include "FileItem.h"
+
+namespace Platform {
+
+// 0 or an errno value: EEXIST when the destination already holds the name, EINVAL when the destination
+// is the source or lies inside it (or for a null item), ELOOP/ENOTDIR when a parent of the source is a
+// link, ENOTSUP for an item that is neither a file, a folder nor a link (inside a folder too).
+int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem* made = nullptr);
+
+} // namespace Platform

@@ -1,0 +1,247 @@
+// The commands on the selected rows over a real file list model and real trees: the walk, which rows a
+// deletion removes and what it selects, the visibility mark, and the one report at the end.
+
+#include "ColonPath.h"
+#include "FileListController.h"
+#include "FileListTestSupport.h"
+#include "SelectedRows.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+using FileList::ColVerr;
+using Platform::FileItem;
+using Platform::Sound;
+using TestSupport::fakes;
+using TestSupport::TempTree;
+
+namespace {
+
+struct List
+{
+    FileListTest::FakeHost host;
+    FileList::FileListController controller{host};
+    ItemOps::SelectedRows rows{controller, nullptr};
+
+    void add(const FileItem& item, const QString& verr = QStringLiteral("☐"))
+    {
+        Rename::RowCells cells;
+        cells.ColVerr = verr;
+        controller.model().addElement(item, FileList::urlPathOf(item), Fncts::AbsPath_f(item, true), cells);
+    }
+    void select(const QList<int>& positions)
+    {
+        controller.model().commitRows();
+        for (int p : positions)
+            controller.selection().select(controller.model().index(p, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QList<int> selected()
+    {
+        QList<int> out;
+        for (int r = 0; r < controller.model().rows(); ++r) {
+            if (controller.selection().isRowSelected(r, QModelIndex()))
+                out.append(r);
+        }
+        return out;
+    }
+};
+
+bool reportedFailure()
+{
+    const auto& m = fakes().dialogs.messages;
+    return !m.isEmpty() && m.last().message == QStringLiteral("Certains éléments n'ont pas été traités.");
+}
+
+} // namespace
+
+class TestSelectedRows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { FileListTest::resetProgramState(); }
+
+    void nothingSelectedIsOneBeep_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("withRows");
+        for (bool withRows : {false, true}) {
+            for (int c = 0; c < 5; ++c)
+                QTest::addRow("command %d, %s", c, withRows ? "no selection" : "empty list") << c << withRows;
+        }
+    }
+    void nothingSelectedIsOneBeep()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, withRows);
+        TempTree t;
+        List l;
+        if (withRows)
+            l.add(FileItem(t.file("a")));
+        l.controller.model().commitRows();
+        const std::function<void()> commands[] = {
+            [&] { l.rows.EltsSelCopy(); }, [&] { l.rows.EltsSelSupp(); }, [&] { l.rows.EltsSelAlias(true); },
+            [&] { l.rows.EltsSelAlias(false); }, [&] { l.rows.InvVisSelElts(); }};
+        commands[command]();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QVERIFY(fakes().dialogs.messages.isEmpty());
+        QVERIFY(fakes().dialogs.choosers.isEmpty());
+        QVERIFY(fakes().sounds.played.isEmpty());
+        QCOMPARE(t.exists("a"), withRows);
+    }
+
+    void deletionRemovesTheRowsOfDeletedItems_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QList<int>>("missing"); // removed outside the program first
+        QTest::addColumn<QStringList>("numbersLeft");
+        QTest::addColumn<QList<int>>("selectedAfter");
+        QTest::newRow("rows 1 and 3 of 5")
+            << QList<int>{1, 3} << QList<int>{} << QStringList{"1", "3", "5"} << QList<int>{2};
+        QTest::newRow("the two bottom rows")
+            << QList<int>{3, 4} << QList<int>{} << QStringList{"1", "2", "3"} << QList<int>{2};
+        QTest::newRow("a missing item stays, selected")
+            << QList<int>{0, 2} << QList<int>{2} << QStringList{"2", "3", "4", "5"} << QList<int>{0, 1};
+    }
+    void deletionRemovesTheRowsOfDeletedItems()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<int>, missing);
+        QFETCH(QStringList, numbersLeft);
+        QFETCH(QList<int>, selectedAfter);
+        TempTree t;
+        List l;
+        for (const char* n : {"0", "1", "2", "3", "4"})
+            l.add(FileItem(t.file(n)));
+        l.select(selected);
+        for (int m : missing)
+            QCOMPARE(::unlink(t.path(QByteArray::number(m)).constData()), 0);
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        QCOMPARE(FileListTest::rowNumbers(l.controller.model()), numbersLeft);
+        QCOMPARE(l.selected(), selectedAfter);
+        QCOMPARE(l.controller.model().consistencyError(), QString());
+        QCOMPARE(l.controller.model().NoElt(), 5u);
+        QCOMPARE(reportedFailure(), !missing.isEmpty());
+        QCOMPARE(fakes().sounds.played, missing.isEmpty() ? QList<Sound>{Sound::Whit} : QList<Sound>{});
+        // One question, neither beeped nor naming the items.
+        QCOMPARE(fakes().dialogs.messages.first().explanation, QString());
+        QCOMPARE(fakes().sounds.beeps, missing.isEmpty() ? 0 : 1);
+    }
+
+    void deletingEveryRowResetsTheList()
+    {
+        TempTree t;
+        List l;
+        l.add(FileItem(t.file("a")));
+        l.add(FileItem(t.folder("d")));
+        l.select({0, 1});
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        QCOMPARE(l.controller.model().rows(), 0);
+        QCOMPARE(l.controller.model().nextNumber(), 1);
+        QCOMPARE(t.list(), QList<QByteArray>());
+    }
+
+    void declinedDeletionChangesNothing()
+    {
+        TempTree t;
+        List l;
+        l.add(FileItem(t.file("a")));
+        l.select({0});
+        fakes().dialogs.answers.enqueue(Platform::DiagCancel);
+        l.rows.EltsSelSupp();
+        QVERIFY(t.exists("a"));
+        QCOMPARE(l.controller.model().rows(), 1);
+        QVERIFY(fakes().sounds.played.isEmpty());
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void aFolderGoesBeforeTheRowsOfItsContent()
+    {
+        TempTree t;
+        List l;
+        l.add(FileItem(t.folder("d")));
+        l.add(FileItem(t.file("d/inside")));
+        l.select({0, 1});
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        QVERIFY(!t.exists("d"));
+        QCOMPARE(FileListTest::rowNumbers(l.controller.model()), QStringList{"2"});
+        QVERIFY(reportedFailure());
+    }
+
+    // Row positions past the range of 16 bits: exactly the rows whose items were deleted go.
+    void manyRows()
+    {
+        TempTree t;
+        List l;
+        const FileItem absent(t.path("absent"));
+        for (int i = 0; i < 33000; ++i)
+            l.add(i == 32770 || i == 32990 ? FileItem(t.file(QByteArray::number(i))) : absent);
+        l.select({32770, 32990});
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        const FileList::FileListModel& m = l.controller.model();
+        QCOMPARE(m.rows(), 32998);
+        QCOMPARE(m.cell(32770, FileList::ColNo), QStringLiteral("32772"));
+        QCOMPARE(m.cell(32989, FileList::ColNo), QStringLiteral("32992"));
+        QCOMPARE(l.selected(), QList<int>{32989});
+        QCOMPARE(t.list(), QList<QByteArray>());
+    }
+
+    void copiesAndLinksReportTheirFailuresOnce_data()
+    {
+        QTest::addColumn<int>("command"); // 0 copy, 1 alias, 2 link
+        QTest::newRow("copy") << 0;
+        QTest::newRow("alias") << 1;
+        QTest::newRow("link") << 2;
+    }
+    void copiesAndLinksReportTheirFailuresOnce()
+    {
+        QFETCH(int, command);
+        TempTree t;
+        List l;
+        l.add(FileItem(t.file("src/a", "a")));
+        l.add(FileItem(t.file("src/taken", "new")));
+        l.add(FileItem(t.folder("src/Tool.app")));
+        t.file("dest/taken", "kept");
+        l.select({0, 1, 2});
+        fakes().dialogs.chosen.enqueue(t.path("dest"));
+        if (command == 0)
+            l.rows.EltsSelCopy();
+        else
+            l.rows.EltsSelAlias(command == 1);
+        QCOMPARE(fakes().dialogs.choosers.first().initialFolder, QString::fromUtf8(t.path("src")));
+        QCOMPARE(t.list("dest"), (QList<QByteArray>{"Tool.app", "a", "taken"}));
+        QCOMPARE(t.read("dest/taken"), QByteArray("kept"));
+        QCOMPARE(t.isSymlink("dest/a"), command != 0);
+        QVERIFY(reportedFailure());
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QVERIFY(fakes().sounds.played.isEmpty());
+    }
+
+    void visibilityMarks()
+    {
+        TempTree t;
+        List l;
+        l.add(FileItem(t.file("a")), QStringLiteral("☑"));
+        l.add(FileItem(t.file("b")), QStringLiteral("☐⌷"));
+        t.file(".hidden", "b\n");
+        l.add(FileItem(t.file(".dot")), QStringLiteral("☐"));
+        l.add(FileItem(t.file("unselected")), QStringLiteral("☐"));
+        l.select({0, 1, 2});
+        l.rows.InvVisSelElts();
+        const FileList::FileListModel& m = l.controller.model();
+        QCOMPARE(m.cell(0, ColVerr), QStringLiteral("☑⌷"));
+        QCOMPARE(m.cell(1, ColVerr), QStringLiteral("☐"));
+        // A dot-name cannot be shown: a failure, and the mark says what the item is.
+        QCOMPARE(m.cell(2, ColVerr), QStringLiteral("☐⌷"));
+        QCOMPARE(m.cell(3, ColVerr), QStringLiteral("☐"));
+        QCOMPARE(t.read(".hidden"), QByteArray("a\n"));
+        QVERIFY(reportedFailure());
+    }
+};
+
+VORTHANEL_TEST_MAIN(TestSelectedRows)
+#include "tst_selectedrows.moc"

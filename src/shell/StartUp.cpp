@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppCommands.h"
 #include "DocumentHandOver.h"
+#include "FinderWindowsPlugIn.h"
 #include "FnctsState.h"
 #include "MenuBar1.h"
 #include "RealSeams.h"
@@ -75,6 +76,7 @@ void App_Event_Opening()
     if (!main->findChild<QMenuBar*>(QStringLiteral("MenuBar1")))
         MenuBar1::get().installOn(main);
     plugInFileList();
+    FinderWindows::plugInFinderWindows();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,7 +199,7 @@ QByteArray mergeViewProperties(const QByteArray& ini, const ViewChanges& c, cons
     if (c.viewMode)
         values.append({"ViewMode", QByteArray::number(*c.viewMode)});
     if (c.previewsShown)
-        values.append({"PreviewsShown", *c.previewsShown ? "true" : "false"});
+        values.append({QByteArray("PreviewsShown"), QByteArray(*c.previewsShown ? "true" : "false")});
     if (c.sizeShown)
         values.append({"VisibleRoles", visibleRolesWith(roles, *c.sizeShown)});
     if (c.sortRole)

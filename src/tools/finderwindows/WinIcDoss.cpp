@@ -100,7 +100,7 @@ WinIcDoss::WinIcDoss() : QWidget(nullptr)
 
 void WinIcDoss::buildControls()
 {
-    const auto radio = [this](QGroupBox* box, const char* name, const QRect& frame) {
+    const auto radio = [](QGroupBox* box, const char* name, const QRect& frame) {
         auto* group = inBox(new RadioGroup, box, frame);
         group->setObjectName(QLatin1String(name));
         return group;

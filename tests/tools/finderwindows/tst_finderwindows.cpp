@@ -9,8 +9,6 @@
 #include "TestMain.h"
 #include "ViewProperties.h"
 
-#include <QSettings>
-
 #include <stdexcept>
 #include <sys/xattr.h>
 

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -256,7 +257,7 @@ private Q_SLOTS:
         pressSwitch();
         Fncts::setFolderWindowScripts(nullptr);
         FinderWindows::plugInFinderWindows();
-        // The stop request ends the pass after the failing folder's row; the alert named the answer.
+        // The stop request ends the pass after the first folder's row; the alert named the answer.
         QCOMPARE(failing.calls, 1);
         QVERIFY(!fakes().dialogs.messages.isEmpty());
         QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("'refused'"));

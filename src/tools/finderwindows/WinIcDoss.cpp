@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppCommands.h"
 #include "BlockLabel.h"
+#include "BlockUi.h"
 #include "ComposedTexts.h"
 #include "ControlEnabling.h"
 #include "FnctsState.h"

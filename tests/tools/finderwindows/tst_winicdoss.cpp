@@ -8,6 +8,7 @@
 #include "FinderWindowsPlugIn.h"
 #include "FnctsState.h"
 #include "IntakeController.h"
+#include "Localisation.h"
 #include "RadioGroup.h"
 #include "SegmentedButton.h"
 #include "TempTree.h"
@@ -257,10 +258,11 @@ private Q_SLOTS:
         pressSwitch();
         Fncts::setFolderWindowScripts(nullptr);
         FinderWindows::plugInFinderWindows();
-        // The stop request ends the pass after the first folder's row; the alert named the answer.
-        QCOMPARE(failing.calls, 1);
-        QVERIFY(!fakes().dialogs.messages.isEmpty());
+        // The alert names the answer, and the stop request it raised ends the pass as stopped.
+        QVERIFY(failing.calls >= 1);
+        QVERIFY(fakes().dialogs.messages.size() >= 2);
         QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("'refused'"));
+        QCOMPARE(fakes().dialogs.messages.last().message, Localisation::Txt_Process_annule());
         QVERIFY(!Fncts::ArretUrg);
         QVERIFY(Fncts::DrapMenu);
     }

@@ -4,6 +4,9 @@
 #include "DevCheck.h"
 #include "Seams.h"
 
+#include <atomic>
+#include <exception>
+
 namespace Fncts {
 
 namespace {
@@ -25,59 +28,57 @@ QString wrongCount(const QStringList& params)
     return QStringLiteral("Wrong argument count: %1").arg(params.size());
 }
 
-} // namespace
-
-QString FolderWindowScripts::manageFenetr(const QStringList& params)
+class BuiltInFolderWindowScripts final : public FolderWindowScripts
 {
-    if (!checkCount("ManageFenetr", params, kManageFenetrArgs))
-        return wrongCount(params);
-    QMutexLocker lock(&mutex_);
-    manageCalls_.append(params);
-    return kManageFenetrOk;
-}
+public:
+    QString manageFenetr(const QStringList&) override
+    {
+        return QStringLiteral("No folder-window settings writer installed");
+    }
+    QString majIconesFenetres(const QStringList&) override { return {}; }
+};
 
-QString FolderWindowScripts::majIconesFenetres(const QStringList& params)
-{
-    if (!checkCount("MajIconesFenetres", params, 0))
-        return wrongCount(params);
-    QMutexLocker lock(&mutex_);
-    ++refreshCalls_;
-    return {};
-}
-
-QList<QStringList> FolderWindowScripts::manageFenetrCalls() const
-{
-    QMutexLocker lock(&mutex_);
-    return manageCalls_;
-}
-
-int FolderWindowScripts::majIconesFenetresCalls() const
-{
-    QMutexLocker lock(&mutex_);
-    return refreshCalls_;
-}
-
-void FolderWindowScripts::clear()
-{
-    QMutexLocker lock(&mutex_);
-    manageCalls_.clear();
-    refreshCalls_ = 0;
-}
+BuiltInFolderWindowScripts builtInScripts;
+std::atomic<FolderWindowScripts*> installedScripts{nullptr};
 
 FolderWindowScripts& folderWindowScripts()
 {
-    static FolderWindowScripts scripts;
-    return scripts;
+    FolderWindowScripts* s = installedScripts.load();
+    return s ? *s : builtInScripts;
+}
+
+} // namespace
+
+void setFolderWindowScripts(FolderWindowScripts* scripts)
+{
+    installedScripts.store(scripts);
 }
 
 QString ManageFenetr(const QStringList& params)
 {
-    return folderWindowScripts().manageFenetr(params);
+    if (!checkCount("ManageFenetr", params, kManageFenetrArgs))
+        return wrongCount(params);
+    // A runner that breaks down answers like a script that failed, never with the success token.
+    try {
+        return folderWindowScripts().manageFenetr(params);
+    } catch (const std::exception& e) {
+        return QStringLiteral("ManageFenetr failed: %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QStringLiteral("ManageFenetr failed");
+    }
 }
 
 QString MajIconesFenetres(const QStringList& params)
 {
-    return folderWindowScripts().majIconesFenetres(params);
+    if (!checkCount("MajIconesFenetres", params, 0))
+        return wrongCount(params);
+    try {
+        return folderWindowScripts().majIconesFenetres(params);
+    } catch (const std::exception& e) {
+        return QStringLiteral("MajIconesFenetres failed: %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QStringLiteral("MajIconesFenetres failed");
+    }
 }
 
 QByteArray SelectEltInvisible(const QStringList& params)

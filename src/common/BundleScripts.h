@@ -1,12 +1,10 @@
 #pragma once
-// The four bundle scripts as interfaces with their argument lists and result tokens: the Finder-window
-// settings and refresh (stand-ins that record each call and answer success), the chooser that shows
-// invisible items (the dialog seam) and the administrator runner (pkexec). Composing the arguments and
-// acting on the results are the callers' business.
+// The four bundle scripts as interfaces with their argument lists and result tokens: the folder-window
+// settings and refresh (whatever implementation is installed: the folder-window tool installs the real
+// one at start-up), the chooser that shows invisible items (the dialog seam) and the administrator runner
+// (pkexec). Composing the arguments and acting on the results are the callers' business.
 
 #include <QByteArray>
-#include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -20,24 +18,19 @@ inline const QByteArray kSelectEltFailure = QByteArrayLiteral(":");
 inline constexpr int kManageFenetrArgs = 12;
 inline constexpr int kSelectEltInvisibleArgs = 3;
 
-// Linux has no Finder windows to set up or refresh: each call is recorded and answered as a success.
+// The folder-window scripts. The refresh may run on a worker thread.
 class FolderWindowScripts
 {
 public:
-    QString manageFenetr(const QStringList& params);
-    QString majIconesFenetres(const QStringList& params);
-
-    QList<QStringList> manageFenetrCalls() const;
-    int majIconesFenetresCalls() const;
-    void clear();
-
-private:
-    mutable QMutex mutex_; // the refresh runs on a worker thread
-    QList<QStringList> manageCalls_;
-    int refreshCalls_ = 0;
+    virtual ~FolderWindowScripts() = default;
+    virtual QString manageFenetr(const QStringList& params) = 0;
+    virtual QString majIconesFenetres(const QStringList& params) = 0;
 };
 
-FolderWindowScripts& folderWindowScripts();
+// Installs the implementation (not owned; null puts back the built-in one, which fails every settings
+// call and refreshes nothing, Linux file managers watching their folders themselves). Install before any
+// worker may run a script.
+void setFolderWindowScripts(FolderWindowScripts* scripts);
 
 // 12 texts; " " when the folder's window was set up, anything else is a failure to report.
 QString ManageFenetr(const QStringList& params);

@@ -43,6 +43,15 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
     const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return errno;
+    const int err = writeFileAtomicallyAt(dir, name, content);
+    ::close(dir);
+    return err;
+}
+
+int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& content)
+{
+    if (dir < 0 || !isValidEntryName(name))
+        return EINVAL;
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -51,11 +60,8 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        const int err = errno;
-        ::close(dir);
-        return err;
-    }
+    if (fd < 0)
+        return errno;
     int err = 0;
     // The new file takes the place of the old one: it keeps the old one's permissions, and its owner when
     // we are allowed to give it (an administrator editing a user's file must not take it over).
@@ -74,52 +80,70 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
         err = errno;
     if (err != 0)
         ::unlinkat(dir, temp.constData(), 0);
-    ::close(dir);
     return err;
 }
 
-QByteArray readWholeFile(const FileItem& item, int* error, qint64 limit)
+namespace {
+
+// Reads an opened descriptor whole and closes it.
+QByteArray readOpened(int fd, int* error, qint64 limit)
 {
     auto done = [&](int e, QByteArray data = {}) {
+        ::close(fd);
         if (error)
             *error = e;
         return data;
     };
-    if (item.isNull())
-        return done(EINVAL);
-    // Non-blocking so that a FIFO in the file's place cannot hang the caller.
-    const int fd = ::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return done(errno);
     struct stat st;
-    int statError = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (statError == 0 && !S_ISREG(st.st_mode))
-        statError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (statError != 0) {
-        ::close(fd);
-        return done(statError);
-    }
+    if (::fstat(fd, &st) != 0)
+        return done(errno);
+    if (!S_ISREG(st.st_mode))
+        return done(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     QByteArray data;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            return done(e);
-        }
+        if (n < 0)
+            return done(errno);
         if (n == 0)
             break;
-        if (data.size() + n > limit) {
-            ::close(fd);
+        if (data.size() + n > limit)
             return done(EFBIG);
-        }
         data.append(buf, n);
     }
-    ::close(fd);
     return done(0, data);
+}
+
+QByteArray failed(int* error, int e)
+{
+    if (error)
+        *error = e;
+    return {};
+}
+
+} // namespace
+
+QByteArray readWholeFile(const FileItem& item, int* error, qint64 limit)
+{
+    if (item.isNull())
+        return failed(error, EINVAL);
+    // Non-blocking so that a FIFO in the file's place cannot hang the caller.
+    const int fd = ::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failed(error, errno);
+    return readOpened(fd, error, limit);
+}
+
+QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error, qint64 limit)
+{
+    if (folderFd < 0 || !isValidEntryName(name))
+        return failed(error, EINVAL);
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return failed(error, errno);
+    return readOpened(fd, error, limit);
 }
 
 } // namespace Platform

@@ -11,7 +11,14 @@ namespace Platform {
 // and its owner when the process may give it.
 int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content);
 
+// The same inside a folder already opened by the caller (a FolderHandle's descriptor), so that the folder
+// itself cannot be swapped for a link meanwhile either.
+int writeFileAtomicallyAt(int folderFd, const QByteArray& name, const QByteArray& content);
+
 // The whole content of a regular file; error receives 0 or an errno value.
 QByteArray readWholeFile(const FileItem& item, int* error = nullptr, qint64 limit = 64 * 1024 * 1024);
+// The whole content of the regular file `name` of an open folder, never through a link (ELOOP then).
+QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error = nullptr,
+                           qint64 limit = 64 * 1024 * 1024);
 
 } // namespace Platform

@@ -163,4 +163,31 @@ int removeXattr(const FileItem& item, const QByteArray& macName)
     return ::lremovexattr(item.path().constData(), name.constData()) == 0 ? 0 : errno;
 }
 
+QByteArray descriptorXattr(int fd, const char* name, int* error)
+{
+    QByteArray value;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0)
+            break;
+        value.resize(size);
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), size_t(value.size()));
+        if (got >= 0) {
+            value.truncate(got);
+            *error = 0;
+            return value;
+        }
+        // The value grew between the two calls: ask its size again.
+        if (errno != ERANGE)
+            break;
+    }
+    *error = errno;
+    return {};
+}
+
+int setDescriptorXattr(int fd, const char* name, const QByteArray& value)
+{
+    return ::fsetxattr(fd, name, value.constData(), size_t(value.size()), 0) == 0 ? 0 : errno;
+}
+
 } // namespace Platform

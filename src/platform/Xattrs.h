@@ -37,4 +37,11 @@ QList<QByteArray> xattrNames(const FileItem& item, int* error = nullptr);
 // 0 or an errno value (ENODATA when absent); EPERM for a locked item.
 int removeXattr(const FileItem& item, const QByteArray& macName);
 
+// An attribute of an item already opened by the caller (a FolderHandle's descriptor), so that a link
+// swapped in for the item meanwhile is never reached. error receives 0, ENODATA when absent, or another
+// errno value (ENOTSUP on a file system without user attributes).
+QByteArray descriptorXattr(int fd, const char* name, int* error);
+// Sets the whole value in one call: 0 or an errno value.
+int setDescriptorXattr(int fd, const char* name, const QByteArray& value);
+
 } // namespace Platform

@@ -97,6 +97,9 @@ public:
     // WinIcDoss.RePosFenetr(True, False): the folder-window panel follows the main window. Unset does
     // nothing.
     std::function<void()> RePosWinIcDoss;
+    // The folder-window panel's controls take KeptWinIcDoss again after a reset of the options. Unset does
+    // nothing.
+    std::function<void()> ReloadWinIcDoss;
     // Busy flags of the clean-up and alias tool windows; unset counts as not busy.
     std::function<bool()> NettoiEnCours;
     std::function<bool()> AliasEnCours;

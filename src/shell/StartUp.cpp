@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppCommands.h"
 #include "DocumentHandOver.h"
+#include "FinderWindowsPlugIn.h"
 #include "FnctsState.h"
 #include "ItemOpsPlugIn.h"
 #include "MenuBar1.h"
@@ -81,6 +82,7 @@ void App_Event_Opening()
     Prefs::plugInPreferences();
     plugInAliasList();
     ItemOps::plugIn();
+    FinderWindows::plugInFinderWindows();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -18,6 +18,24 @@ QStringList texts(int n)
     return list;
 }
 
+// Records the folder-window script calls that get through the wrappers.
+class RecordingScripts final : public Fncts::FolderWindowScripts
+{
+public:
+    QString manageFenetr(const QStringList& params) override
+    {
+        manageCalls.append(params);
+        return QStringLiteral(" ");
+    }
+    QString majIconesFenetres(const QStringList&) override
+    {
+        ++refreshCalls;
+        return QStringLiteral("Photos");
+    }
+    QList<QStringList> manageCalls;
+    int refreshCalls = 0;
+};
+
 quint32 le32(const QByteArray& bytes, int at)
 {
     quint32 v = 0;
@@ -36,9 +54,10 @@ private Q_SLOTS:
     void init()
     {
         fakes().reset();
-        Fncts::folderWindowScripts().clear();
+        Fncts::setFolderWindowScripts(nullptr);
         Platform::setAdminRunner(nullptr);
     }
+    void cleanup() { Fncts::setFolderWindowScripts(nullptr); }
 
     void manageFenetr_data()
     {
@@ -52,19 +71,29 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(bool, success);
+        RecordingScripts scripts;
+        Fncts::setFolderWindowScripts(&scripts);
         const QString result = Fncts::ManageFenetr(texts(count));
         QCOMPARE(result == QStringLiteral(" "), success);
-        QCOMPARE(Fncts::folderWindowScripts().manageFenetrCalls(),
-                 success ? QList<QStringList>{texts(12)} : QList<QStringList>{});
+        QCOMPARE(scripts.manageCalls, success ? QList<QStringList>{texts(12)} : QList<QStringList>{});
         QCOMPARE(fakes().devCheck.messages.size(), success ? 0 : 1);
+    }
+
+    void builtInScripts()
+    {
+        // Nothing installed: no settings are ever reported as applied; the refresh has nothing to do.
+        QVERIFY(Fncts::ManageFenetr(texts(12)) != QStringLiteral(" "));
+        QCOMPARE(Fncts::MajIconesFenetres({}), QString());
     }
 
     void refresh()
     {
-        QCOMPARE(Fncts::MajIconesFenetres({}), QString());
-        QCOMPARE(Fncts::folderWindowScripts().majIconesFenetresCalls(), 1);
+        RecordingScripts scripts;
+        Fncts::setFolderWindowScripts(&scripts);
+        QCOMPARE(Fncts::MajIconesFenetres({}), QStringLiteral("Photos"));
+        QCOMPARE(scripts.refreshCalls, 1);
         QVERIFY(!Fncts::MajIconesFenetres({QStringLiteral("x")}).isEmpty());
-        QCOMPARE(Fncts::folderWindowScripts().majIconesFenetresCalls(), 1);
+        QCOMPARE(scripts.refreshCalls, 1);
         QCOMPARE(fakes().devCheck.messages.size(), 1);
     }
 

@@ -444,6 +444,8 @@ void WinMain::ResetReglages()
         else if (name == QLatin1String("CheckBoxTicIgQDoss"))
             panel.CheckBoxTicIgQDoss = value != 0;
     }
+    if (App::get().ReloadWinIcDoss)
+        App::get().ReloadWinIcDoss();
 }
 
 void WinMain::ResetListe(bool removeRows)

@@ -154,6 +154,14 @@ bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObser
     return remover.removeLevel(parent.fd(), item);
 }
 
+bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer)
+{
+    if (stoppable && ArretUrg.load())
+        return true;
+    TreeRemover remover(stoppable, observer);
+    return remover.removeLevel(parentFd, item);
+}
+
 int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,
                const QString& suffix)
 {

@@ -23,6 +23,9 @@ using RemovalObserver = std::function<void(const FileItem& removed)>;
 // A failure at one level leaves the rest of that level and reports true; with stoppable it also raises
 // ArretUrg, which is read on entry to each level, so the rest of the job stops as well.
 bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
+// The same for the entry item.name() of a folder the caller already holds open as parentFd, so that a
+// walk working on descriptors never reaches the item through a path again.
+bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
 
 // Makes destination/(name + suffix), a symbolic link holding the target's absolute path. 0 on success,
 // 1 when nothing was made: an empty or unusable name, a name already taken (nothing is replaced), a null

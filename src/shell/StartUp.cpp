@@ -11,6 +11,7 @@
 #include "ShellHooks.h"
 #include "SingleInstance.h"
 #include "WinAlDoss.h"
+#include "WinClDoss.h"
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
@@ -83,6 +84,7 @@ void App_Event_Opening()
     plugInAliasList();
     ItemOps::plugIn();
     FinderWindows::plugInFinderWindows();
+    WinClDoss::plugIn();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -1,0 +1,241 @@
+// The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
+// between openings, the "-" button and typed names, the start button's refusals and one clean-up run
+// from the window on a real tree.
+
+#include "App.h"
+#include "AppCommands.h"
+#include "CleanupJob.h"
+#include "ColonPath.h"
+#include "FnctsState.h"
+#include "MenuBar1.h"
+#include "ProgressWheel.h"
+#include "ShellHooks.h"
+#include "TempTree.h"
+#include "WidgetTestMain.h"
+#include "WinClDoss.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <unistd.h>
+
+using namespace Cleanup;
+using TestSupport::fakes;
+using TestSupport::TempTree;
+
+namespace {
+
+WinClDoss* openWindow()
+{
+    Shell::hooks().toolWindows.value(QStringLiteral("WinClDoss")).show();
+    return WinClDoss::instanceIfExists();
+}
+
+void closeWindow()
+{
+    Shell::hooks().toolWindows.value(QStringLiteral("WinClDoss")).close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestWinClDoss : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WinClDoss::plugIn(); }
+
+    void init()
+    {
+        fakes().reset();
+        Fncts::DrapMenu = true;
+        Fncts::DrapDiagBox = false;
+        Fncts::ArretUrg = false;
+        Fncts::AinitProg = true;
+        App& app = App::get();
+        app.TraitEnCours = false;
+        app.KeptAppSettings = Settings::AppSettings{};
+        app.KeptAppSettings.WinClConfSuppElts = false;
+        WinClDoss::setDossAnett({});
+    }
+
+    void cleanup() { closeWindow(); }
+
+    void opensAtItsMinimumAndKeepsItsList()
+    {
+        App::get().KeptAppSettings.NomsAnettTxt = {QStringLiteral("Icon?"), QStringLiteral(".DS_Store"),
+                                                   QStringLiteral("tmp")};
+        App::get().KeptAppSettings.NomsAnettDrp = {true, false, true};
+        WinClDoss* w = openWindow();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(Shell::hooks().toolWindows.value(QStringLiteral("WinClDoss")).isVisible());
+        QCOMPARE(w->geometry(), QRect(20, 60, 380, 290));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Nettoyer dossiers"));
+        QCOMPARE(
+            w->ListboxNoms->rows(),
+            (QList<NameRow>{{true, CustomIconName}, {false, DsStoreName}, {true, QStringLiteral("tmp")}}));
+        QCOMPARE(w->StTextDossClDoss->text(), QStringLiteral("…"));
+        QVERIFY(w->ProgWheelNett->isHidden());
+        QVERIFY(!w->NettoiEnCours());
+
+        // Frames at the minimum size: the locks keep the right and bottom margins.
+        QCOMPARE(w->ListboxNoms->geometry(), QRect(20, 152, 340, 41));
+        QCOMPARE(w->GroupBoxClDoss->geometry(), QRect(20, 14, 340, 103));
+        QCOMPARE(w->PushButtClDoss->mapTo(w, QPoint(0, 0)), QPoint(194, 82));
+        QCOMPARE(w->PushButtSupp->pos(), QPoint(334, 128));
+        QCOMPARE(w->CheckBoxConfSuppElts->pos(), QPoint(20, 205));
+        QCOMPARE(w->LabelPath->geometry(), QRect(20, 230, 185, 40));
+        QCOMPARE(w->PushButtNettoyer->pos(), QPoint(240, 250));
+        QVERIFY(!w->PushButtNettoyer->isDefault() && !w->PushButtNettoyer->autoDefault());
+
+        w->CheckBoxConfSuppElts->setChecked(true);
+        w->setGeometry(100, 100, 500, 400);
+        closeWindow();
+        QVERIFY(!WinClDoss::instanceIfExists());
+        const Settings::AppSettings& kept = App::get().KeptAppSettings;
+        QCOMPARE(kept.NomsAnettTxt,
+                 (QStringList{QStringLiteral("Icon?"), QStringLiteral(".DS_Store"), QStringLiteral("tmp")}));
+        QCOMPARE(kept.NomsAnettDrp, (QList<bool>{true, false, true}));
+        QCOMPARE(kept.WClDossPos, (Settings::WindowRect{100, 100, 500, 400}));
+        QVERIFY(kept.WinClConfSuppElts);
+
+        w = openWindow();
+        QCOMPARE(w->geometry(), QRect(100, 100, 500, 400));
+        QVERIFY(w->CheckBoxConfSuppElts->isChecked());
+        QCOMPARE(w->ListboxNoms->topLevelItemCount(), 3);
+    }
+
+    void windowMenuAndSwitchReachIt()
+    {
+        Shell::AppCommands::bindAll();
+        Shell::MenuBar1::get().entry(QStringLiteral("WinClDossMenu"))->setEnabled(true);
+        QVERIFY(Shell::AppCommands::WinClDossMenu_Action());
+        QVERIFY(WinClDoss::instanceIfExists() && WinClDoss::instanceIfExists()->isVisible());
+        App::get().MngFenetr(QStringLiteral("WinClDoss"), false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WinClDoss::instanceIfExists());
+        App::get().MngFenetr(QStringLiteral("WinClDoss"), true);
+        QVERIFY(WinClDoss::instanceIfExists() && WinClDoss::instanceIfExists()->isVisible());
+        // No placeholder beep on either road.
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void removeButtonAndTypedNames()
+    {
+        App::get().KeptAppSettings.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "x", "tmp", "c"};
+        App::get().KeptAppSettings.NomsAnettDrp = QList<bool>(7, false);
+        WinClDoss* w = openWindow();
+        // A bare "Icon" exists only as typed: the list itself turns it into the icon name.
+        w->ListboxNoms->topLevelItem(4)->setText(1, QStringLiteral("Icon"));
+        w->ListboxNoms->topLevelItem(4)->setSelected(true);
+        w->ListboxNoms->topLevelItem(5)->setSelected(true);
+        w->PushButtSupp->click();
+        QCOMPARE(w->ListboxNoms->topLevelItemCount(), 6);
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().message,
+                 QStringLiteral("Vous ne pouvez pas supprimer les noms “Icon” et “.DS_Store” !"));
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(fakes().sounds.played, QList<Platform::Sound>{Platform::Sound::Whit});
+        QVERIFY(w->ListboxNoms->topLevelItem(4)->isSelected());
+        QVERIFY(w->ListboxNoms->topLevelItem(5)->isSelected());
+        QCOMPARE(w->ListboxNoms->topLevelItem(5)->text(1), QStringLiteral("c"));
+
+        w->ListboxNoms->topLevelItem(2)->setText(1, QStringLiteral("x\ty"));
+        QCOMPARE(w->ListboxNoms->topLevelItem(2)->text(1), QStringLiteral("xy"));
+        QCOMPARE(fakes().sounds.beeps, 2);
+        w->ListboxNoms->topLevelItem(3)->setText(1, QStringLiteral("Icon\n"));
+        QCOMPARE(w->ListboxNoms->topLevelItem(3)->text(1), CustomIconName);
+        QCOMPARE(fakes().sounds.beeps, 2);
+
+        w->PushButtAdd->click();
+        QCOMPARE(w->ListboxNoms->topLevelItemCount(), 7);
+        QCOMPARE(w->ListboxNoms->rows().last(), (NameRow{true, QString()}));
+    }
+
+    void startRefusals_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("stopRaised");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("no folder") << "none" << false << true;
+        QTest::newRow("folder removed since chosen") << "removed" << false << true;
+        QTest::newRow("folder replaced by a file") << "file" << false << true;
+        QTest::newRow("the main window's pass runs") << "pass" << true << false;
+    }
+
+    void startRefusals()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, stopRaised);
+        QFETCH(bool, message);
+        TempTree t;
+        if (situation == QLatin1String("removed") || situation == QLatin1String("file")) {
+            t.folder("f");
+            WinClDoss::setDossAnett(Platform::FileItem(t.path("f")));
+            ::rmdir(t.path("f").constData());
+            if (situation == QLatin1String("file"))
+                t.file("f");
+        }
+        if (situation == QLatin1String("pass")) {
+            t.file(".DS_Store");
+            WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+            App::get().TraitEnCours = true;
+        }
+        WinClDoss* w = openWindow();
+        w->PushButtNettoyer->click();
+        QVERIFY(!w->NettoiEnCours());
+        QCOMPARE(bool(Fncts::ArretUrg), stopRaised);
+        QCOMPARE(fakes().dialogs.messages.size(), message ? 1 : 0);
+        if (message) {
+            QCOMPARE(fakes().dialogs.messages.first().message,
+                     QStringLiteral("Vous n'avez sélectionné aucun dossier."));
+            QCOMPARE(w->StTextDossClDoss->text(), QStringLiteral("…"));
+            QVERIFY(WinClDoss::DossAnett().isNull());
+            QCOMPARE(fakes().sounds.beeps, 1);
+        } else {
+            QCOMPARE(fakes().sounds.played, QList<Platform::Sound>{Platform::Sound::Zoum});
+            // A second press while the stop is pending does nothing more.
+            w->PushButtNettoyer->click();
+            QCOMPARE(fakes().sounds.played.size(), 1);
+            QVERIFY(t.exists(".DS_Store"));
+        }
+        App::get().TraitEnCours = false;
+        Fncts::ArretUrg = false;
+    }
+
+    void cleansFromTheWindow()
+    {
+        TempTree t;
+        t.file(".DS_Store");
+        t.file("a/.DS_Store");
+        t.file("a/keep");
+        App::get().KeptAppSettings.NomsAnettTxt = {"Icon?", ".DS_Store"};
+        App::get().KeptAppSettings.NomsAnettDrp = {false, true};
+        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        WinClDoss* w = openWindow();
+        QCOMPARE(w->StTextDossClDoss->text().remove(u'\n'),
+                 Fncts::AbsPath_f(Platform::FileItem(t.root()), true));
+        w->PushButtNettoyer->click();
+        QVERIFY(w->NettoiEnCours());
+        QCOMPARE(w->PushButtNettoyer->text(), QStringLiteral("Arrêter"));
+        QVERIFY(!w->ListboxNoms->isEnabled() && !w->PushButtClDoss->isEnabled());
+        QVERIFY(w->PushButtNettoyer->isEnabled());
+        // Closing is refused while the job runs.
+        QVERIFY(!w->close());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+        QVERIFY(!t.exists(".DS_Store") && !t.exists("a/.DS_Store") && t.exists("a/keep"));
+        QCOMPARE(w->PushButtNettoyer->text(), QStringLiteral("Nettoyer"));
+        QVERIFY(w->ListboxNoms->isEnabled());
+        QVERIFY(w->ProgWheelNett->isHidden());
+        QVERIFY(w->LabelPath->text().isEmpty());
+        QVERIFY(fakes().dialogs.messages.isEmpty());
+        QVERIFY(App::get().NettoiEnCours && !App::get().NettoiEnCours());
+    }
+};
+
+VORTHANEL_WIDGET_TEST_MAIN(TestWinClDoss)
+#include "tst_winclDoss.moc"

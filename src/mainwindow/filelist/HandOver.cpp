@@ -99,6 +99,7 @@ void HandOver::workSlice()
         if (dialogShown || now - t0 + longestElement >= workBudget)
             break;
     }
+    host_.rowPreviewsPaused();
     model_.commitRows();
     if (highCpu)
         Fncts::AppliHighCpu(false);
@@ -124,7 +125,7 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     Rename::RowCells cells;
     if (host_.previewRow(element, cells))
         errGen_ = true;
-    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells);
+    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells, entry.parent);
     return false;
 }
 

@@ -54,6 +54,13 @@ public:
     bool isExtensionHidden(const QByteArray& path) const override { return items.value(path).hidden; }
     bool linkTargetExists(const QByteArray& path) const override { return items.value(path).linkOk; }
 
+    int enterFolder(const QByteArray& folder, const Rename::ParentRecord&) override
+    {
+        entered << folder;
+        return staleFolders.contains(folder) ? ESTALE : 0;
+    }
+    void leaveFolder() override {}
+
     int rename(const QByteArray& path, const QByteArray& newName) override
     {
         calls << QStringLiteral("rename");
@@ -124,6 +131,8 @@ public:
     QMap<QByteArray, Item> items;
     QSet<QString> fail;             // "rename", "date", "lock", "unlock", "visibility"
     QSet<QByteArray> throwOnRename; // items whose rename throws
+    QSet<QByteArray> staleFolders;  // folders that are no longer the ones recorded
+    QList<QByteArray> entered;      // the folders entered, in order
     bool unreadableDates = false;
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;

@@ -59,6 +59,11 @@ public:
     virtual int setExtensionHidden(const QByteArray& path, bool hidden) = 0;
 };
 
+// ops.rename, and where the new name is taken by the item itself (a change of case on a file system that
+// ignores case) two renames through a temporary name in the same folder, the old name put back when the
+// second one fails. 0 or an errno value.
+int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName);
+
 // Path pieces over native bytes.
 QByteArray parentPath(const QByteArray& path); // empty for "/"
 QByteArray lastName(const QByteArray& path);

@@ -226,7 +226,8 @@ void FileListModel::replaceElement(int row, const FileItem& item)
     tabEltsList_[k] = item;
     tabUpathElts_[k] = urlPathOf(item);
     indexAdd(tabUpathElts_.at(k));
-    setCell(row, ColChemin, Fncts::AbsPath_f(item, true));
+    // A pass hands its renamed rows back folder by folder: the folder's part is made once.
+    setCell(row, ColChemin, absPaths_.text(item, item.isFolder()));
 }
 
 void FileListModel::resetElements(bool removeRows)

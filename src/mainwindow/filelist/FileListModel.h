@@ -4,6 +4,7 @@
 // a hash index of those paths beside them. Sorting follows the list's own rule. Views, selections and the
 // work that fills the cells (intake, preview, pass) are left to others.
 
+#include "ColonPath.h"
 #include "ListColumns.h"
 #include "PasseTrait.h"
 #include "RowMarks.h"
@@ -130,6 +131,7 @@ private:
     QStringList tabUpathElts_;
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
     QHash<QString, int> urlIndex_;        // non-empty URL path -> how many entries hold it
+    Fncts::AbsPathCache absPaths_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QStringList headings_;

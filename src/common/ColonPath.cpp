@@ -80,6 +80,21 @@ QString AbsPath_f(const FileItem& item, bool trailingColon)
     return text;
 }
 
+QString AbsPathCache::text(const FileItem& item, bool isFolder)
+{
+    // A mount point is a folder, and nothing but a folder can be one: any other item shares its folder's
+    // volume.
+    if (isFolder || !item.hasParent())
+        return AbsPath_f(item, true);
+    const FileItem parent = item.parent();
+    if (parent.path() != folder_ || !age_.isValid() || age_.elapsed() > 1000) {
+        folderText_ = AbsPath_f(parent, false);
+        folder_ = parent.path();
+        age_.start();
+    }
+    return folderText_ + QLatin1Char(':') + Naff(item.name(), true, true);
+}
+
 FileItem GetFitemAbsPath(const QString& text, bool resolve)
 {
     QString whole = text;

@@ -2,9 +2,13 @@
 
 #include <QList>
 
+#include "FileItem.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -17,6 +21,49 @@ bool isPlainComponent(const QByteArray& part)
 {
     return !part.isEmpty() && part != "." && part != ".." && !part.contains('\0');
 }
+
+bool isLockedMode(mode_t mode)
+{
+    return !S_ISLNK(mode) && !(mode & S_IWUSR);
+}
+
+// The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
+class EntryPath
+{
+public:
+    EntryPath(int folder, const QByteArray& name)
+    {
+        fd_ = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        if (::fstat(fd_, &st_) != 0)
+            error_ = errno;
+        else
+            std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
+    }
+    ~EntryPath()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    EntryPath(const EntryPath&) = delete;
+    EntryPath& operator=(const EntryPath&) = delete;
+
+    int error() const { return error_; }
+    const struct stat& status() const { return st_; }
+    // The descriptor's own name: the calls that take a path act on the opened entry itself.
+    const char* procPath() const { return proc_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    struct stat st_
+    {
+    };
+    char proc_[40] = {};
+};
 
 } // namespace
 
@@ -92,6 +139,17 @@ int FolderHandle::open(const QByteArray& absolutePath)
     return adopt(fd);
 }
 
+int FolderHandle::openFollowing(const QByteArray& absolutePath)
+{
+    close();
+    if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
+        return EINVAL;
+    const int fd = ::open(absolutePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    return adopt(fd);
+}
+
 int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name)
 {
     if (&parent == this)
@@ -105,6 +163,126 @@ int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name)
     if (fd < 0)
         return errno;
     return adopt(fd);
+}
+
+int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(from))
+        return EINVAL;
+    if (!isValidEntryName(to))
+        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
+    struct stat st;
+    if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (isLockedMode(st.st_mode))
+        return EPERM;
+    if (from == to)
+        return 0;
+    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // The file system does not take the no-replace flag (NFS): look first, then rename. The window
+    // between the two is the best such a file system allows.
+    struct stat taken;
+    if (::fstatat(fd_, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+}
+
+int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec& when) const
+{
+    struct stat st;
+    if (const int e = statEntry(name, &st))
+        return e;
+    if (isLockedMode(st.st_mode))
+        return EPERM;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = when;
+    return ::utimensat(fd_, name.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+int FolderHandle::setEntryLocked(const QByteArray& name, bool locked) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const EntryPath entry(fd_, name);
+    if (entry.error())
+        return entry.error();
+    const mode_t current = entry.status().st_mode;
+    if (S_ISLNK(current))
+        return EOPNOTSUPP;
+    const mode_t perms = current & 07777;
+    const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
+    if (mode == perms)
+        return 0;
+    return ::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
+}
+
+int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const EntryPath entry(fd_, name);
+    if (entry.error())
+        return entry.error();
+    // The path calls on a link's descriptor would reach what it leads to; a link keeps no user attribute.
+    if (S_ISLNK(entry.status().st_mode))
+        return ENODATA;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::getxattr(entry.procPath(), attribute, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value->resize(size);
+        const ssize_t got = ::getxattr(entry.procPath(), attribute, value->data(), size_t(value->size()));
+        if (got >= 0) {
+            value->truncate(got);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const EntryPath entry(fd_, name);
+    if (entry.error())
+        return entry.error();
+    const mode_t mode = entry.status().st_mode;
+    if (S_ISLNK(mode) || isLockedMode(mode))
+        return EPERM;
+    if (value)
+        return ::setxattr(entry.procPath(), attribute, value->constData(), size_t(value->size()), 0) == 0
+                   ? 0
+                   : errno;
+    if (::removexattr(entry.procPath(), attribute) == 0 || errno == ENODATA)
+        return 0;
+    return errno;
 }
 
 } // namespace Platform

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <ctime>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Platform {
@@ -23,6 +25,10 @@ public:
     // 0 or an errno value: ELOOP or ENOTDIR when a component is a link or not a folder, EINVAL for a
     // relative path or a "." / ".." component. A failure leaves the handle closed.
     int open(const QByteArray& absolutePath);
+    // Opens the folder an absolute path names now, links on the way followed as a path lookup does: for
+    // a folder whose identity the caller checks against one recorded earlier, or a plain lookup. Opened
+    // for the calls on its entries only (it cannot be listed).
+    int openFollowing(const QByteArray& absolutePath);
     // Opens the real folder `name` inside an open folder, never through a link.
     int openChild(const FolderHandle& parent, const QByteArray& name);
 
@@ -33,6 +39,23 @@ public:
     ino_t inode() const { return inode_; }
 
     void close();
+
+    // ---- The entries of the open folder, each by its name (one valid entry name, never a path). Each
+    // answers 0 or an errno value; EBADF when the folder is not open. A link is never followed unless
+    // a call says so.
+    int statEntry(const QByteArray& name, struct stat* st, bool followLink = false) const;
+    // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
+    // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
+    int renameEntry(const QByteArray& from, const QByteArray& to) const;
+    // The entry's own modification date (a link's own); EPERM for a locked entry.
+    int setEntryModified(const QByteArray& name, const struct timespec& when) const;
+    // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.
+    int setEntryLocked(const QByteArray& name, bool locked) const;
+    // A user extended attribute of the entry itself: ENODATA when absent (always for a link).
+    int entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const;
+    // Sets it, or removes it when value is null (absent already is a success); EPERM for a locked entry
+    // or a link.
+    int setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value) const;
 
 private:
     int adopt(int fd);

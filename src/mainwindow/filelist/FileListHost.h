@@ -53,6 +53,8 @@ public:
     virtual void beginRowPreviews() {}
     // WinMain.TraiterLigne with the current options: fills the cells; true when the row shows a problem.
     virtual bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) = 0;
+    // Called when a slice of row previews ends: nothing read for them is kept past it.
+    virtual void rowPreviewsPaused() {}
     // The renumber button with Option and Command: the list's design column widths back.
     virtual void restoreDefaultColumnWidths() = 0;
     // WinMain.MemButDelList: 0 empties the list on demand only, 1 also after each applied pass.

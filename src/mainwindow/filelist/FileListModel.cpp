@@ -175,15 +175,24 @@ FileItem FileListModel::element(qint64 number) const
     return tabEltsList_.at(number - 1);
 }
 
+Rename::ParentRecord FileListModel::parentRecordOfRow(int row) const
+{
+    const qint64 number = rowNumber(row);
+    if (number < 1 || number > parents_.size())
+        return {};
+    return parents_.at(number - 1);
+}
+
 bool FileListModel::isListed(const QString& urlPath) const
 {
     return !urlPath.isEmpty() && urlIndex_.contains(urlPath);
 }
 
 qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
-                                 const Rename::RowCells& cells)
+                                 const Rename::RowCells& cells, const Rename::ParentRecord& parent)
 {
     tabEltsList_.append(item);
+    parents_.append(parent);
     tabUpathElts_.append(urlPath);
     indexAdd(urlPath);
     const qint64 number = tabEltsList_.size();
@@ -217,13 +226,15 @@ void FileListModel::replaceElement(int row, const FileItem& item)
     tabEltsList_[k] = item;
     tabUpathElts_[k] = urlPathOf(item);
     indexAdd(tabUpathElts_.at(k));
-    setCell(row, ColChemin, Fncts::AbsPath_f(item, true));
+    // A pass hands its renamed rows back folder by folder: the folder's part is made once.
+    setCell(row, ColChemin, absPaths_.text(item, item.isFolder()));
 }
 
 void FileListModel::resetElements(bool removeRows)
 {
     tabEltsList_.clear();
     tabUpathElts_.clear();
+    parents_.clear();
     urlIndex_.clear();
     if (!removeRows)
         return;
@@ -246,16 +257,19 @@ void FileListModel::renumber()
     for (const FileItem& item : std::as_const(tabEltsList_))
         items.append(Fncts::GetItemMoT_f(item, false));
     const QStringList paths = tabUpathElts_;
+    const QList<Rename::ParentRecord> parents = parents_;
 
     for (qsizetype i = 0; i < tabEltsList_.size(); ++i) {
         tabEltsList_[i] = FileItem();
         tabUpathElts_[i].clear();
+        parents_[i] = {};
     }
     for (int i = 0; i < rows_.size(); ++i) {
         const qint64 k = rows_.at(i).number - 1;
         if (i < tabEltsList_.size() && k >= 0 && k < items.size()) {
             tabEltsList_[i] = items.at(k);
             tabUpathElts_[i] = paths.at(k);
+            parents_[i] = parents.at(k);
         }
         rows_[i].cells[ColNo] = QString::number(i + 1);
         rows_[i].number = i + 1;
@@ -383,6 +397,7 @@ QList<Rename::PassRow> FileListModel::passRows() const
         p.path = elementOfRow(r).path();
         p.cells = rowCells(r);
         p.cheminItalic = isItalic(r, ColChemin);
+        p.parent = parentRecordOfRow(r);
         out.append(p);
     }
     return out;
@@ -443,6 +458,7 @@ void FileListModel::emptyEntry(qsizetype index)
     indexRemove(tabUpathElts_.at(index));
     tabEltsList_[index] = FileItem();
     tabUpathElts_[index].clear();
+    parents_[index] = {};
 }
 
 void FileListModel::indexAdd(const QString& urlPath)

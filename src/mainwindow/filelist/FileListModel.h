@@ -4,6 +4,7 @@
 // a hash index of those paths beside them. Sorting follows the list's own rule. Views, selections and the
 // work that fills the cells (intake, preview, pass) are left to others.
 
+#include "ColonPath.h"
 #include "ListColumns.h"
 #include "PasseTrait.h"
 #include "RowMarks.h"
@@ -63,6 +64,8 @@ public:
     // Entry number - 1 of TabEltsList; null outside the arrays and for a removed row.
     FileItem element(qint64 number) const;
     FileItem elementOfRow(int row) const { return element(rowNumber(row)); }
+    // The element's folder as the intake found it (nothing recorded outside the arrays).
+    Rename::ParentRecord parentRecordOfRow(int row) const;
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
     bool isListed(const QString& urlPath) const;
     // The number the next element will get.
@@ -71,7 +74,7 @@ public:
     // Adds one element and its row at the end; returns the element's number. Views learn of the rows at
     // the next commitRows(), so a batch costs one insertion.
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
-                      const Rename::RowCells& cells);
+                      const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
     void commitRows();
 
     // An applied rename moved the row's element: its entry, its URL path and the row's path cell follow.
@@ -126,7 +129,9 @@ private:
     int committed_ = 0;
     QList<FileItem> tabEltsList_;
     QStringList tabUpathElts_;
-    QHash<QString, int> urlIndex_; // non-empty URL path -> how many entries hold it
+    QList<Rename::ParentRecord> parents_; // beside TabEltsList
+    QHash<QString, int> urlIndex_;        // non-empty URL path -> how many entries hold it
+    Fncts::AbsPathCache absPaths_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QStringList headings_;

@@ -57,12 +57,38 @@ private:
         result_.lastRecorded = x;
         const Platform::FileStatus st = fs_.status(x);
         const bool folder = isDoss(x, st);
-        result_.entries.append({x, st.isSymlink, folder});
+        result_.entries.append(entryOf(x, st, folder, ownFolder(x)));
         if (folder && options_.contDoss) {
             path_.append({st.device, st.inode});
-            ContentDoss(x, options_.depth);
+            const Rename::ItemIdentity id{st.device, st.inode};
+            ContentDoss(x, options_.depth, {id, id, 0});
             path_.removeLast();
         }
+    }
+
+    // The record of an item's folder when the walk did not come to it through that folder: the folder
+    // as its path leads to it, its own anchor.
+    Rename::ParentRecord ownFolder(const FileItem& item) const
+    {
+        if (!item.hasParent())
+            return {};
+        const FileItem parent = item.parent();
+        const FileItem real = fs_.resolved(parent);
+        const Platform::FileStatus st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
+        if (!st.exists || !st.isFolder)
+            return {};
+        const Rename::ItemIdentity id{st.device, st.inode};
+        return {id, id, 0};
+    }
+
+    static HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
+                                 const Rename::ParentRecord& parent)
+    {
+        HandOverEntry e{item, st.isSymlink, folder, parent};
+        e.statusRead = st.exists;
+        e.onDiskFolder = st.isFolder;
+        e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
+        return e;
     }
 
     static bool isDoss(const FileItem& item, const Platform::FileStatus& st)
@@ -77,16 +103,17 @@ private:
     }
 
     // One folder: a failure ends this folder's walk only; the folders above it go on.
-    void ContentDoss(const FileItem& folder, int level)
+    void ContentDoss(const FileItem& folder, int level, const Rename::ParentRecord& here)
     {
         try {
-            walkChildren(folder, level);
+            walkChildren(folder, level, here);
         } catch (...) {
             failure();
         }
     }
 
-    void walkChildren(const FileItem& folder, int level)
+    // here: the record of the walked folder for its children.
+    void walkChildren(const FileItem& folder, int level, const Rename::ParentRecord& here)
     {
         int error = 0;
         const QList<FileItem> children = fs_.children(folder, &error);
@@ -118,19 +145,25 @@ private:
                         continue;
                 }
             }
+            // A link's target lies elsewhere: its folder is found from its own path.
+            const Rename::ParentRecord parent = child == entry ? here : ownFolder(child);
             if (isDoss(child, st)) {
                 if (options_.listSsDoss)
-                    result_.entries.append({child, false, true});
+                    result_.entries.append(entryOf(child, st, true, parent));
                 if (level > 0) {
                     const Identity id{st.device, st.inode};
                     if (!path_.contains(id)) {
                         path_.append(id);
-                        ContentDoss(child, level - 1);
+                        const Rename::ItemIdentity folderId{st.device, st.inode};
+                        const Rename::ParentRecord below =
+                            child == entry ? Rename::ParentRecord{folderId, here.anchor, here.levels + 1}
+                                           : Rename::ParentRecord{folderId, folderId, 0};
+                        ContentDoss(child, level - 1, below);
                         path_.removeLast();
                     }
                 }
             } else {
-                result_.entries.append({child, st.isSymlink, false});
+                result_.entries.append(entryOf(child, st, false, parent));
             }
         }
     }

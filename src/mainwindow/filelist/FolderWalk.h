@@ -5,6 +5,7 @@
 // caller's callback. Moving the hand-over into the list is HandOver's business.
 
 #include "FileItem.h"
+#include "RowFileOps.h"
 
 #include <QList>
 #include <QSet>
@@ -30,7 +31,12 @@ struct HandOverEntry
 {
     FileItem item;
     bool isAlias = false;
-    bool isFolder = false; // a folder that is not a package
+    bool isFolder = false;       // a folder that is not a package
+    Rename::ParentRecord parent; // its folder as the walk found it
+    // What the walk's status read told, so that the intake need not ask again (statusRead false: ask).
+    bool statusRead = false;
+    bool onDiskFolder = false; // a real folder, packages included, never through a link
+    bool locked = false;
     bool operator==(const HandOverEntry&) const = default;
 };
 

@@ -99,6 +99,7 @@ void HandOver::workSlice()
         if (dialogShown || now - t0 + longestElement >= workBudget)
             break;
     }
+    host_.rowPreviewsPaused();
     model_.commitRows();
     if (highCpu)
         Fncts::AppliHighCpu(false);
@@ -113,18 +114,19 @@ bool HandOver::AddElt(const HandOverEntry& entry)
         errDbl_ = true;
         return alertOne(Localisation::Txt_AlertFichEnDouble(), item);
     }
-    const QString p = Fncts::AbsPath_f(item, true);
+    // The walk read each item's status already: its answer serves the kind and lock cells.
+    const QString p = absPaths_.text(item, entry.statusRead ? entry.onDiskFolder : item.isFolder());
     Rename::ElementLigne element;
     element.path = item.path();
     element.number = model_.nextNumber();
     element.isFolder = entry.isFolder;
     element.isAlias = entry.isAlias;
-    element.isLocked = item.isLocked();
+    element.isLocked = entry.statusRead ? entry.locked : item.isLocked();
     element.isInvisible = invisible(item);
     Rename::RowCells cells;
     if (host_.previewRow(element, cells))
         errGen_ = true;
-    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells);
+    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells, entry.parent);
     return false;
 }
 

@@ -5,6 +5,7 @@
 // nothing remains, then showReport(); the walk itself is FolderWalk's, the rows and elements
 // FileListModel's.
 
+#include "ColonPath.h"
 #include "FileListHost.h"
 #include "FileListModel.h"
 #include "FolderWalk.h"
@@ -73,6 +74,7 @@ private:
     // The hidden-names list of the last parent folder seen: elements come folder by folder.
     QByteArray hiddenFolder_;
     QSet<QByteArray> hiddenNames_;
+    Fncts::AbsPathCache absPaths_;
 };
 
 // WinMain.ResetListe: the list no longer shows an applied pass; the element arrays are emptied and, with

@@ -137,6 +137,11 @@ void WinMainFileList::beginRowPreviews()
     reservesTaken_ = false;
 }
 
+void WinMainFileList::rowPreviewsPaused()
+{
+    ops_.leaveFolder();
+}
+
 bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)
 {
     if (!reservesTaken_) {

@@ -50,6 +50,7 @@ public:
     void setDrapTraitFich(bool applied) override;
     void changeReglage() override;
     void beginRowPreviews() override;
+    void rowPreviewsPaused() override;
     bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) override;
     void restoreDefaultColumnWidths() override;
     qint16 memButDelList() const override;

@@ -69,6 +69,8 @@ void PasseTrait::step(qint64 budgetMs)
         if (elapsed >= budgetMs && (rowDone || bulkPending()))
             break;
     }
+    // No folder stays open between slices: the next one finds and checks its folders again.
+    ops_.leaveFolder();
     longestSliceMs_ = std::max(longestSliceMs_, elapsed);
 }
 
@@ -93,6 +95,7 @@ void PasseTrait::stop()
     if (finished())
         return;
     stopped_ = true;
+    ops_.leaveFolder();
     // The folder renamed last is on disk already: the rows below it still follow it.
     if (follow_)
         followBelow(-1);
@@ -139,6 +142,14 @@ void PasseTrait::processRow(qsizetype r)
     PassRow& row = rows_[r];
     RowOutcome& out = outcomes_[r];
     markChanged(r);
+
+    // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
+    // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
+    if (kind_ == PasseAppli && !row.path.isEmpty() &&
+        ops_.enterFolder(parentPath(row.path), row.parent) != 0) {
+        failRow(r);
+        return;
+    }
 
     const std::optional<ItemIdentity> identity = row.path.isEmpty() ? std::nullopt : ops_.identity(row.path);
     if (!identity) {

@@ -26,6 +26,7 @@ struct PassRow
     QByteArray path;           // the element's item (its entry of TabEltsList); empty for none
     RowCells cells;            // as the last preview left them
     bool cheminItalic = false; // ColChemin shown in italics (the element was missing)
+    ParentRecord parent;       // its folder as the intake found it
 };
 
 // What the pass did with one row.

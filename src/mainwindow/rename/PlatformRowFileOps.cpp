@@ -1,44 +1,150 @@
 #include "PlatformRowFileOps.h"
 
 #include "FileItem.h"
-#include "Lock.h"
 #include "Xattrs.h"
 
+#include <QDateTime>
 #include <QTimeZone>
 
 #include <cerrno>
 
 namespace Rename {
 
+namespace {
+
+bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
+{
+    return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
+}
+
+} // namespace
+
+const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& path, QByteArray* name,
+                                                           int* error) const
+{
+    const QByteArray parent = parentPath(path);
+    *name = lastName(path);
+    if (parent.isEmpty()) {
+        *error = EINVAL;
+        return nullptr;
+    }
+    if (folder_.isOpen() && parent == folderPath_)
+        return &folder_;
+    if (bound_) {
+        *error = ESTALE;
+        return nullptr;
+    }
+    // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
+    // leaveFolder() or another folder.
+    folderPath_.clear();
+    if (const int e = folder_.openFollowing(parent)) {
+        *error = e;
+        return nullptr;
+    }
+    folderPath_ = parent;
+    return &folder_;
+}
+
+int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord& record)
+{
+    if (bound_ && folder_.isOpen() && folder == folderPath_)
+        return 0;
+    leaveFolder();
+    bound_ = true;
+    if (!folder.startsWith('/'))
+        return ESTALE;
+    if (record.levels < 0) {
+        // Nothing recorded (a row the intake did not make): the folder its path leads to now.
+        if (const int e = folder_.openFollowing(folder))
+            return e;
+        folderPath_ = folder;
+        return 0;
+    }
+    // The anchor is the folder levels components up, found as its path leads and checked; from it down,
+    // never through a link.
+    QList<QByteArray> below;
+    QByteArray anchor = folder;
+    for (int i = 0; i < record.levels; ++i) {
+        below.prepend(lastName(anchor));
+        anchor = parentPath(anchor);
+        if (anchor.isEmpty())
+            return ESTALE;
+    }
+    Platform::FolderHandle handle;
+    int e = handle.openFollowing(anchor);
+    if (e == 0 && !sameIdentity(handle, record.anchor))
+        e = ESTALE;
+    for (const QByteArray& name : std::as_const(below)) {
+        if (e != 0)
+            break;
+        Platform::FolderHandle child;
+        e = child.openChild(handle, name);
+        handle = std::move(child);
+    }
+    if (e == 0 && !sameIdentity(handle, record.folder))
+        e = ESTALE;
+    if (e != 0)
+        return e == ELOOP || e == ENOTDIR || e == ENOENT ? ESTALE : e;
+    folder_ = std::move(handle);
+    folderPath_ = folder;
+    return 0;
+}
+
+void PlatformRowFileOps::leaveFolder()
+{
+    folder_.close();
+    folderPath_.clear();
+    bound_ = false;
+}
+
 std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path) const
 {
-    const Platform::FileStatus st = Platform::FileItem(path).status();
-    if (!st.exists)
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    struct stat st;
+    if (!folder || folder->statEntry(name, &st) != 0)
         return std::nullopt;
-    return ItemIdentity{st.device, st.inode};
+    return ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
 {
-    const QDateTime when = Platform::FileItem(path).modified();
-    if (!when.isValid())
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    struct stat st;
+    if (!folder || folder->statEntry(name, &st) != 0)
         return std::nullopt;
-    return when.toMSecsSinceEpoch() / 1000;
+    // Milliseconds first, then whole seconds toward zero, as the dates of the list are read.
+    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return ms / 1000;
 }
 
 bool PlatformRowFileOps::isExtensionHidden(const QByteArray& path) const
 {
-    return Platform::isExtensionHidden(Platform::FileItem(path));
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    QByteArray value;
+    return folder && folder->entryXattr(name, Platform::ExtensionHiddenXattr, &value) == 0 && value == "1";
 }
 
 bool PlatformRowFileOps::linkTargetExists(const QByteArray& path) const
 {
-    return !Platform::FileItem(path).resolved().isNull();
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    struct stat st;
+    return folder && folder->statEntry(name, &st, true) == 0;
 }
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)
 {
-    return Platform::FileItem(path).renameTo(newName);
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    return folder ? folder->renameEntry(name, newName) : e;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
@@ -46,17 +152,34 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     if (!when.isValid())
         return EINVAL;
-    return Platform::FileItem(path).setModified(when);
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return e;
+    struct timespec ts;
+    ts.tv_sec = time_t(seconds);
+    ts.tv_nsec = 0;
+    return folder->setEntryModified(name, ts);
 }
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 {
-    return Platform::setLocked(Platform::FileItem(path), locked);
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    return folder ? folder->setEntryLocked(name, locked) : e;
 }
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
 {
-    return Platform::setExtensionHidden(Platform::FileItem(path), hidden);
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return e;
+    const QByteArray one = QByteArrayLiteral("1");
+    return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr);
 }
 
 } // namespace Rename

@@ -1,9 +1,12 @@
 #pragma once
 // The row file operations over the platform layer's file items: renames relative to the parent folder
 // that never replace, dates set on the item itself, the lock as the owner's write bit, the extension flag
-// as a user attribute. Deciding what to do to a row is the engine's business.
+// as a user attribute. Each item is reached through the descriptor of its folder, kept while the items of
+// one folder come one after another. Deciding what to do to a row is the engine's business.
 
 #include "RowFileOps.h"
+
+#include "FolderHandle.h"
 
 namespace Rename {
 
@@ -18,6 +21,17 @@ public:
     int setModifiedSeconds(const QByteArray& path, qint64 seconds) override;
     int setLocked(const QByteArray& path, bool locked) override;
     int setExtensionHidden(const QByteArray& path, bool hidden) override;
+    int enterFolder(const QByteArray& folder, const ParentRecord& record) override;
+    void leaveFolder() override;
+
+private:
+    // The open folder of the item at path and the item's name in it; null with *error set when it cannot
+    // be had.
+    const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
+
+    mutable Platform::FolderHandle folder_;
+    mutable QByteArray folderPath_;
+    bool bound_ = false;
 };
 
 } // namespace Rename

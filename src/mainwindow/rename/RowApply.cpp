@@ -54,7 +54,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     std::optional<ItemIdentity> before;
     if (!blocked && renamed) {
         before = identity ? identity : ops.identity(item);
-        if (run(rep.rename, ops.rename(item, colNomComplet.toUtf8()))) {
+        if (run(rep.rename, renameItem(ops, item, colNomComplet.toUtf8()))) {
             item = childPath(parentPath(item), colNomComplet.toUtf8());
             rep.newPath = item;
         } else {

@@ -1,6 +1,37 @@
 #include "RowFileOps.h"
 
+#include <QRandomGenerator>
+
+#include <cerrno>
+
 namespace Rename {
+
+int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName)
+{
+    const int e = ops.rename(path, newName);
+    if (e != EEXIST)
+        return e;
+    const QByteArray folder = parentPath(path);
+    const std::optional<ItemIdentity> self = ops.identity(path);
+    if (!self || ops.identity(childPath(folder, newName)) != self)
+        return EEXIST;
+    // Each step refuses to replace: a name taken meanwhile only makes another temporary name be tried.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray temporary =
+            ".vorthanel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int first = ops.rename(path, temporary);
+        if (first == EEXIST)
+            continue;
+        if (first != 0)
+            return first;
+        const QByteArray moved = childPath(folder, temporary);
+        const int second = ops.rename(moved, newName);
+        if (second != 0)
+            ops.rename(moved, lastName(path));
+        return second;
+    }
+    return EEXIST;
+}
 
 QByteArray parentPath(const QByteArray& path)
 {

@@ -17,10 +17,30 @@ struct ItemIdentity
     bool operator==(const ItemIdentity&) const = default;
 };
 
+// The parent folder of a listed item as the intake found it: the folder's identity, and the folder the
+// intake reached it from (levels folders above it; 0 when that is the folder itself) with its identity.
+// levels < 0: nothing was recorded.
+struct ParentRecord
+{
+    ItemIdentity folder;
+    ItemIdentity anchor;
+    int levels = -1;
+    bool operator==(const ParentRecord&) const = default;
+};
+
 class RowFileOps
 {
 public:
     virtual ~RowFileOps() = default;
+
+    // Binds what follows on the items of one folder to that folder as the intake recorded it: reached from
+    // the recorded anchor one level at a time without following a link, and checked to be the recorded
+    // folder (with nothing recorded, the folder its path leads to now). 0 or an errno value (ESTALE: it is
+    // no longer that folder); until leaveFolder(), an item of any other folder is refused with ESTALE.
+    // Binding the folder already bound costs nothing.
+    virtual int enterFolder(const QByteArray& folder, const ParentRecord& record) = 0;
+    // Ends the binding and lets go of every folder kept open.
+    virtual void leaveFolder() = 0;
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
@@ -38,6 +58,11 @@ public:
     virtual int setLocked(const QByteArray& path, bool locked) = 0;
     virtual int setExtensionHidden(const QByteArray& path, bool hidden) = 0;
 };
+
+// ops.rename, and where the new name is taken by the item itself (a change of case on a file system that
+// ignores case) two renames through a temporary name in the same folder, the old name put back when the
+// second one fails. 0 or an errno value.
+int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName);
 
 // Path pieces over native bytes.
 QByteArray parentPath(const QByteArray& path); // empty for "/"

@@ -278,6 +278,7 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
             p.path = model.elementOfRow(r).path();
             p.cells = model.rowCells(r);
             p.cheminItalic = model.isItalic(r, FileList::ColChemin);
+            p.parent = model.parentRecordOfRow(r);
             snapshot_.append(std::move(p));
             if (clock.elapsed() >= kTickBudgetMs && snapshot_.size() < rows)
                 return false;

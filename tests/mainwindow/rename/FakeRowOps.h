@@ -40,7 +40,7 @@ public:
         tick();
         if (failIdentityAfterRename && renamedOnce)
             return Rename::ItemIdentity{9, 9};
-        const auto it = items.find(path);
+        const auto it = items.find(stored(path));
         return it == items.end() ? std::nullopt : std::optional(it->id);
     }
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
@@ -53,6 +53,13 @@ public:
     }
     bool isExtensionHidden(const QByteArray& path) const override { return items.value(path).hidden; }
     bool linkTargetExists(const QByteArray& path) const override { return items.value(path).linkOk; }
+
+    int enterFolder(const QByteArray& folder, const Rename::ParentRecord&) override
+    {
+        entered << folder;
+        return staleFolders.contains(folder) ? ESTALE : 0;
+    }
+    void leaveFolder() override {}
 
     int rename(const QByteArray& path, const QByteArray& newName) override
     {
@@ -67,8 +74,10 @@ public:
         if (it->locked)
             return EPERM;
         const QByteArray target = Rename::childPath(Rename::parentPath(path), newName);
-        if (items.contains(target))
+        if (items.contains(stored(target)))
             return EEXIST;
+        if (refuseNames.contains(newName))
+            return EIO;
         // The item and everything below it move.
         QMap<QByteArray, Item> moved;
         for (auto i = items.begin(); i != items.end();) {
@@ -124,6 +133,10 @@ public:
     QMap<QByteArray, Item> items;
     QSet<QString> fail;             // "rename", "date", "lock", "unlock", "visibility"
     QSet<QByteArray> throwOnRename; // items whose rename throws
+    QSet<QByteArray> staleFolders;  // folders that are no longer the ones recorded
+    QSet<QByteArray> refuseNames;   // renames to these names fail with EIO
+    bool ignoreCase = false;        // names compare as on a file system that ignores case
+    QList<QByteArray> entered;      // the folders entered, in order
     bool unreadableDates = false;
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;
@@ -133,6 +146,18 @@ public:
     qint64 msPerRead = 0;
 
 private:
+    // The stored path a path leads to: itself, or with ignoreCase the one that differs only in case.
+    QByteArray stored(const QByteArray& path) const
+    {
+        if (!ignoreCase || items.contains(path))
+            return path;
+        const QString wanted = QString::fromUtf8(path);
+        for (auto i = items.cbegin(); i != items.cend(); ++i) {
+            if (QString::fromUtf8(i.key()).compare(wanted, Qt::CaseInsensitive) == 0)
+                return i.key();
+        }
+        return path;
+    }
     void tick() const
     {
         if (clock)

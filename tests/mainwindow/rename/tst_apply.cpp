@@ -76,6 +76,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void renameAndChangeOfCase();
+    void changeOfCaseWhereCaseIsIgnored_data();
+    void changeOfCaseWhereCaseIsIgnored();
     void neverReplacesAnItem();
     void swapOfTwoNamesLosesNothing();
     void sameNewNameTwiceRenamesOnlyTheFirst();
@@ -123,6 +125,39 @@ void TstApply::renameAndChangeOfCase()
     QCOMPARE(pass.rows().at(1).path, tree.path("B.txt"));
     QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatChange);
+}
+
+void TstApply::changeOfCaseWhereCaseIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<QByteArray>("refused"); // a name the disk refuses to give
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QList<QByteArray>>("afterwards");
+    QTest::newRow("the item itself holds the name") << QByteArray("img_001.jpg") << QByteArray() << 0
+                                                    << QList<QByteArray>{"/d/OTHER.JPG", "/d/img_001.jpg"};
+    QTest::newRow("another item holds it") << QByteArray("other.jpg") << QByteArray() << EEXIST
+                                           << QList<QByteArray>{"/d/IMG_001.JPG", "/d/OTHER.JPG"};
+    QTest::newRow("second step refused: old name back")
+        << QByteArray("img_001.jpg") << QByteArray("img_001.jpg") << EIO
+        << QList<QByteArray>{"/d/IMG_001.JPG", "/d/OTHER.JPG"};
+}
+
+void TstApply::changeOfCaseWhereCaseIsIgnored()
+{
+    QFETCH(QByteArray, newName);
+    QFETCH(QByteArray, refused);
+    QFETCH(int, error);
+    QFETCH(QList<QByteArray>, afterwards);
+    FakeRowOps fake;
+    fake.ignoreCase = true;
+    fake.add("/d/IMG_001.JPG");
+    fake.add("/d/OTHER.JPG");
+    if (!refused.isEmpty())
+        fake.refuseNames.insert(refused);
+    const PasseTrait pass = applyAll({row("/d/IMG_001.JPG", 1, QString::fromUtf8(newName))}, Opts(), fake);
+    QCOMPARE(pass.outcome(0).report.rename.error, error);
+    QCOMPARE(pass.outcome(0).state, error == 0 ? RowOutcome::Applied : RowOutcome::Failed);
+    QCOMPARE(fake.items.keys(), afterwards);
 }
 
 void TstApply::neverReplacesAnItem()

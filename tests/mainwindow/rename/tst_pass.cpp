@@ -52,6 +52,7 @@ private Q_SLOTS:
     void previewReportsEveryRow();
     void missingRowComesBackUpright();
     void aRowThatThrowsFailsAlone();
+    void aFolderNoLongerRecordedFailsItsRows();
     void endOfPass_data();
     void endOfPass();
     void processCommand();
@@ -294,6 +295,31 @@ void TstPass::aRowThatThrowsFailsAlone()
     QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
     QCOMPARE(fake.items.keys(), (QList<QByteArray>{"/d/f1.txt", "/d/new-f0.txt", "/d/new-f2.txt"}));
     QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1, 2}));
+}
+
+void TstPass::aFolderNoLongerRecordedFailsItsRows()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows = filesRows(fake, 2);
+    fake.add("/e/g.txt");
+    rows.append(rows.constLast());
+    rows.last().number = 3;
+    rows.last().path = "/e/g.txt";
+    for (PassRow& r : rows)
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(r.path)).prepend(QLatin1String("new-"));
+    fake.staleFolders.insert("/d");
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(pass.alert());
+    for (int r : {0, 1}) {
+        QCOMPARE(pass.outcome(r).state, RowOutcome::Failed);
+        QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
+    }
+    QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
+    // Nothing was asked of the disk for the rows of the stale folder.
+    QCOMPARE(fake.calls, QStringList{QStringLiteral("rename")});
+    QCOMPARE(fake.items.keys(), (QList<QByteArray>{"/d/f0.txt", "/d/f1.txt", "/e/new-g.txt"}));
 }
 
 void TstPass::endOfPass_data()

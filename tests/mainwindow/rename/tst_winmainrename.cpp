@@ -18,6 +18,7 @@
 #include "WinMain.h"
 #include "WinMainFileList.h"
 #include "WinMainRename.h"
+#include "Xattrs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void stopHalfway_data();
     void stopHalfway();
     void failingRowsAreReported();
+    void swappedItemsLeadNowhereElse_data();
+    void swappedItemsLeadNowhereElse();
     void emptyListRefusesTheCommand();
     void addedRowsShowASecondUseOfOneNewName();
 };
@@ -417,6 +420,59 @@ void TstWinMainRename::failingRowsAreReported()
     QCOMPARE(cell(1, FileList::ColEtat), Rename::EtatProbleme);
     QCOMPARE(cell(4, FileList::ColNouvNom), QStringLiteral("P-e"));
     verifyIdle();
+}
+
+void TstWinMainRename::swappedItemsLeadNowhereElse_data()
+{
+    QTest::addColumn<QByteArray>("swapped"); // in "top", replaced by a link into "outside" before the pass
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QList<QByteArray>>("d1Afterwards"); // what the real top/d1 holds after the pass
+    QTest::newRow("a folder on the way")
+        << QByteArray("d1") << QByteArray("../outside") << QList<QByteArray>{"f1.txt", "f2.txt", "f3.txt"};
+    QTest::newRow("a listed file") << QByteArray("d1/f2.txt") << QByteArray("../../outside/f2.txt")
+                                   << QList<QByteArray>{"P-f1.txt", "P-f2.txt", "P-f3.txt"};
+}
+
+void TstWinMainRename::swappedItemsLeadNowhereElse()
+{
+    QFETCH(QByteArray, swapped);
+    QFETCH(QByteArray, target);
+    QFETCH(QList<QByteArray>, d1Afterwards);
+    TempTree t;
+    if (!t.supportsUserXattr())
+        QSKIP("no user extended attributes here");
+    for (const char* name : {"f1.txt", "f2.txt", "f3.txt"}) {
+        t.file("top/d1/" + QByteArray(name), "in", 0644);
+        t.file("outside/" + QByteArray(name), "out", 0644);
+    }
+    WinMain* w = window();
+    w->CheckBoxContDoss->setChecked(true);
+    add(t.path("top"), true);
+    QCOMPARE(model().rows(), 4);
+    w->CheckBoxPrefix->click();
+    QVERIFY(passEnds());
+    w->RadGrpMasqueExt->setSelectedIndex(int(Rename::MasqueExt::Masquer));
+    QVERIFY(passEnds());
+    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatChange);
+
+    // The real item is moved aside and a link to the outside put in its place.
+    const QByteArray aside = swapped + "-moved";
+    QVERIFY(::rename(t.path("top/" + swapped).constData(), t.path("top/" + aside).constData()) == 0);
+    t.symlink("top/" + swapped, target);
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    verifyIdle();
+
+    // Nothing outside was renamed or flagged; the failing rows say so.
+    QCOMPARE(t.list("outside"), (QList<QByteArray>{"f1.txt", "f2.txt", "f3.txt"}));
+    for (const char* name : {"f1.txt", "f2.txt", "f3.txt"})
+        QVERIFY(!Platform::isExtensionHidden(FileItem(t.path("outside/" + QByteArray(name)))));
+    QList<QByteArray> inD1 = t.list(swapped == "d1" ? "P-top/d1-moved" : "P-top/d1");
+    inD1.removeIf([](const QByteArray& n) { return n.endsWith("-moved"); });
+    QCOMPARE(inD1, d1Afterwards);
+    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
 }
 
 void TstWinMainRename::emptyListRefusesTheCommand()

@@ -76,17 +76,6 @@ QString NrmStgEnc(const QString& s, int form)
     return s.normalized(nf);
 }
 
-bool isValidUtf8(const QByteArray& bytes)
-{
-    for (qsizetype pos = 0; pos < bytes.size();) {
-        const qsizetype n = validSequenceAt(bytes, pos);
-        if (n == 0)
-            return false;
-        pos += n;
-    }
-    return true;
-}
-
 QString NettoiBadEncod(const QByteArray& bytes)
 {
     QByteArray kept;
@@ -105,7 +94,7 @@ QString NettoiBadEncod(const QByteArray& bytes)
 
 QString decodeProgramText(const QByteArray& bytes)
 {
-    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : NettoiBadEncod(bytes);
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : NettoiBadEncod(bytes);
 }
 
 QString FracTexte(const QString& tmpl, int part)

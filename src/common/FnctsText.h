@@ -12,9 +12,6 @@ namespace Fncts {
 // Normalisation form: 0 D, 1 KD, 2 C, 3 KC; the default (and any other value) gives C.
 QString NrmStgEnc(const QString& s, int form = -128);
 
-// The strict UTF-8 test (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool isValidUtf8(const QByteArray& bytes);
-
 // Drops each byte that cannot belong to a valid UTF-8 sequence and keeps every valid character, in one
 // linear pass; a character cut at the end of the text is dropped whole.
 QString NettoiBadEncod(const QByteArray& bytes);

@@ -52,9 +52,24 @@ void openMakerPage(const QString& address, const QString& host)
 
 } // namespace
 
+namespace {
+
+std::optional<QString>& hostOverride()
+{
+    static std::optional<QString> host;
+    return host;
+}
+
+} // namespace
+
 QString updateHost()
 {
-    return QStringLiteral(VORTHANEL_UPDATE_HOST);
+    return hostOverride() ? *hostOverride() : QStringLiteral(VORTHANEL_UPDATE_HOST);
+}
+
+void overrideUpdateHost(const std::optional<QString>& host)
+{
+    hostOverride() = host;
 }
 
 bool isMakerPage(const QUrl& url, const QString& host)

@@ -11,12 +11,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 class QNetworkReply;
 
 namespace Fncts {
 
 // The maker's web host of this build (the VORTHANEL_UPDATE_HOST build option); empty: no request is sent.
 QString updateHost();
+// Tests stand in another host (an empty one included); nullopt returns to the build's.
+void overrideUpdateHost(const std::optional<QString>& host);
 
 // True for an https address on the given host (without user information); the only addresses the check
 // ever opens.

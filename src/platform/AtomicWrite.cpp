@@ -1,6 +1,10 @@
 #include "AtomicWrite.h"
 
+#include "FolderEntries.h"
+
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,7 +36,42 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+// The name of a temporary file for `name`: our own pattern, recognised again by removeStaleTemporaries.
+QByteArray temporaryPrefix(const QByteArray& name)
+{
+    return '.' + name.left(200) + '.';
+}
+
 } // namespace
+
+int removeStaleTemporaries(const FileItem& folder, const QByteArray& name)
+{
+    if (folder.isNull() || !isValidEntryName(name))
+        return 0;
+    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    QList<QByteArray> names;
+    folderEntryNames(dir, &names);
+    const QByteArray prefix = temporaryPrefix(name);
+    int removed = 0;
+    for (const QByteArray& entry : names) {
+        if (!entry.startsWith(prefix))
+            continue;
+        // A 32-bit random number in base 36: at most seven of 0-9 a-z.
+        const QByteArray tail = entry.mid(prefix.size());
+        const bool ours =
+            !tail.isEmpty() && tail.size() <= 7 && std::all_of(tail.begin(), tail.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+            });
+        struct stat st;
+        if (ours && ::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(dir, entry.constData(), 0) == 0)
+            ++removed;
+    }
+    ::close(dir);
+    return removed;
+}
 
 int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content)
 {
@@ -55,7 +94,7 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = '.' + name.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temp = temporaryPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -85,10 +124,11 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
 
 namespace {
 
-// Reads an opened descriptor whole and closes it.
+// Reads an opened descriptor whole and closes it. After a failure the bytes read before it are kept.
 QByteArray readOpened(int fd, int* error, qint64 limit)
 {
-    auto done = [&](int e, QByteArray data = {}) {
+    QByteArray data;
+    auto done = [&](int e) {
         ::close(fd);
         if (error)
             *error = e;
@@ -99,7 +139,6 @@ QByteArray readOpened(int fd, int* error, qint64 limit)
         return done(errno);
     if (!S_ISREG(st.st_mode))
         return done(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    QByteArray data;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -109,11 +148,13 @@ QByteArray readOpened(int fd, int* error, qint64 limit)
             return done(errno);
         if (n == 0)
             break;
-        if (data.size() + n > limit)
+        if (data.size() + n > limit) {
+            data.append(buf, qsizetype(limit - data.size()));
             return done(EFBIG);
+        }
         data.append(buf, n);
     }
-    return done(0, data);
+    return done(0);
 }
 
 QByteArray failed(int* error, int e)

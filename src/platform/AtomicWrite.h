@@ -15,7 +15,12 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
 // itself cannot be swapped for a link meanwhile either.
 int writeFileAtomicallyAt(int folderFd, const QByteArray& name, const QByteArray& content);
 
-// The whole content of a regular file; error receives 0 or an errno value.
+// Removes the temporary files that writeFileAtomically leaves beside `name` when the process is killed
+// mid-write: regular files named as it names them, nothing else. The number removed.
+int removeStaleTemporaries(const FileItem& folder, const QByteArray& name);
+
+// The whole content of a regular file; error receives 0 or an errno value. After a failure the bytes read
+// before it are returned (the first `limit` bytes for EFBIG), so a reader may keep the whole lines.
 QByteArray readWholeFile(const FileItem& item, int* error = nullptr, qint64 limit = 64 * 1024 * 1024);
 // The whole content of the regular file `name` of an open folder, never through a link (ELOOP then).
 QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error = nullptr,

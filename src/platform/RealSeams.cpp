@@ -193,9 +193,11 @@ public:
     QByteArray choose(const ChooserRequest& r) override
     {
         QWidget* parent = qobject_cast<QWidget*>(r.window);
-        QFileDialog dialog(parent, r.title, r.initialFolder);
-        dialog.setLabelText(QFileDialog::Accept,
-                            r.prompt.isEmpty() ? dialog.labelText(QFileDialog::Accept) : r.prompt);
+        // The prompt says what to choose: it goes in the title, and the buttons keep their own verbs.
+        QString title = r.title;
+        if (!r.prompt.isEmpty())
+            title = title.isEmpty() ? r.prompt : title + QStringLiteral(" — ") + r.prompt;
+        QFileDialog dialog(parent, title, r.initialFolder);
         QFileDialog::Options options;
         if (r.showHidden) {
             options |= QFileDialog::DontUseNativeDialog;

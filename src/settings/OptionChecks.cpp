@@ -22,17 +22,6 @@ std::optional<QString> numberTemplateText(const QString& text)
     return t.left(first) + QString(digits, u':') + t.mid(end);
 }
 
-bool VerifNivSsDoss(const QString& text)
-{
-    static const QRegularExpression numeric(QStringLiteral("\\A[+-]?(\\d+\\.?\\d*|\\.\\d+)\\z"));
-    QString t = text;
-    t.remove(u' ');
-    if (!numeric.match(t).hasMatch())
-        return false;
-    const Forms::LeadingNumber n = Forms::readLeadingNumber(t);
-    return !n.beyond64 && n.value >= 0 && n.value <= 9999;
-}
-
 const QStringList& NomAlgoHash()
 {
     static const QStringList names{

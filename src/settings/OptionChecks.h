@@ -3,6 +3,8 @@
 // prefix and suffix, the folder-depth check and the checksum type names. They only answer; the windows
 // and engines that own these values keep their own state.
 
+#include "DepthRule.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +17,8 @@ namespace Settings {
 // place, end text), or nothing when another ":" follows the first run. The text is brought to NFC first.
 std::optional<QString> numberTemplateText(const QString& text);
 
-// The depth text of the folder intake: spaces removed, a number whose value truncated toward zero lies
-// in 0..9999. The range is tested on the full value, so 65537 is refused rather than read as 1.
-bool VerifNivSsDoss(const QString& text);
+// The depth text of the folder intake: the main window's own rule.
+using Fncts::VerifNivSsDoss;
 
 // The nine checksum type names of the program.
 const QStringList& NomAlgoHash();

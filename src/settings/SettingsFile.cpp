@@ -1,9 +1,11 @@
 #include "SettingsFile.h"
 
+#include "AtomicWrite.h"
 #include "DataFileWriter.h"
 #include "DevCheck.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FontTables.h"
 #include "SettingsForms.h"
 #include "SoundVolume.h"
 
@@ -11,9 +13,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Settings {
 
@@ -44,44 +43,16 @@ FileBytes readFileBytes(const QString& folder, qint64 maxBytes)
         r.errorString = QStringLiteral("No data folder");
         return r;
     }
-    const QByteArray path = QFile::encodeName(folder) + '/' + QFile::encodeName(settingsFileName());
-    // Non-blocking, so that a pipe in the file's place cannot hang the start-up.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
+    const Platform::FileItem file =
+        Platform::FileItem::fromLocalPath(folder).child(QFile::encodeName(settingsFileName()));
+    int error = 0;
+    r.bytes = Platform::readWholeFile(file, &error, maxBytes);
+    if (error == 0)
+        r.state = FileState::Read;
+    else
         r.state = error == ENOENT ? FileState::Missing : FileState::ReadFailed;
+    if (error != 0)
         r.errorString = systemError(error);
-        return r;
-    }
-    r.state = FileState::Read;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.state = FileState::ReadFailed;
-        r.errorString = QStringLiteral("Not a file");
-        ::close(fd);
-        return r;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            r.state = FileState::ReadFailed;
-            r.errorString = systemError(errno);
-            break;
-        }
-        if (n == 0)
-            break;
-        if (r.bytes.size() + n > maxBytes) {
-            r.bytes.append(buffer, qsizetype(maxBytes - r.bytes.size()));
-            r.state = FileState::ReadFailed;
-            r.errorString = QStringLiteral("File too large");
-            break;
-        }
-        r.bytes.append(buffer, n);
-    }
-    ::close(fd);
     return r;
 }
 
@@ -89,6 +60,12 @@ FileBytes readFileBytes(const QString& folder, qint64 maxBytes)
 
 LoadResult loadSettings(const QString& dataFolder, const ReadContext& context, qint64 maxBytes)
 {
+    // A save killed midway leaves its complete temporary copy behind; the next start clears them away.
+    if (!dataFolder.isEmpty()) {
+        const Platform::FileItem folder = Platform::FileItem::fromLocalPath(dataFolder);
+        Platform::removeStaleTemporaries(folder, kSettingsFileName);
+        Platform::removeStaleTemporaries(folder, Fncts::FontListFileName);
+    }
     FileBytes file = readFileBytes(dataFolder, maxBytes);
     if (file.state == FileState::ReadFailed) {
         Fncts::BeepNbT(3);

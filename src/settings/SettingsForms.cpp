@@ -175,7 +175,10 @@ QStringList splitLines(QByteArrayView bytes, bool lastLineComplete)
         QByteArrayView line = bytes.sliced(start, end - start);
         if (line.endsWith('\r'))
             line.chop(1);
-        lines.append(Fncts::decodeProgramText(line.toByteArray()));
+        // No value can hold a NUL: one in the file is dropped rather than carried into the next save.
+        QByteArray bytesOfLine = line.toByteArray();
+        bytesOfLine.replace('\0', QByteArrayView());
+        lines.append(Fncts::decodeProgramText(bytesOfLine));
         if (lf < 0)
             break;
         start = lf + 1;

@@ -7,12 +7,6 @@ namespace Shell {
 
 namespace {
 
-QString siteHost()
-{
-    const QString host = Fncts::updateHost();
-    return host.isEmpty() ? QStringLiteral("halvetry.example") : host;
-}
-
 QUrl makerPage(const QString& pathAndQuery)
 {
     const QString host = Fncts::updateHost();
@@ -44,12 +38,14 @@ QUrl mailLink(const QString& address, const QString& subject)
 
 QString makerWebAddress()
 {
-    return QStringLiteral("https://") + siteHost() + QLatin1Char('/');
+    const QString host = Fncts::updateHost();
+    return host.isEmpty() ? QString() : QStringLiteral("https://") + host + QLatin1Char('/');
 }
 
 QString makerMailAddress()
 {
-    return QStringLiteral("info@") + siteHost();
+    const QString host = Fncts::updateHost();
+    return host.isEmpty() ? QString() : QStringLiteral("info@") + host;
 }
 
 QString devToolWebAddress()

@@ -25,7 +25,7 @@ QString mailSubject(const QString& version,
 QUrl mailLink(const QString& address, const QString& subject);
 
 // The maker's web address and contact address shown by the About window, on the maker's host of this
-// build (a reserved example domain when the build names none), and the site of the toolkit's maker.
+// build (empty when the build names none: no address is made up), and the site of the toolkit's maker.
 QString makerWebAddress();
 QString makerMailAddress();
 QString devToolWebAddress();

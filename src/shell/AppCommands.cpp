@@ -19,6 +19,7 @@
 #include "WindowUtilities.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace Shell {
 
@@ -100,6 +101,56 @@ void openMakerPage(const QUrl& url)
         return;
     }
     Platform::desktop().openUrl(url);
+}
+
+// Documents that arrived while the program could not take them, and the timer that offers them again.
+struct KeptDocument
+{
+    Platform::FileItem item;
+    bool option = false;
+};
+
+QList<KeptDocument>& keptDocs()
+{
+    static QList<KeptDocument> kept;
+    return kept;
+}
+
+void offerKeptDocuments();
+
+QTimer& keptTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        t->setInterval(500);
+        QObject::connect(t, &QTimer::timeout, t, &offerKeptDocuments);
+        return t;
+    }();
+    return *timer;
+}
+
+bool documentsWelcomeNow()
+{
+    return Fncts::AinitProg && !Fncts::DrapDiagBox && hooks().documentsWelcome && hooks().documentsWelcome();
+}
+
+// The kept documents go in as one new batch only when the program is idle, not while it collects another.
+void offerKeptDocuments()
+{
+    if (keptDocs().isEmpty())
+        return;
+    if (!Fncts::DrapMenu || !documentsWelcomeNow()) {
+        keptTimer().start();
+        return;
+    }
+    const QList<KeptDocument> batch = std::exchange(keptDocs(), {});
+    for (const KeptDocument& d : batch) {
+        if (!d.item.exists())
+            continue;
+        App::get().DpDocOpenA = d.option;
+        hooks().documentOpened(d.item, d.option);
+    }
 }
 
 bool run(const char* entry, const std::function<void()>& hook)
@@ -219,15 +270,34 @@ void AppCommands::CheckWinMenu()
 
 void AppCommands::Event_DocumentOpened(const Platform::FileItem& item)
 {
-    if (!Fncts::AinitProg)
+    if (!hooks().documentOpened) {
+        if (Fncts::AinitProg)
+            placeholder();
         return;
+    }
     // The key's state now, not the one the document was sent with.
     const bool option = Platform::modifiers().current().option;
+    if (!keptDocs().isEmpty() || !documentsWelcomeNow()) {
+        keptDocs().append({item, option});
+        keptTimer().start();
+        return;
+    }
     App::get().DpDocOpenA = option;
-    if (hooks().documentOpened)
-        hooks().documentOpened(item, option);
-    else
-        placeholder();
+    hooks().documentOpened(item, option);
+}
+
+QList<Platform::FileItem> AppCommands::keptDocuments()
+{
+    QList<Platform::FileItem> items;
+    for (const KeptDocument& d : keptDocs())
+        items.append(d.item);
+    return items;
+}
+
+void AppCommands::forgetKeptDocuments()
+{
+    keptDocs().clear();
+    keptTimer().stop();
 }
 
 void AppCommands::openDocuments(const QList<QByteArray>& paths, bool fromAnotherLaunch)

@@ -27,8 +27,13 @@ public:
     static void Event_MenuBarSelected();
     static void CheckWinMenu();
 
-    // App.Event_DocumentOpened: one document opened on the application.
+    // App.Event_DocumentOpened: one document opened on the application. A document that arrives while the
+    // program cannot take it (busy, a dialog up, the main window still opening) is kept, with the Option
+    // key's state at its arrival, and all those kept are taken as the next batch once the program is idle.
     static void Event_DocumentOpened(const Platform::FileItem& item);
+    // The documents kept so far, in arrival order; clearing them forgets them (tests).
+    static QList<Platform::FileItem> keptDocuments();
+    static void forgetKeptDocuments();
     // A launch's documents: each existing one as a DocumentOpened event, in order. fromAnotherLaunch: the
     // application is brought to the front as the platform does when it is asked to open documents.
     static void openDocuments(const QList<QByteArray>& paths, bool fromAnotherLaunch);

@@ -56,6 +56,9 @@ struct Hooks
     // One document opened on the application, with the Option key's state at its arrival: the file list's
     // intake (IntakeController::Event_DocumentOpened).
     std::function<void(const Platform::FileItem& item, bool optionHeld)> documentOpened;
+    // Whether a document arriving now would be taken: the program is idle, or collecting a batch of
+    // opened documents. Documents that arrive otherwise wait for the next idle moment.
+    std::function<bool()> documentsWelcome;
     // "WinIcDoss", "WinClDoss", "WinAlDoss", "WinBtmod", "WinFncts".
     QHash<QString, ToolWindowHooks> toolWindows;
 };

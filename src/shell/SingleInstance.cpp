@@ -2,6 +2,7 @@
 
 #include "DocumentHandOver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -122,6 +124,18 @@ std::optional<uid_t> SingleInstance::peerUid(qintptr descriptor)
     return cred.uid;
 }
 
+pid_t SingleInstance::peerPid(qintptr descriptor)
+{
+    struct ucred cred
+    {
+    };
+    socklen_t size = sizeof(cred);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 ||
+        size != sizeof(cred))
+        return 0;
+    return cred.pid;
+}
+
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), peerAllowed(ownUid), path_(std::move(socketPath))
 {}
@@ -132,48 +146,74 @@ SingleInstance::~SingleInstance()
         server_->close();
 }
 
-SingleInstance::Start SingleInstance::start(const QList<QByteArray>& paths)
+SingleInstance::Start SingleInstance::start(const QList<QByteArray>& paths, int timeoutMs)
 {
     if (path_.isEmpty())
         return Start::Alone;
-    if (handOver(paths))
+    // A listener that says nothing valid is an instance that hangs, unless its process is gone (the socket
+    // then belongs to nobody and is taken over).
+    const auto silentOwnerGone = [this] {
+        return listenerPid_ > 0 && ::kill(listenerPid_, 0) != 0 && errno == ESRCH;
+    };
+    switch (handOver(paths, timeoutMs)) {
+    case HandOver::Delivered:
         return Start::HandedOver;
+    case HandOver::NoAnswer:
+        if (!silentOwnerGone())
+            return Start::NotAnswering;
+        QLocalServer::removeServer(path_);
+        break;
+    case HandOver::NoInstance:
+        break;
+    }
     if (listen())
         return Start::Listening;
     // Another launch may have started listening meanwhile.
-    if (handOver(paths))
+    switch (handOver(paths, timeoutMs)) {
+    case HandOver::Delivered:
         return Start::HandedOver;
+    case HandOver::NoAnswer:
+        if (!silentOwnerGone())
+            return Start::NotAnswering;
+        break;
+    case HandOver::NoInstance:
+        break;
+    }
     // Nobody answers on it: a socket left behind by an instance that ended abruptly.
     QLocalServer::removeServer(path_);
     return listen() ? Start::Listening : Start::Alone;
 }
 
-bool SingleInstance::handOver(const QList<QByteArray>& paths, int timeoutMs)
+SingleInstance::HandOver SingleInstance::handOver(const QList<QByteArray>& paths, int timeoutMs)
 {
+    listenerPid_ = 0;
     if (path_.isEmpty())
-        return false;
+        return HandOver::NoInstance;
+    QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(path_);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return HandOver::NoInstance;
     // Our paths go to an instance of ours only.
     if (!peerAllowed || !peerAllowed(socket.socketDescriptor())) {
         socket.abort();
-        return false;
+        return HandOver::NoInstance;
     }
+    listenerPid_ = peerPid(socket.socketDescriptor());
     socket.write(encodeHandOver(paths));
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(timeoutMs)) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime()))) {
             socket.abort();
-            return false;
+            return HandOver::NoAnswer;
         }
     }
-    // The answer is awaited a while; the instance has the documents either way once they are written.
+    // Only the instance's answer says that the documents were taken.
     QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs))
+    while (!answer.contains('\n') && answer.size() <= qsizetype(sizeof(kHandOverAck)) &&
+           !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
         answer.append(socket.readAll());
     socket.disconnectFromServer();
-    return true;
+    return answer == kHandOverAck ? HandOver::Delivered : HandOver::NoAnswer;
 }
 
 bool SingleInstance::listen()

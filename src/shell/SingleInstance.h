@@ -33,19 +33,29 @@ public:
 
     // The effective uid of the process at the other end of a connected local socket.
     static std::optional<uid_t> peerUid(qintptr descriptor);
+    // The process at the other end, 0 when unknown.
+    static pid_t peerPid(qintptr descriptor);
 
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Start {
-        HandedOver, // a running instance took the documents: this launch ends
-        Listening,  // this is the running instance now
-        Alone,      // no socket could be made: run without receiving documents
+        HandedOver,   // a running instance took the documents: this launch ends
+        Listening,    // this is the running instance now
+        Alone,        // no socket could be made: run without receiving documents
+        NotAnswering, // an instance holds the socket but gave no valid answer: this launch fails
     };
-    Start start(const QList<QByteArray>& paths);
+    Start start(const QList<QByteArray>& paths, int timeoutMs = 5000);
 
-    // The client's half: true once a running instance of this user has been given the paths.
-    bool handOver(const QList<QByteArray>& paths, int timeoutMs = 5000);
+    enum class HandOver {
+        Delivered,  // the running instance answered that it took the paths
+        NoInstance, // nobody listens there (or a stranger, who is told nothing)
+        NoAnswer,   // somebody of ours listens but gave no valid answer in time
+    };
+    // The client's half. timeoutMs bounds the connection, the writing and the wait for the answer.
+    HandOver handOver(const QList<QByteArray>& paths, int timeoutMs = 5000);
+    // The process that listened on the socket at the last hand-over, 0 when unknown.
+    pid_t lastListenerPid() const { return listenerPid_; }
     // The server's half.
     bool listen();
     bool isListening() const;
@@ -66,6 +76,7 @@ private:
 
     QString path_;
     QLocalServer* server_ = nullptr;
+    pid_t listenerPid_ = 0;
 };
 
 } // namespace Shell

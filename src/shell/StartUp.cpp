@@ -2,14 +2,17 @@
 
 #include "App.h"
 #include "AppCommands.h"
+#include "Dialogs.h"
 #include "DocumentHandOver.h"
 #include "FinderWindowsPlugIn.h"
 #include "FnctsState.h"
 #include "ItemOpsPlugIn.h"
+#include "Localisation.h"
 #include "MenuBar1.h"
 #include "RealSeams.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
+#include "Translations.h"
 #include "WinAlDoss.h"
 #include "WinClDoss.h"
 #include "WinInfos.h"
@@ -26,6 +29,8 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace Shell {
 
@@ -64,6 +69,10 @@ void plugInFileList()
         h.documentOpened = [list](const Platform::FileItem& item, bool optionHeld) {
             if (list)
                 list->controller().intake().Event_DocumentOpened(item, optionHeld);
+        };
+    if (!h.documentsWelcome)
+        h.documentsWelcome = [list] {
+            return list && (Fncts::DrapMenu || list->controller().intake().openDocPending());
         };
     if (!list->ActSuppLienPj)
         list->ActSuppLienPj = [](const QList<Platform::FileItem>& items) {
@@ -150,9 +159,23 @@ int runApplication(int argc, char** argv)
         arguments.append(QByteArray(argv[i]));
     const QList<QByteArray> paths = documentPaths(arguments, QFile::encodeName(QDir::currentPath()));
 
+    installTranslators();
     auto* instance = new SingleInstance(SingleInstance::defaultSocketPath(), qApp);
-    if (instance->start(paths) == SingleInstance::Start::HandedOver)
+    switch (instance->start(paths)) {
+    case SingleInstance::Start::HandedOver:
         return 0;
+    case SingleInstance::Start::NotAnswering:
+        // The documents went nowhere: say so rather than end as if they had been opened.
+        std::fputs("vorthanel: the program is already running but does not answer; nothing was opened.\n",
+                   stderr);
+        Platform::installRealSeams();
+        Fncts::MyDialogBox(Localisation::Txt_ProgNeRepondPas(), {}, Localisation::Btn_Ok(), {}, {},
+                           Fncts::IconStop, nullptr, false);
+        return 1;
+    case SingleInstance::Start::Listening:
+    case SingleInstance::Start::Alone:
+        break;
+    }
 
     Platform::installRealSeams();
     installShell();

@@ -289,13 +289,13 @@ void WinInfos::StaticTextVersion_MouseUp(const QPoint& position)
 
 void WinInfos::Web_MouseUp(QLabel* l, const QPoint& position)
 {
-    if (Shell::releasedInside(position, l->size()))
+    if (Shell::releasedInside(position, l->size()) && !l->text().isEmpty())
         Platform::desktop().openUrl(QUrl(l->text(), QUrl::StrictMode));
 }
 
 void WinInfos::Email_MouseUp(QLabel* l, const QPoint& position)
 {
-    if (Shell::releasedInside(position, l->size()))
+    if (Shell::releasedInside(position, l->size()) && !l->text().isEmpty())
         Platform::desktop().openUrl(Shell::mailLink(l->text(), Shell::mailSubject(App::Version())));
 }
 

@@ -145,6 +145,7 @@ QString Txt_ImpoChgtVisible();
 QString Txt_Jours();
 QString Txt_LireCeci();
 QString Txt_Process_annule();
+QString Txt_ProgNeRepondPas();
 QString Txt_ResetListExt();
 QString Txt_SansCible();
 QString Txt_SelectDossier();

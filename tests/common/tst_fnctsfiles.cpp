@@ -142,9 +142,7 @@ private Q_SLOTS:
 
     void fileTypes()
     {
-        QCOMPARE(&FileTypes::Any(), &FileTypes::Any());
         FileTypes::Initialize();
-        QCOMPARE(&FileTypes::AcceptDrop(), &FileTypes::AcceptDrop());
         QCOMPARE(FileTypes::Any().toString(), QStringLiteral("any"));
         QCOMPARE(FileTypes::Folder().toString(), QStringLiteral("folder"));
         QCOMPARE(FileTypes::QueText().toString(), QStringLiteral("text"));

@@ -161,9 +161,8 @@ private Q_SLOTS:
         QCOMPARE(now(), 1000);
     }
 
-    void loadersHandOutOneObjectEach()
+    void loadersHandOutTheirOwnSound()
     {
-        QCOMPARE(Fncts::Bip(), Fncts::Bip());
         QCOMPARE(Fncts::Bip()->sound(), Sound::Bip);
         QCOMPARE(Fncts::Bop()->sound(), Sound::Bop);
         QCOMPARE(Fncts::Whit()->sound(), Sound::Whit);

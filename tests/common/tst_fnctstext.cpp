@@ -87,12 +87,13 @@ private Q_SLOTS:
         QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
         QTest::newRow("cut at the end") << QByteArray("a\xC3") << false;
         QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
     }
     void validity()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, valid);
-        QCOMPARE(Fncts::isValidUtf8(bytes), valid);
+        QCOMPARE(bytes.isValidUtf8(), valid);
     }
 
     void repairIsLinear()

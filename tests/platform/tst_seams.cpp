@@ -2,8 +2,11 @@
 #include "Seams.h"
 #include "WidgetTestMain.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 using Platform::Modifiers;
 
@@ -46,6 +49,47 @@ private Q_SLOTS:
         Platform::seams() = saved;
         QVERIFY(!list.isEmpty());
         QCOMPARE(list.first().geometry, QGuiApplication::primaryScreen()->geometry());
+    }
+
+    // The chooser's prompt is its title; its buttons keep their own verbs.
+    void chooserShowsThePromptAsItsTitle_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expectedTitle");
+        const QString prompt = QStringLiteral("Sélectionner un fichier :");
+        QTest::newRow("open, no title") << int(Platform::ChooserRequest::OpenFile) << QString() << prompt;
+        QTest::newRow("folder, no title") << int(Platform::ChooserRequest::OpenFolder) << QString() << prompt;
+        QTest::newRow("save with a title") << int(Platform::ChooserRequest::SaveFile)
+                                           << QStringLiteral("Liste") << QStringLiteral("Liste — ") + prompt;
+    }
+    void chooserShowsThePromptAsItsTitle()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, expectedTitle);
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        Platform::ChooserRequest r;
+        r.kind = Platform::ChooserRequest::Kind(kind);
+        r.title = title;
+        r.prompt = QStringLiteral("Sélectionner un fichier :");
+        QString shownTitle;
+        QString accept;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            shownTitle = d->windowTitle();
+            accept = d->labelText(QFileDialog::Accept);
+            d->reject();
+        });
+        const QByteArray chosen = Platform::dialogs().choose(r);
+        Platform::seams() = saved;
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(shownTitle, expectedTitle);
+        QVERIFY(!accept.isEmpty());
+        QVERIFY(!accept.contains(QStringLiteral("Sélectionner")));
     }
 };
 

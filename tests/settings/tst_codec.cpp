@@ -6,6 +6,11 @@
 
 #include <QtTest>
 
+#include <functional>
+
+using SettingsChange = std::function<void(Settings::SettingsModel&)>;
+Q_DECLARE_METATYPE(SettingsChange)
+
 using namespace Settings;
 using SettingsTest::field;
 using SettingsTest::readLines;
@@ -116,7 +121,10 @@ void TestSettings::keyRules_data()
     row("template brought to NFC", {line("EdField Suffix", QStringLiteral("e\u0301:"))}, "MemSuffix",
         QStringLiteral("\u00e9:"));
     row("depth 10000 refused", {"Niveau Ss Doss :@: 10000"}, "TextFieldNivSsDoss", "10");
-    row("depth 65537 refused, not read as 1", {"Niveau Ss Doss :@: 65537"}, "TextFieldNivSsDoss", "10");
+    row("depth 65537 kept: the window reads its low 16 bits", {"Niveau Ss Doss :@: 65537"},
+        "TextFieldNivSsDoss", "65537");
+    row("depth 40000 refused: its low 16 bits are negative", {"Niveau Ss Doss :@: 40000"},
+        "TextFieldNivSsDoss", "10");
     row("depth -1 refused", {"Niveau Ss Doss :@: -1"}, "TextFieldNivSsDoss", "10");
     row("depth abc refused", {"Niveau Ss Doss :@: abc"}, "TextFieldNivSsDoss", "10");
     row("depth with a blank kept as written", {"Niveau Ss Doss :@:  12"}, "TextFieldNivSsDoss", " 12");
@@ -535,6 +543,87 @@ void TestSettings::writesEightyTwoLinesByteExact()
     QCOMPARE(written, expected);
     QCOMPARE(written.count('\n'), 82);
     QCOMPARE(settingsKeys().size(), 82);
+}
+
+void TestSettings::eachKeyCarriesItsOwnField_data()
+{
+    // Booleans and small numbers cannot all differ in one sample: each row changes one field alone, so a
+    // writer or reader that swaps two keys' fields changes the wrong line.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<SettingsChange>("change");
+#define CHANGE(key, assignment)                                                                              \
+    QTest::newRow(key) << QStringLiteral(key) << SettingsChange([](SettingsModel& m) { m.assignment; })
+    CHANGE("Deja Envoye Don 03", app.DejaDonne = !m.app.DejaDonne);
+    CHANGE("Auto Check Update", app.AutoCheckUpdt = !m.app.AutoCheckUpdt);
+    CHANGE("Volume Sonore", app.VolumeSonore = 17);
+    CHANGE("AppNap HighCpu", app.AppNapHighCpu = !m.app.AppNapHighCpu);
+    CHANGE("Aff F WinIcDoss", winMain.SegButtWinIcDoss = !m.winMain.SegButtWinIcDoss);
+    CHANGE("Aff F WinClDoss", winMain.SegButtWinClDoss = !m.winMain.SegButtWinClDoss);
+    CHANGE("Aff F WinAlDoss", winMain.SegButtWinAlDoss = !m.winMain.SegButtWinAlDoss);
+    CHANGE("Aff F WinBtmod", winMain.SegButtWinBtmod = !m.winMain.SegButtWinBtmod);
+    CHANGE("Aff F WinFncts", winMain.SegButtWinFncts = !m.winMain.SegButtWinFncts);
+    CHANGE("Ferme Calend Clic", app.FermCalClic = !m.app.FermCalClic);
+    CHANGE("Alias Original", winMain.CheckBoxAliasOrg = !m.winMain.CheckBoxAliasOrg);
+    CHANGE("Contenu Dossiers", winMain.CheckBoxContDoss = !m.winMain.CheckBoxContDoss);
+    CHANGE("Lister Ss Doss", winMain.CheckBoxListSsDoss = !m.winMain.CheckBoxListSsDoss);
+    CHANGE("Lister Invisibles", winMain.CheckBoxListInvis = !m.winMain.CheckBoxListInvis);
+    CHANGE("Effacer Texte", winMain.CheckBoxRemplTxt = !m.winMain.CheckBoxRemplTxt);
+    CHANGE("Nb a Multiplier a Prefix Suffix", winMain.MtPSfix = 7);
+    CHANGE("Nb a ajouter a Prefix Suffix", winMain.AjPSfix = 31);
+    CHANGE("Prefixer", winMain.CheckBoxPrefix = !m.winMain.CheckBoxPrefix);
+    CHANGE("Suffixer", winMain.CheckBoxSuffix = !m.winMain.CheckBoxSuffix);
+    CHANGE("Epurer Web", winMain.CheckBoxEpureNom = !m.winMain.CheckBoxEpureNom);
+    CHANGE("Sensible Casse", winMain.CheckBoxCasseSbl = !m.winMain.CheckBoxCasseSbl);
+    CHANGE("Casse Nom", winMain.RadGrpCasseNom = 2);
+    CHANGE("Casse Ext", winMain.RadGrpCasseExt = 3);
+    CHANGE("Masque Ext", winMain.RadGrpMasqueExt = 0);
+    CHANGE("Ajout Ext", winMain.RadGrpAjoutExt = 2);
+    CHANGE("Modifier Date modif Fichier", winMain.RadGrpModifDate = 1);
+    CHANGE("Nb sec a ajouter", winMain.AjSec = 86400);
+    CHANGE("Verrouillage", winMain.RadGrpVerrouil = 2);
+    CHANGE("Reset Liste", winMain.MemButDelList = 1);
+    CHANGE("Reset Reglages", winMain.MemButResReg = 2);
+    CHANGE("Barre Outils Fenetre", winIcDoss.RadGrpBarOutilsF = 2);
+    CHANGE("Position Texte", winIcDoss.RadGrpPosTxt = 0);
+    CHANGE("Aff Info Fenetr F", winIcDoss.RadGrpAffInfoF = 0);
+    CHANGE("Aff Apercu icon F", winIcDoss.RadGrpApIcon = 0);
+    CHANGE("Taille Texte", winIcDoss.RadGrpTaillTxt = 0);
+    CHANGE("Ind Taille Txt", winIcDoss.PopupTaillTxt = 2);
+    CHANGE("Rangement Texte", winIcDoss.RadGrpRang = 0);
+    CHANGE("Ind Rang Txt", winIcDoss.PopupRang = 3);
+    CHANGE("Taille Ic ignor si que Doss", winIcDoss.CheckBoxTicIgQDoss = !m.winIcDoss.CheckBoxTicIgQDoss);
+    CHANGE("WinCl Dde ConfSupp", app.WinClConfSuppElts = !m.app.WinClConfSuppElts);
+    CHANGE("WinAl Vrif Ext Lnk Alias", app.WinAlVrifExtLnk = !m.app.WinAlVrifExtLnk);
+    CHANGE("WinAl Dde ConfAlias", app.WinAlConfAlias = !m.app.WinAlConfAlias);
+    CHANGE("WinBt PressPap", app.WinBtPressPap = !m.app.WinBtPressPap);
+    CHANGE("WinFs ConfSuppLienPj", app.WinFsConfSuppLpj = !m.app.WinFsConfSuppLpj);
+#undef CHANGE
+}
+
+void TestSettings::eachKeyCarriesItsOwnField()
+{
+    QFETCH(QString, key);
+    QFETCH(SettingsChange, change);
+    const SettingsModel sample = SettingsTest::sampleModel();
+    SettingsModel changed = sample;
+    change(changed);
+    QVERIFY(!(changed == sample));
+
+    const QStringList before = QString::fromUtf8(writeSettings(sample)).split(u'\n');
+    const QStringList after = QString::fromUtf8(writeSettings(changed)).split(u'\n');
+    QCOMPARE(after.size(), before.size());
+    QStringList differing;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            differing.append(after[i].section(QStringLiteral(" :@: "), 0, 0));
+    }
+    QCOMPARE(differing, QStringList{key});
+
+    ReadContext c = SettingsTest::context();
+    c.DateDuJour = sample.app.DateDuJour;
+    SettingsModel back = readSettings(after, c, FileState::Read);
+    back.app.DateDerLaunch = changed.app.DateDerLaunch;
+    QCOMPARE(back, changed);
 }
 
 void TestSettings::roundTripGivesTheSameFile()

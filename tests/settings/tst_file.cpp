@@ -192,6 +192,39 @@ void TestSettings::saveWritesAndReadsBack()
     QCOMPARE(back.model, sample);
 }
 
+void TestSettings::loadRemovesOnlyOurStaleTemporaries()
+{
+    TempTree tree;
+    tree.file(kFile, "Prefixer :@: True\n");
+    // What saves killed midway leave behind, and look-alikes that are not ours.
+    tree.file("." + kFile + ".1x9zq", "Prefixer :@: False\n");
+    tree.file(".FontsList Prefs.txt.k2", "x");
+    tree.file("." + kFile + ".ABC", "kept: not our pattern");
+    tree.file("." + kFile + ".12345678", "kept: longer than our numbers");
+    tree.file("." + kFile + ".", "kept: no number");
+    tree.folder("." + kFile + ".f0");
+    tree.file("outside");
+    tree.symlink("." + kFile + ".l1", tree.path("outside"));
+    tree.file("other.txt");
+
+    const LoadResult r = loadSettings(folderOf(tree), SettingsTest::context());
+    QCOMPARE(r.state, FileState::Read);
+    QVERIFY(r.model.winMain.CheckBoxPrefix);
+    QCOMPARE(namesIn(tree),
+             (QList<QByteArray>{"." + kFile + ".", "." + kFile + ".12345678", "." + kFile + ".ABC",
+                                "." + kFile + ".f0", "." + kFile + ".l1", kFile, "other.txt", "outside"}));
+}
+
+void TestSettings::loadDropsNulBytes()
+{
+    TempTree tree;
+    tree.file(kFile, QByteArray("EdField RechTexte :@: a\0b\0\nPrefixer :@: Tr\0ue\n", 46));
+    const LoadResult r = loadSettings(folderOf(tree), SettingsTest::context());
+    QCOMPARE(r.model.winMain.MemTextArech, QStringLiteral("ab"));
+    QVERIFY(r.model.winMain.CheckBoxPrefix);
+    QVERIFY(!writeSettings(r.model).contains('\0'));
+}
+
 void TestSettings::saveFailureLeavesOldFile()
 {
     TempTree tree;

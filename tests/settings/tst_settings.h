@@ -58,6 +58,8 @@ private Q_SLOTS:
     // Writing (tst_codec.cpp).
     void writesEightyTwoLinesByteExact();
     void roundTripGivesTheSameFile();
+    void eachKeyCarriesItsOwnField_data();
+    void eachKeyCarriesItsOwnField();
     void valueBreakingItsLineIsWrittenEmpty_data();
     void valueBreakingItsLineIsWrittenEmpty();
     void emptyListsRoundTrip();
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void loadCutShortAppliesWholeLinesOnly();
     void loadAppliesVolumeAndHelpTag();
     void saveWritesAndReadsBack();
+    void loadRemovesOnlyOurStaleTemporaries();
+    void loadDropsNulBytes();
     void saveFailureLeavesOldFile();
     void saveKeepsBackupAfterFailedLoad();
     void saveWithoutBackupReplacesOnlyTheFile();

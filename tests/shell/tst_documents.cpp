@@ -1,7 +1,8 @@
 // Documents opened on the application reach the file list's intake: a later launch's burst, handed over
 // through the local socket, is taken in as one batch, once, after its last item; Option held at the
-// arrival sends the batch to the attachment-link removal; nothing is taken before the main window has
-// opened, and a path that no longer exists is left out with a beep.
+// arrival sends the batch to the attachment-link removal; documents that arrive while the program is busy
+// or still opening are kept and taken as the next batch; a path that no longer exists is left out with a
+// beep.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -13,6 +14,7 @@
 #include "TempTree.h"
 
 #include <QLocalSocket>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 using namespace Shell;
@@ -33,8 +35,13 @@ struct Intake
         hooks().documentOpened = [this](const Platform::FileItem& item, bool option) {
             intake.Event_DocumentOpened(item, option);
         };
+        hooks().documentsWelcome = [this] { return Fncts::DrapMenu || intake.openDocPending(); };
     }
-    ~Intake() { hooks() = Hooks{}; }
+    ~Intake()
+    {
+        hooks() = Hooks{};
+        AppCommands::forgetKeptDocuments();
+    }
 };
 
 } // namespace
@@ -47,6 +54,7 @@ private Q_SLOTS:
     void init()
     {
         FileListTest::resetProgramState();
+        AppCommands::forgetKeptDocuments();
         App::get().DpDocOpenA = false;
     }
 
@@ -85,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(Fncts::DrapMenu);
     }
 
-    void ignoredBeforeTheMainWindowHasOpened()
+    void keptUntilTheMainWindowHasOpened()
     {
         TestSupport::TempTree t;
         Intake in;
@@ -94,6 +102,15 @@ private Q_SLOTS:
         AppCommands::openDocuments({t.file("1")}, false);
         QVERIFY(in.intake.TabEltsDrop().isEmpty());
         QVERIFY(!App::get().DpDocOpenA);
+        QCOMPARE(AppCommands::keptDocuments().size(), 1);
+        QTest::qWait(700);
+        QVERIFY(in.host.linkRemovals.isEmpty());
+
+        // Taken once the window has opened, with the Option key as it was at the arrival.
+        fakes().modifiers.held.option = false;
+        Fncts::AinitProg = true;
+        QTRY_COMPARE(in.host.linkRemovals.size(), 1);
+        QCOMPARE(in.host.linkRemovals.first().size(), 1);
         QCOMPARE(fakes().sounds.beeps, 0);
         QVERIFY(Fncts::DrapMenu);
     }
@@ -108,14 +125,57 @@ private Q_SLOTS:
         QCOMPARE(FileListTest::rowPaths(in.list.model(), t.root()), QStringList{"here"});
     }
 
-    void refusedWhileBusy()
+    void keptWhileBusyThenTakenAsOneBatch()
     {
         TestSupport::TempTree t;
         Intake in;
         Fncts::DrapMenu = false;
         AppCommands::openDocuments({t.file("1"), t.file("2")}, false);
-        QCOMPARE(fakes().sounds.beeps, 2);
+        QCOMPARE(fakes().sounds.beeps, 0);
         QVERIFY(in.intake.TabEltsDrop().isEmpty());
+        QTest::qWait(700);
+        QCOMPARE(in.list.model().rows(), 0);
+
+        Fncts::DrapMenu = true;
+        QVERIFY(in.ends.wait(20000));
+        QCOMPARE(in.ends.size(), 1);
+        QCOMPARE(FileListTest::rowPaths(in.list.model(), t.root()), (QStringList{"1", "2"}));
+        QVERIFY(AppCommands::keptDocuments().isEmpty());
+    }
+
+    // What a file manager does when it opens a selection one process per file: twenty launches, each
+    // with one file, while the program is busy. Every launch is answered and no file is lost.
+    void burstOfLaunchesWhileBusyLosesNothing()
+    {
+        TestSupport::TempTree t;
+        Intake in;
+        SingleInstance running(QString::fromUtf8(t.folder("run", 0700) + "/s.socket"));
+        QVERIFY(running.listen());
+        connect(&running, &SingleInstance::documentsReceived, this,
+                [](const QList<QByteArray>& paths) { AppCommands::openDocuments(paths, true); });
+        QStringList expected;
+        QList<QFuture<SingleInstance::HandOver>> launches;
+        Fncts::DrapMenu = false;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i + 100);
+            expected.append(QString::fromLatin1(name));
+            const QByteArray path = t.file(name);
+            launches.append(QtConcurrent::run([socket = running.socketPath(), path] {
+                return SingleInstance(socket).handOver({path}, 10000);
+            }));
+        }
+        for (const auto& launch : launches)
+            QTRY_VERIFY(launch.isFinished());
+        for (const auto& launch : launches)
+            QCOMPARE(launch.result(), SingleInstance::HandOver::Delivered);
+        QCOMPARE(AppCommands::keptDocuments().size(), 20);
+
+        Fncts::DrapMenu = true;
+        QVERIFY(in.ends.wait(20000));
+        QStringList rows = FileListTest::rowPaths(in.list.model(), t.root());
+        rows.sort();
+        QCOMPARE(rows, expected);
+        QCOMPARE(fakes().sounds.beeps, 0);
     }
 
     void placeholderWithoutIntake()

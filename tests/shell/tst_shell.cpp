@@ -10,15 +10,19 @@
 #include "SingleInstance.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "Translations.h"
 
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSet>
 #include <QThread>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Shell;
@@ -477,6 +481,116 @@ private Q_SLOTS:
         QCOMPARE(launch.start({"/doc"}), SingleInstance::Start::Listening);
         QVERIFY(launch.isListening());
         QCOMPARE(SingleInstance(QString()).start({}), SingleInstance::Start::Alone);
+    }
+
+    // A listener that takes the connection and says nothing: the launch fails instead of ending as if its
+    // documents had been opened, and the listener's socket is left alone.
+    void silentListenerIsReported()
+    {
+        TestSupport::TempTree t;
+        const QString path = QString::fromUtf8(t.folder("run", 0700) + "/s.socket");
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        SingleInstance launch(path);
+        QCOMPARE(launch.handOver({"/doc"}, 300), SingleInstance::HandOver::NoAnswer);
+        QCOMPARE(launch.start({"/doc"}, 300), SingleInstance::Start::NotAnswering);
+        QVERIFY(!launch.isListening());
+        QVERIFY(silent.isListening());
+        QCOMPARE(launch.lastListenerPid(), ::getpid());
+    }
+
+    // The process that listened is gone but its socket still takes connections (a child kept it open):
+    // nobody will ever answer, so the launch takes the socket over.
+    void silentSocketOfAGoneProcessIsTakenOver()
+    {
+        TestSupport::TempTree t;
+        const QByteArray path = t.folder("run", 0700) + "/s.socket";
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t listener = ::fork();
+        QVERIFY(listener >= 0);
+        if (listener == 0) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                ::listen(fd, 8) != 0)
+                ::_exit(1);
+            const pid_t keeper = ::fork();
+            if (keeper == 0) {
+                ::close(ready[0]);
+                const pid_t self = ::getpid();
+                if (::write(ready[1], &self, sizeof self) != ssize_t(sizeof self))
+                    ::_exit(1);
+                ::pause();
+                ::_exit(0);
+            }
+            ::_exit(keeper > 0 ? 0 : 1);
+        }
+        ::close(ready[1]);
+        int status = 0;
+        QCOMPARE(::waitpid(listener, &status, 0), listener);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid_t keeper = 0;
+        const ssize_t got = ::read(ready[0], &keeper, sizeof keeper);
+        ::close(ready[0]);
+        QCOMPARE(got, ssize_t(sizeof keeper));
+
+        SingleInstance launch(QString::fromUtf8(path));
+        const SingleInstance::Start start = launch.start({"/doc"}, 300);
+        const pid_t answered = launch.lastListenerPid();
+        ::kill(keeper, SIGKILL);
+        ::waitpid(keeper, nullptr, 0);
+        QCOMPARE(answered, listener);
+        QCOMPARE(start, SingleInstance::Start::Listening);
+        QVERIFY(launch.isListening());
+    }
+
+    // ---- Languages
+
+    void languageOfTheTexts_data()
+    {
+        QTest::addColumn<QStringList>("ui");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("french user") << QStringList{"fr-FR"} << QStringList{} << "fr";
+        QTest::newRow("no table for english") << QStringList{"en-US", "de-DE"} << QStringList{} << "fr";
+        QTest::newRow("table for the first language")
+            << QStringList{"en_GB", "de"} << QStringList{"en", "de"} << "en";
+        QTest::newRow("second language has one")
+            << QStringList{"it-IT", "de-AT"} << QStringList{"de"} << "de";
+        QTest::newRow("french before a table") << QStringList{"fr-CA", "en"} << QStringList{"en"} << "fr";
+        QTest::newRow("no languages") << QStringList{} << QStringList{"en"} << "fr";
+    }
+    void languageOfTheTexts()
+    {
+        QFETCH(QStringList, ui);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, expected);
+        QCOMPARE(chooseLanguage(ui, tables), expected);
+    }
+
+    void tablesFoundByName()
+    {
+        TestSupport::TempTree t;
+        t.file("translations/vorthanel_en.qm");
+        t.file("translations/vorthanel_DE.qm");
+        t.file("translations/qtbase_it.qm");
+        t.file("translations/vorthanel_es.ts");
+        QStringList found = tableLanguagesIn(QString::fromUtf8(t.path("translations")));
+        found.sort();
+        QCOMPARE(found, (QStringList{"de", "en"}));
+    }
+
+    // Qt's own dialogs speak French like the rest of the program.
+    void qtDialogsSpeakFrench()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_fr.qm")))
+            QSKIP("Qt's French tables are not installed");
+        QCOMPARE(installTranslators(), QStringLiteral("fr"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
     }
 
     // ---- About window texts

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -115,6 +116,8 @@ private Q_SLOTS:
 
     void links()
     {
+        Fncts::overrideUpdateHost(QStringLiteral("maker.test"));
+        const auto restore = qScopeGuard([] { Fncts::overrideUpdateHost(std::nullopt); });
         WinInfos w;
         w.show();
         release(w.Email2, QPoint(w.Email2->width(), w.Email2->height()));
@@ -136,6 +139,20 @@ private Q_SLOTS:
         release(w.CanvDevLogo, QPoint(3, 3));
         QCOMPARE(fakes().desktop.openedUrls.mid(1),
                  (QList<QUrl>{QUrl(w.Web2->text()), QUrl(Shell::devToolWebAddress())}));
+    }
+
+    // A build that names no maker host shows no address and opens nothing from them.
+    void noAddressWithoutAMakerHost()
+    {
+        Fncts::overrideUpdateHost(QString());
+        const auto restore = qScopeGuard([] { Fncts::overrideUpdateHost(std::nullopt); });
+        WinInfos w;
+        w.show();
+        QCOMPARE(w.Web2->text(), QString());
+        QCOMPARE(w.Email2->text(), QString());
+        release(w.Web2, QPoint(0, 0));
+        release(w.Email2, QPoint(0, 0));
+        QVERIFY(fakes().desktop.openedUrls.isEmpty());
     }
 
     void donationRequest()

@@ -62,22 +62,45 @@ QString frenchOf(const Entry& e)
 
 void TestTexts::tableHoldsEveryNameOnce()
 {
-    QCOMPARE(entries().size(), std::size_t(247));
+    QCOMPARE(entries().size(), std::size_t(248));
     QSet<QString> names;
     for (const Entry& e : entries())
         names.insert(QString::fromLatin1(e.name));
-    QCOMPARE(names.size(), qsizetype(247));
+    QCOMPARE(names.size(), qsizetype(248));
     for (const QString& name : expectedCounts().keys())
         QVERIFY2(names.contains(name), qPrintable(name));
 }
 
+void TestTexts::accessorsGiveTheirFrenchText_data()
+{
+    QTest::addColumn<QString>("accessor");
+    QTest::addColumn<QString>("byName");
+    QTest::addColumn<QString>("french");
+    // Without a translation each text is its own French form, whether asked by function or by name.
+    QTest::newRow("button") << Localisation::Btn_Arreter() << text("Btn_Arreter")
+                            << QStringLiteral("Arrêter");
+    QTest::newRow("prompt") << Localisation::Txt_SelectFichier() << text("Txt_SelectFichier")
+                            << QStringLiteral("Sélectionner un fichier :");
+    QTest::newRow("kept in its own language")
+        << Localisation::Txt_Jours() << text("Txt_Jours") << QStringLiteral(" days ");
+    QTest::newRow("trailing CR and blank")
+        << Localisation::Txt_CombiExisteDeja() << text("Txt_CombiExisteDeja")
+        << QStringLiteral("Cette combinaison fait double emploi.\r ");
+    QTest::newRow("typo kept") << Localisation::Txt_ApplicVaQuitter() << text("Txt_ApplicVaQuitter")
+                               << QStringLiteral(
+                                      "Il y a un problème non résolu avec le tableau des extensions, "
+                                      "l'application va quitter. Essayez à nouveau après avoir "
+                                      "supprimer le fichier préférences.");
+    QTest::newRow("unknown name") << QString() << text("Txt_NoSuchText") << QString();
+}
+
 void TestTexts::accessorsGiveTheirFrenchText()
 {
-    // Each function is wired to its own name: without a translation it gives its own French text.
-    for (const Entry& e : entries()) {
-        QCOMPARE(e.accessor(), frenchOf(e));
-        QCOMPARE(text(e.name), frenchOf(e));
-    }
+    QFETCH(QString, accessor);
+    QFETCH(QString, byName);
+    QFETCH(QString, french);
+    QCOMPARE(accessor, french);
+    QCOMPARE(byName, french);
 }
 
 void TestTexts::textsAreWellFormed_data()

@@ -10,6 +10,7 @@ class TestTexts : public QObject
 private Q_SLOTS:
     // The table of named texts and its lookup.
     void tableHoldsEveryNameOnce();
+    void accessorsGiveTheirFrenchText_data();
     void accessorsGiveTheirFrenchText();
     void textsAreWellFormed_data();
     void textsAreWellFormed();

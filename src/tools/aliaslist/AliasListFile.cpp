@@ -35,7 +35,7 @@ QString listLine(const QString& aliasPath, const QString& targetPath)
 
 bool nameFitsList(const QByteArray& name)
 {
-    return Fncts::isValidUtf8(name) && !name.contains('\t') && !name.contains('\r') && !name.contains('\n');
+    return name.isValidUtf8() && !name.contains('\t') && !name.contains('\r') && !name.contains('\n');
 }
 
 QString relColonPath(const QList<QByteArray>& names, bool isFolder)

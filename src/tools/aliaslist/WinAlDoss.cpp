@@ -368,7 +368,7 @@ void WinAlDoss::L_ThreadAlias()
         int error = 0;
         const QByteArray bytes = Platform::readWholeFile(file, &error);
         if (error == 0 && !bytes.isEmpty()) {
-            if (Fncts::isValidUtf8(bytes)) {
+            if (bytes.isValidUtf8()) {
                 listText = QString::fromUtf8(bytes);
             } else {
                 listText = Fncts::NettoiBadEncod(bytes);

@@ -117,7 +117,7 @@ private:
                 deadline = now + 30;
             }
             // A name that is not UTF-8 cannot be one of the typed names.
-            const bool match = Fncts::isValidUtf8(name) && keys_.contains(Fncts::NrmStgEnc(display));
+            const bool match = name.isValidUtf8() && keys_.contains(Fncts::NrmStgEnc(display));
             if (!match) {
                 if (isFolder && !Platform::hasPackageExtension(display))
                     below.append(PendingFolder{folder, name, path + '/' + name, childColon});

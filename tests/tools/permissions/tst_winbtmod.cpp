@@ -76,15 +76,6 @@ bool drop(QWidget* target, const QList<QUrl>& urls)
     return true;
 }
 
-// A drop that arrives although its drag was refused on entering.
-void dropOnly(QWidget* target, const QList<QUrl>& urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &dropEvent);
-}
-
 } // namespace
 
 class TestWinBtmod : public QObject
@@ -190,12 +181,15 @@ private Q_SLOTS:
         QVERIFY(w->DpEltPermDoss);
         QVERIFY(w->CheckBoxInclElts->isEnabled());
         QVERIFY(w->CheckBoxDeVerr->isEnabled());
-        // Two items at once are refused while dragging; a drop that comes all the same beeps and tells why.
+        // Two items at once are refused while dragging (Qt then delivers no drop); a link whose target is
+        // missing is taken while dragging and refused at the drop, with a beep and the reason.
         const QList<QUrl> two{Platform::FileItem(link).url(), Platform::FileItem(tree.path("real")).url()};
         QVERIFY(!drop(w->GroupBoxDirUdavi, two));
-        dropOnly(w->GroupBoxDirUdavi, two);
+        const QByteArray dangling = tree.symlink("dangling", tree.path("gone"));
+        QVERIFY(drop(w->GroupBoxDirUdavi, {Platform::FileItem(dangling).url()}));
         QCOMPARE(fakes().sounds.beeps, 1);
         QCOMPARE(messages(), QStringList{Localisation::Txt_DropQueFichDoss()});
+        QCOMPARE(w->EltPerm.path(), tree.path("real"));
     }
 
     void clipboardMode()

@@ -4,6 +4,8 @@
 #include "DevCheck.h"
 #include "Seams.h"
 
+#include <QTimer>
+
 #include <atomic>
 #include <exception>
 
@@ -97,14 +99,8 @@ QByteArray SelectEltInvisible(const QStringList& params)
     return Platform::dialogs().choose(request);
 }
 
-QString CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third)
+QString adminAnswer(const AdminCommand& command, const Platform::AdminOutcome& outcome)
 {
-    if (second != QLatin1String("False") || third != QLatin1String("True")) {
-        DevCheckMessage(QStringLiteral("CdeShellAexec, arguments '%1' '%2' instead of 'False' 'True'")
-                            .arg(second, third));
-        return QStringLiteral("Wrong arguments");
-    }
-    const Platform::AdminOutcome outcome = Platform::adminRunner().run(command.program, command.arguments);
     if (outcome.succeeded())
         return kSuccesCdeShell;
     QString why = outcome.failure;
@@ -119,6 +115,20 @@ QString CdeShellAexec(const AdminCommand& command, const QString& second, const 
     if (why == kSuccesCdeShell)
         why.prepend(QStringLiteral("Failed: "));
     return why;
+}
+
+void CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third, QObject* context,
+                   std::function<void(const QString& answer)> done)
+{
+    if (second != QLatin1String("False") || third != QLatin1String("True")) {
+        DevCheckMessage(QStringLiteral("CdeShellAexec, arguments '%1' '%2' instead of 'False' 'True'")
+                            .arg(second, third));
+        QTimer::singleShot(0, context, [done] { done(QStringLiteral("Wrong arguments")); });
+        return;
+    }
+    Platform::adminRunner().start(
+        command.program, command.arguments, context,
+        [command, done](const Platform::AdminOutcome& outcome) { done(adminAnswer(command, outcome)); });
 }
 
 } // namespace Fncts

@@ -4,9 +4,15 @@
 // one at start-up), the chooser that shows invisible items (the dialog seam) and the administrator runner
 // (pkexec). Composing the arguments and acting on the results are the callers' business.
 
+#include "AdminRunner.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QObject;
 
 namespace Fncts {
 
@@ -49,8 +55,12 @@ struct AdminCommand
     QStringList arguments;
 };
 
-// The command, "False", "True". "#Succes Cde Shell#" when the command succeeded; anything else describes
-// the failure.
-QString CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third);
+// The text of an administrator command's outcome: the success token, or why it failed.
+QString adminAnswer(const AdminCommand& command, const Platform::AdminOutcome& outcome);
+
+// The command, "False", "True". Returns at once; done receives, on context's thread, "#Succes Cde Shell#"
+// when the command succeeded and anything else describing the failure (a time-out included).
+void CdeShellAexec(const AdminCommand& command, const QString& second, const QString& third, QObject* context,
+                   std::function<void(const QString& answer)> done);
 
 } // namespace Fncts

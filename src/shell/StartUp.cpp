@@ -15,6 +15,7 @@
 #include "Translations.h"
 #include "WinAlDoss.h"
 #include "WinClDoss.h"
+#include "WinBtmod.h"
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
@@ -94,6 +95,7 @@ void App_Event_Opening()
     ItemOps::plugIn();
     FinderWindows::plugInFinderWindows();
     WinClDoss::plugIn();
+    WinBtmod::plugIn();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -2,8 +2,11 @@
 #include "BundleScripts.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using TestSupport::fakes;
 using TestSupport::RecordingAdminRunner;
@@ -35,6 +38,29 @@ public:
     QList<QStringList> manageCalls;
     int refreshCalls = 0;
 };
+
+// Runs the administrator command and waits for its answer, which never comes inside the call.
+QString runAdmin(const Fncts::AdminCommand& command, const QString& second, const QString& third)
+{
+    QObject context;
+    std::optional<QString> answer;
+    Fncts::CdeShellAexec(command, second, third, &context, [&answer](const QString& a) { answer = a; });
+    if (answer)
+        return QStringLiteral("answered inside the call");
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000))
+        return QStringLiteral("no answer");
+    return *answer;
+}
+
+Platform::AdminOutcome runLauncher(Platform::PkexecRunner& runner, const QString& program,
+                                   const QStringList& args)
+{
+    QObject context;
+    std::optional<Platform::AdminOutcome> outcome;
+    runner.start(program, args, &context, [&outcome](const Platform::AdminOutcome& o) { outcome = o; });
+    (void)QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000);
+    return outcome.value_or(Platform::AdminOutcome{false, false, -99, {}, {}, QStringLiteral("no answer")});
+}
 
 quint32 le32(const QByteArray& bytes, int at)
 {
@@ -159,6 +185,8 @@ private Q_SLOTS:
                                                                -1,    {},
                                                                {},    QStringLiteral("pkexec not found")}
                                      << QStringLiteral("pkexec not found");
+        QTest::newRow("time-out") << RecordingAdminRunner::timedOut()
+                                  << QStringLiteral("did not finish in time");
         QTest::newRow("failure printing the success token")
             << Platform::AdminOutcome{true, false, 2, "", "#Succes Cde Shell#", {}}
             << QStringLiteral("Failed: #Succes Cde Shell#");
@@ -173,7 +201,7 @@ private Q_SLOTS:
         const Fncts::AdminCommand command{
             QStringLiteral("/bin/chmod"),
             {QStringLiteral("-R"), QStringLiteral("u+w"), QStringLiteral("/a b/c'd;e")}};
-        QCOMPARE(Fncts::CdeShellAexec(command, QStringLiteral("False"), QStringLiteral("True")), result);
+        QCOMPARE(runAdmin(command, QStringLiteral("False"), QStringLiteral("True")), result);
         QCOMPARE(runner.calls, (QList<QStringList>{{QStringLiteral("/bin/chmod"), QStringLiteral("-R"),
                                                     QStringLiteral("u+w"), QStringLiteral("/a b/c'd;e")}}));
     }
@@ -182,8 +210,8 @@ private Q_SLOTS:
     {
         RecordingAdminRunner runner;
         Platform::setAdminRunner(&runner);
-        const QString result = Fncts::CdeShellAexec({QStringLiteral("/bin/true"), {}}, QStringLiteral("True"),
-                                                    QStringLiteral("True"));
+        const QString result =
+            runAdmin({QStringLiteral("/bin/true"), {}}, QStringLiteral("True"), QStringLiteral("True"));
         QVERIFY(result != QStringLiteral("#Succes Cde Shell#"));
         QVERIFY(runner.calls.isEmpty());
         QCOMPARE(fakes().devCheck.messages.size(), 1);
@@ -197,7 +225,7 @@ private Q_SLOTS:
         Platform::PkexecRunner runner(QStringLiteral("env"));
         const QStringList args{QStringLiteral("%s|"), QStringLiteral("a b"),
                                QStringLiteral("$(touch %1);'q'").arg(out), QStringLiteral("*")};
-        const Platform::AdminOutcome outcome = runner.run(QStringLiteral("printf"), args);
+        const Platform::AdminOutcome outcome = runLauncher(runner, QStringLiteral("printf"), args);
         QVERIFY(outcome.succeeded());
         QCOMPARE(QString::fromUtf8(outcome.standardOutput),
                  QStringLiteral("a b|$(touch %1);'q'|*|").arg(out));
@@ -224,11 +252,38 @@ private Q_SLOTS:
         QFETCH(bool, started);
         QFETCH(int, exitCode);
         Platform::PkexecRunner runner(launcher);
-        const Platform::AdminOutcome outcome = runner.run(program, {});
+        const Platform::AdminOutcome outcome = runLauncher(runner, program, {});
         QVERIFY(!outcome.succeeded());
         QCOMPARE(outcome.started, started);
         QCOMPARE(outcome.exitCode, exitCode);
         QCOMPARE(outcome.failure.isEmpty(), started);
+    }
+
+    void launcherTimeOut()
+    {
+        // The program outlives its time: the answer comes at the time-out, and the process is ended.
+        Platform::PkexecRunner runner(QStringLiteral("env"), 300);
+        QElapsedTimer clock;
+        clock.start();
+        const Platform::AdminOutcome outcome =
+            runLauncher(runner, QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(outcome.timedOut);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY(!outcome.failure.isEmpty());
+    }
+
+    void launcherAnswersNothingForAGoneContext()
+    {
+        Platform::PkexecRunner runner(QStringLiteral("env"));
+        int calls = 0;
+        {
+            QObject context;
+            runner.start(QStringLiteral("true"), {}, &context,
+                         [&calls](const Platform::AdminOutcome&) { ++calls; });
+        }
+        QTest::qWait(300);
+        QCOMPARE(calls, 0);
     }
 
     void picturesLoadOnce()

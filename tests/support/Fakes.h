@@ -5,8 +5,10 @@
 #include "Seams.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
+#include <QTimer>
 
 namespace TestSupport {
 
@@ -113,18 +115,55 @@ public:
     QStringList messages;
 };
 
-// Records each administrator command and answers from a script; install it with Platform::setAdminRunner.
+// Records each administrator command and answers from a script, through the event queue as the real
+// runner does; install it with Platform::setAdminRunner. With hold set, runs wait for finishPending(),
+// so a test can look at the program while a run is out, or let one run out of time.
 class RecordingAdminRunner final : public Platform::AdminRunner
 {
 public:
-    Platform::AdminOutcome run(const QString& program, const QStringList& arguments) override
+    void start(const QString& program, const QStringList& arguments, QObject* context, Done done) override
     {
         calls.append(QStringList{program} + arguments);
-        return outcome;
+        if (hold) {
+            pending.append({QPointer<QObject>(context), std::move(done)});
+            return;
+        }
+        const Platform::AdminOutcome answer = outcomes.isEmpty() ? outcome : outcomes.dequeue();
+        QTimer::singleShot(0, context, [done, answer] { done(answer); });
     }
 
+    // Answers the oldest run still out; false when none is.
+    bool finishPending(const Platform::AdminOutcome& answer)
+    {
+        if (pending.isEmpty())
+            return false;
+        const Pending run = pending.takeFirst();
+        if (run.context)
+            run.done(answer);
+        return true;
+    }
+
+    // What the real runner answers when a program outlives its time.
+    static Platform::AdminOutcome timedOut()
+    {
+        Platform::AdminOutcome o;
+        o.started = true;
+        o.timedOut = true;
+        o.failure = QStringLiteral("did not finish in time");
+        return o;
+    }
+
+    struct Pending
+    {
+        QPointer<QObject> context;
+        Done done;
+    };
+
     QList<QStringList> calls; // program first, then its arguments
-    Platform::AdminOutcome outcome{true, false, 0, {}, {}, {}};
+    Platform::AdminOutcome outcome{true, false, 0, {}, {}, {}, false};
+    QQueue<Platform::AdminOutcome> outcomes; // answered in turn before outcome
+    bool hold = false;
+    QList<Pending> pending;
 };
 
 // One set of fakes installed in the seams for the whole test executable; reset() between tests.

@@ -1,0 +1,114 @@
+#include "PermCommand.h"
+
+#include "DevCheck.h"
+
+#include <algorithm>
+
+namespace Perm {
+
+namespace {
+
+constexpr char kLetters[] = {'r', 'w', 'x'};
+constexpr char kClasses[] = {'u', 'g', 'o'};
+
+QString lettersIn(const ClassBoxes& boxes, Qt::CheckState state)
+{
+    QString letters;
+    for (int i = 0; i < 3; ++i) {
+        if (boxes[i] == state)
+            letters += QLatin1Char(kLetters[i]);
+    }
+    return letters;
+}
+
+} // namespace
+
+QString RetCodePerm(int classIndex, const ClassBoxes& boxes)
+{
+    const int unchanged = int(std::count(boxes.begin(), boxes.end(), Qt::PartiallyChecked));
+    if (unchanged == 3)
+        return {};
+    QString body;
+    if (unchanged == 0) {
+        body = QLatin1Char('=') + lettersIn(boxes, Qt::Checked);
+    } else {
+        const QString plus = lettersIn(boxes, Qt::Checked);
+        const QString minus = lettersIn(boxes, Qt::Unchecked);
+        if (!plus.isEmpty())
+            body += QLatin1Char('+') + plus;
+        if (!minus.isEmpty())
+            body += QLatin1Char('-') + minus;
+    }
+    if (classIndex < 0 || classIndex > 2) {
+        Fncts::DevCheckMessage(QStringLiteral("RetCodePerm, CetInd = %1").arg(classIndex));
+        return body;
+    }
+    return QLatin1Char(kClasses[classIndex]) + body;
+}
+
+QString clauseList(const std::array<ClassBoxes, 3>& boxes)
+{
+    QStringList clauses;
+    for (int c = 0; c < 3; ++c) {
+        const QString clause = RetCodePerm(c, boxes[c]);
+        if (!clause.isEmpty())
+            clauses.append(clause);
+    }
+    return clauses.join(QLatin1Char(','));
+}
+
+QList<PermCommand> composePermCommands(const PermChoices& choices)
+{
+    const bool recursive = choices.isFolder && choices.inclElts;
+    const QStringList r = recursive ? QStringList{QStringLiteral("-R")} : QStringList{};
+    const QString dashes = QStringLiteral("--");
+    QList<PermCommand> commands;
+    // The lock is the owner's missing write permission.
+    if (recursive && choices.deVerr)
+        commands.append(
+            {QStringLiteral("chmod"), r + QStringList{dashes, QStringLiteral("u+w"), choices.path}});
+    if (choices.effXattrs)
+        commands.append({choices.xattrProgram, r + QStringList{dashes, choices.path}});
+    if (choices.effAcl)
+        commands.append(
+            {QStringLiteral("setfacl"), r + QStringList{QStringLiteral("-b"), dashes, choices.path}});
+    if (!choices.owner.isEmpty() || !choices.group.isEmpty()) {
+        QString spec = choices.owner;
+        if (!choices.group.isEmpty())
+            spec += QLatin1Char(':') + choices.group;
+        commands.append({QStringLiteral("chown"), r + QStringList{dashes, spec, choices.path}, choices.owner,
+                         choices.group});
+    }
+    const QString clauses = clauseList(choices.boxes);
+    if (clauses.startsWith(QLatin1Char(',')) || clauses.endsWith(QLatin1Char(',')) ||
+        clauses.contains(QLatin1String(",,"))) {
+        Fncts::DevCheckMessage(QStringLiteral("ChgtUsrGrpPerm, Wrong ',', TampText = '%1'").arg(clauses));
+    } else if (!clauses.isEmpty()) {
+        commands.append({QStringLiteral("chmod"), r + QStringList{dashes, clauses, choices.path}});
+    }
+    return commands;
+}
+
+QString singleQuoted(const QString& argument)
+{
+    QString quoted = argument;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString clipboardLine(const QList<PermCommand>& commands, bool sudo)
+{
+    QStringList parts;
+    for (const PermCommand& command : commands) {
+        QStringList words;
+        if (sudo)
+            words.append(QStringLiteral("sudo"));
+        words.append(singleQuoted(command.program));
+        for (const QString& argument : command.arguments)
+            words.append(singleQuoted(argument));
+        parts.append(words.join(QLatin1Char(' ')));
+    }
+    return parts.join(QLatin1String(" && "));
+}
+
+} // namespace Perm

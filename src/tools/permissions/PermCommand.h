@@ -1,0 +1,67 @@
+#pragma once
+// The batch permissions command line: the window's choices turned into at most five commands, each a
+// program and its argument vector (never a shell line), and the one-line text of them for the clipboard.
+// Reading the window, running the commands and reporting are the window's and PermRunner's business.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <array>
+
+namespace Perm {
+
+// Row 0 of the owner and group popups: leave that part unchanged.
+inline const QString kNoChangeRow = QStringLiteral("⦻----------");
+inline const QString kSuccesCdeShell = QStringLiteral("#Succes Cde Shell#");
+inline const QString kEchecCdeShell = QStringLiteral("#Echec Cde Shell#");
+
+// Checked = set the bit for that class, Unchecked = clear it, PartiallyChecked = leave it alone.
+using ClassBoxes = std::array<Qt::CheckState, 3>; // read, write, execute
+
+struct PermChoices
+{
+    QString path; // the item's path, decoded
+    bool isFolder = false;
+    bool useSudo = false;
+    bool inclElts = false;
+    bool deVerr = false;
+    bool effXattrs = false;
+    bool effAcl = false;
+    QString owner; // empty: unchanged
+    QString group; // empty: unchanged
+    std::array<ClassBoxes, 3> boxes{};
+    // The program that removes the user extended attributes (vorthanel-clear-xattrs beside the application).
+    QString xattrProgram;
+};
+
+struct PermCommand
+{
+    QString program;
+    QStringList arguments;
+    // Checked against the account database just before the command runs; empty: nothing to check.
+    QString checkUser;
+    QString checkGroup;
+    bool operator==(const PermCommand&) const = default;
+};
+
+// The clause of one class (0 owner "u", 1 group "g", 2 others "o"): empty when all three boxes leave
+// their bits alone, "=" and the ticked letters when none does, else "+" ticked and "-" unticked letters.
+QString RetCodePerm(int classIndex, const ClassBoxes& boxes);
+
+// The clauses of the three classes, the empty ones left out, joined with ",".
+QString clauseList(const std::array<ClassBoxes, 3>& boxes);
+
+// In this order, each when asked for: unlock (owner write, recursive folders only), user extended
+// attributes, access lists, owner and group, mode. "-R" where recursive; "--" before the operands.
+QList<PermCommand> composePermCommands(const PermChoices& choices);
+
+// The commands as one line for a shell: each argument single-quoted, "sudo " before each command when
+// asked, " && " between them.
+QString clipboardLine(const QList<PermCommand>& commands, bool sudo);
+
+// One argument between single quotes, a quote inside it written '\''.
+QString singleQuoted(const QString& argument);
+
+} // namespace Perm

@@ -1,0 +1,140 @@
+#include "PermRunner.h"
+
+#include "Accounts.h"
+#include "AdminRunner.h"
+#include "BundleScripts.h"
+
+#include <QProcess>
+#include <QTimer>
+
+namespace Perm {
+
+QString failureText(const QString& output)
+{
+    QString text = output;
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? kEchecCdeShell : text + QLatin1Char('\n') + kEchecCdeShell;
+}
+
+PermRunner::PermRunner(QObject* parent) : QObject(parent), timer_(new QTimer(this))
+{
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (!process_)
+            return;
+        const QString output = QString::fromLocal8Bit(process_->readAll());
+        QProcess* process = process_;
+        process_ = nullptr;
+        process->disconnect(this);
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->kill();
+        localEnded(false, output + QStringLiteral("\n%1 did not finish in time").arg(process->program()));
+    });
+}
+
+PermRunner::~PermRunner()
+{
+    if (process_) {
+        process_->disconnect(this);
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+bool PermRunner::start(const QList<PermCommand>& commands, bool admin)
+{
+    if (running_)
+        return false;
+    running_ = true;
+    queue_ = commands;
+    admin_ = admin;
+    // Through the event queue, so that finished() never comes inside start().
+    QTimer::singleShot(0, this, &PermRunner::next);
+    return true;
+}
+
+void PermRunner::next()
+{
+    if (queue_.isEmpty()) {
+        finish(kSuccesCdeShell);
+        return;
+    }
+    const PermCommand command = queue_.takeFirst();
+    // The names were read from the popups when the window opened: they must still be accounts now.
+    if (!command.checkUser.isEmpty() && !Platform::userExists(command.checkUser)) {
+        finish(
+            failureText(QStringLiteral("%1: unknown account '%2'").arg(command.program, command.checkUser)));
+        return;
+    }
+    if (!command.checkGroup.isEmpty() && !Platform::groupExists(command.checkGroup)) {
+        finish(
+            failureText(QStringLiteral("%1: unknown group '%2'").arg(command.program, command.checkGroup)));
+        return;
+    }
+    if (admin_)
+        runAdmin(command);
+    else
+        runLocal(command);
+}
+
+void PermRunner::runLocal(const PermCommand& command)
+{
+    const QString program = Platform::resolveProgram(command.program);
+    if (program.isEmpty()) {
+        finish(failureText(QStringLiteral("%1 not found").arg(command.program)));
+        return;
+    }
+    auto* process = new QProcess(this);
+    process_ = process;
+    process->setProgram(program);
+    process->setArguments(command.arguments);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || process_ != process)
+            return;
+        process_ = nullptr;
+        process->deleteLater();
+        localEnded(false, process->errorString());
+    });
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (process_ != process)
+            return;
+        process_ = nullptr;
+        process->deleteLater();
+        localEnded(status == QProcess::NormalExit && exitCode == 0,
+                   QString::fromLocal8Bit(process->readAll()));
+    });
+    timer_->start(timeoutMs_);
+    process->start();
+}
+
+void PermRunner::localEnded(bool ok, const QString& output)
+{
+    timer_->stop();
+    if (ok)
+        next();
+    else
+        finish(failureText(output));
+}
+
+void PermRunner::runAdmin(const PermCommand& command)
+{
+    Fncts::CdeShellAexec({command.program, command.arguments}, QStringLiteral("False"),
+                         QStringLiteral("True"), this, [this](const QString& answer) {
+                             if (answer == kSuccesCdeShell)
+                                 next();
+                             else
+                                 finish(answer);
+                         });
+}
+
+void PermRunner::finish(const QString& outcome)
+{
+    queue_.clear();
+    running_ = false;
+    Q_EMIT finished(outcome);
+}
+
+} // namespace Perm

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the composed commands one after another, stopping at the first that fails, without a shell:
+// directly through QProcess, or each with administrator rights through the administrator runner. The
+// caller's thread never waits: the outcome text comes once through finished(). Owner and group names are
+// checked against the account database just before their command runs.
+
+#include "PermCommand.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QProcess;
+class QTimer;
+
+namespace Perm {
+
+class PermRunner final : public QObject
+{
+    Q_OBJECT
+public:
+    // The same bound as the administrator runner's: a recursive change of a large tree may take long.
+    static constexpr int kDefaultTimeoutMs = 30 * 60 * 1000;
+
+    explicit PermRunner(QObject* parent = nullptr);
+    ~PermRunner() override;
+
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    bool isRunning() const { return running_; }
+
+    // False (and nothing runs) while a run is out.
+    bool start(const QList<PermCommand>& commands, bool admin);
+
+Q_SIGNALS:
+    // "#Succes Cde Shell#" when every command succeeded; otherwise what the failing one printed, a line
+    // end and "#Echec Cde Shell#", or the administrator runner's answer.
+    void finished(const QString& outcome);
+
+private:
+    void next();
+    void runLocal(const PermCommand& command);
+    void runAdmin(const PermCommand& command);
+    void localEnded(bool ok, const QString& output);
+    void finish(const QString& outcome);
+
+    QList<PermCommand> queue_;
+    bool admin_ = false;
+    bool running_ = false;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    QPointer<QProcess> process_;
+    QTimer* timer_ = nullptr;
+};
+
+// The failure text of a command: its output, a line end and the failure mark; the mark alone when it
+// printed nothing.
+QString failureText(const QString& output);
+
+} // namespace Perm

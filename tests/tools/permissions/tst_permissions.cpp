@@ -1,0 +1,521 @@
+#include "AccountLists.h"
+#include "PermCommand.h"
+#include "PermRunner.h"
+#include "TempTree.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <sys/xattr.h>
+
+using TestSupport::fakes;
+using TestSupport::RecordingAdminRunner;
+using TestSupport::TempTree;
+
+namespace {
+
+// Three classes of three boxes, "rw-|r?-|???": a letter ticks, "-" unticks, "?" leaves the bit alone.
+std::array<Perm::ClassBoxes, 3> boxes(const QString& text)
+{
+    std::array<Perm::ClassBoxes, 3> result{};
+    const QStringList classes = text.split(QLatin1Char('|'));
+    for (int c = 0; c < 3; ++c) {
+        for (int b = 0; b < 3; ++b) {
+            const QChar ch = classes.value(c, QStringLiteral("???")).at(b);
+            result[c][b] = ch == QLatin1Char('?')   ? Qt::PartiallyChecked
+                           : ch == QLatin1Char('-') ? Qt::Unchecked
+                                                    : Qt::Checked;
+        }
+    }
+    return result;
+}
+
+// Each command as its program and arguments joined by blanks.
+QStringList words(const QList<Perm::PermCommand>& commands)
+{
+    QStringList list;
+    for (const Perm::PermCommand& c : commands)
+        list.append((QStringList{c.program} + c.arguments).join(QLatin1Char(' ')));
+    return list;
+}
+
+// Runs the commands and waits for the outcome, which never comes inside start().
+QString runAll(const QList<Perm::PermCommand>& commands, bool admin,
+               int timeoutMs = Perm::PermRunner::kDefaultTimeoutMs)
+{
+    Perm::PermRunner runner;
+    runner.setTimeoutMs(timeoutMs);
+    QSignalSpy spy(&runner, &Perm::PermRunner::finished);
+    if (!runner.start(commands, admin))
+        return QStringLiteral("not started");
+    if (!spy.isEmpty())
+        return QStringLiteral("finished inside start");
+    if (!spy.wait(10000))
+        return QStringLiteral("no outcome");
+    return spy.first().first().toString();
+}
+
+Perm::PermCommand chmodCommand(const QString& clauses, const QByteArray& path)
+{
+    return {QStringLiteral("chmod"), {QStringLiteral("--"), clauses, QString::fromUtf8(path)}, {}, {}};
+}
+
+Platform::AccountEntry user(const char* name, quint32 uid)
+{
+    return {QString::fromUtf8(name), uid, 100};
+}
+
+Platform::AccountEntry group(const char* name)
+{
+    return {QString::fromUtf8(name), 0, 0};
+}
+
+} // namespace
+
+class TestPermissions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        fakes().reset();
+        Platform::setAdminRunner(nullptr);
+    }
+    void cleanup() { QCOMPARE(fakes().devCheck.messages, QStringList()); }
+
+    // ---- Clauses and commands
+
+    void clause_data()
+    {
+        QTest::addColumn<int>("classIndex");
+        QTest::addColumn<QString>("boxes"); // r, w, x
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("all left alone") << 0 << "???"
+                                        << "";
+        QTest::newRow("none left alone") << 0 << "rw-"
+                                         << "u=rw";
+        QTest::newRow("all cleared") << 0 << "---"
+                                     << "u=";
+        QTest::newRow("plus and minus") << 0 << "r?-"
+                                        << "u+r-x";
+        QTest::newRow("minus alone") << 0 << "?-?"
+                                     << "u-w";
+        QTest::newRow("plus alone") << 0 << "??x"
+                                    << "u+x";
+        QTest::newRow("two plus") << 0 << "rw?"
+                                  << "u+rw";
+        QTest::newRow("group") << 1 << "r-x"
+                               << "g=rx";
+        QTest::newRow("others minus") << 2 << "?-?"
+                                      << "o-w";
+    }
+    void clause()
+    {
+        QFETCH(int, classIndex);
+        QFETCH(QString, boxes);
+        QFETCH(QString, clause);
+        QCOMPARE(Perm::RetCodePerm(classIndex, ::boxes(boxes + "|???|???")[0]), clause);
+    }
+
+    void clauseOfAnUnknownClassIsReported()
+    {
+        QCOMPARE(Perm::RetCodePerm(3, {Qt::Checked, Qt::PartiallyChecked, Qt::PartiallyChecked}),
+                 QStringLiteral("+r"));
+        QCOMPARE(fakes().devCheck.messages.size(), 1);
+        fakes().devCheck.messages.clear();
+    }
+
+    void compose_data()
+    {
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<QString>("options"); // I include, D unlock, X xattrs, A access lists
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("bits");
+        QTest::addColumn<QStringList>("commands");
+        const QString all = QStringLiteral("???|???|???");
+        QTest::newRow("folder, everything")
+            << true << "IDA"
+            << "user1"
+            << "staff"
+            << "rw-|r?-|???"
+            << QStringList{"chmod -R -- u+w /P", "setfacl -R -b -- /P", "chown -R -- user1:staff /P",
+                           "chmod -R -- u=rw,g+r-x /P"};
+        QTest::newRow("file ignores include and unlock")
+            << false << "IDA"
+            << "user1"
+            << "" << all << QStringList{"setfacl -b -- /P", "chown -- user1 /P"};
+        QTest::newRow("folder, unlock without include") << true << "D"
+                                                        << ""
+                                                        << ""
+                                                        << "r??|???|???" << QStringList{"chmod -- u+r /P"};
+        QTest::newRow("group alone, others read only")
+            << false << ""
+            << ""
+            << "staff"
+            << "???|???|r--" << QStringList{"chown -- :staff /P", "chmod -- o=r /P"};
+        QTest::newRow("xattrs, recursive") << true << "IX"
+                                           << ""
+                                           << "" << all << QStringList{"/opt/clear-xattrs -R -- /P"};
+        QTest::newRow("xattrs before access lists")
+            << false << "AX"
+            << ""
+            << "" << all << QStringList{"/opt/clear-xattrs -- /P", "setfacl -b -- /P"};
+        QTest::newRow("a class cleared") << false << ""
+                                         << ""
+                                         << ""
+                                         << "???|---|???" << QStringList{"chmod -- g= /P"};
+        QTest::newRow("nothing to do") << true << "I"
+                                       << ""
+                                       << "" << all << QStringList{};
+    }
+    void compose()
+    {
+        QFETCH(bool, isFolder);
+        QFETCH(QString, options);
+        QFETCH(QString, owner);
+        QFETCH(QString, group);
+        QFETCH(QString, bits);
+        QFETCH(QStringList, commands);
+        Perm::PermChoices choices;
+        choices.path = QStringLiteral("/P");
+        choices.isFolder = isFolder;
+        choices.inclElts = options.contains(QLatin1Char('I'));
+        choices.deVerr = options.contains(QLatin1Char('D'));
+        choices.effXattrs = options.contains(QLatin1Char('X'));
+        choices.effAcl = options.contains(QLatin1Char('A'));
+        choices.owner = owner;
+        choices.group = group;
+        choices.boxes = boxes(bits);
+        choices.xattrProgram = QStringLiteral("/opt/clear-xattrs");
+        const QList<Perm::PermCommand> composed = Perm::composePermCommands(choices);
+        QCOMPARE(words(composed), commands);
+        // The chown command carries the names to check just before it runs.
+        for (const Perm::PermCommand& c : composed) {
+            if (c.program == QLatin1String("chown")) {
+                QCOMPARE(c.checkUser, owner);
+                QCOMPARE(c.checkGroup, group);
+            }
+        }
+    }
+
+    void clipboardLine()
+    {
+        const QList<Perm::PermCommand> commands{
+            {QStringLiteral("chown"),
+             {QStringLiteral("--"), QStringLiteral(":staff"), QStringLiteral("/V/l'été")}},
+            chmodCommand(QStringLiteral("o=r"), "/V/l'été")};
+        QCOMPARE(Perm::clipboardLine(commands, false),
+                 QStringLiteral("'chown' '--' ':staff' '/V/l'\\''été' && 'chmod' '--' 'o=r' '/V/l'\\''été'"));
+        QCOMPARE(Perm::clipboardLine(commands.mid(1), true),
+                 QStringLiteral("sudo 'chmod' '--' 'o=r' '/V/l'\\''été'"));
+    }
+
+    // ---- Through the real chmod
+
+    void clausesThroughChmod_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("bits");
+        QTest::addColumn<int>("after");
+        QTest::newRow("ticked sets") << 0000 << "rwx|r-x|r--" << 0754;
+        QTest::newRow("cleared clears") << 0777 << "---|---|---" << 0000;
+        QTest::newRow("mixed leaves alone") << 0640 << "???|?w?|??x" << 0661;
+        QTest::newRow("plus and minus") << 0755 << "r?-|???|-??" << 0651;
+        QTest::newRow("one class only") << 0604 << "???|rw-|???" << 0664;
+    }
+    void clausesThroughChmod()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, bits);
+        QFETCH(int, after);
+        TempTree tree;
+        const QByteArray path = tree.file("f", "x", before);
+        Perm::PermChoices choices;
+        choices.path = QString::fromUtf8(path);
+        choices.boxes = boxes(bits);
+        QCOMPARE(runAll(Perm::composePermCommands(choices), false), Perm::kSuccesCdeShell);
+        QCOMPARE(tree.mode("f"), after);
+    }
+
+    // ---- Awkward names, with decoys beside them
+
+    void awkwardNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QList<QByteArray>>("decoys");
+        QTest::addColumn<bool>("throughShell"); // the clipboard line run by sh, else the runner
+        const QList<std::pair<QByteArray, QList<QByteArray>>> names{
+            {"a b", {"a", "b"}},  {"it's", {"it", "s"}}, {"$(touch pwned)", {"pwned", "$(touch"}},
+            {"x\ny", {"x", "y"}}, {"-R", {"R"}},
+        };
+        for (const auto& [name, decoys] : names) {
+            QTest::addRow("%s, runner", name.constData()) << name << decoys << false;
+            QTest::addRow("%s, clipboard line", name.constData()) << name << decoys << true;
+        }
+    }
+    void awkwardNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QList<QByteArray>, decoys);
+        QFETCH(bool, throughShell);
+        TempTree tree;
+        tree.file(name, "x", 0644);
+        for (const QByteArray& decoy : decoys) {
+            if (decoy != "pwned")
+                tree.file(decoy, "x", 0644);
+        }
+        const QList<QByteArray> before = tree.list();
+        Perm::PermChoices choices;
+        choices.path = QString::fromUtf8(tree.path(name));
+        choices.boxes = boxes(QStringLiteral("rw-|---|---"));
+        const QList<Perm::PermCommand> commands = Perm::composePermCommands(choices);
+        if (throughShell) {
+            QProcess sh;
+            sh.setWorkingDirectory(QString::fromUtf8(tree.root()));
+            sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), Perm::clipboardLine(commands, false)});
+            QVERIFY(sh.waitForFinished(10000));
+            QCOMPARE(sh.exitCode(), 0);
+        } else {
+            QCOMPARE(runAll(commands, false), Perm::kSuccesCdeShell);
+        }
+        QCOMPARE(tree.mode(name), 0600);
+        for (const QByteArray& decoy : decoys) {
+            if (tree.exists(decoy))
+                QCOMPARE(tree.mode(decoy), 0644);
+        }
+        QCOMPARE(tree.list(), before);
+    }
+
+    // ---- Running
+
+    void firstFailureStopsTheRest()
+    {
+        TempTree tree;
+        const QByteArray kept = tree.file("kept", "x", 0644);
+        const QString outcome = runAll({chmodCommand(QStringLiteral("u=r"), tree.path("missing")),
+                                        chmodCommand(QStringLiteral("u=rwx"), kept)},
+                                       false);
+        QVERIFY(outcome.endsWith(QStringLiteral("\n#Echec Cde Shell#")));
+        QVERIFY(outcome.contains(QStringLiteral("missing")));
+        QCOMPARE(tree.mode("kept"), 0644);
+    }
+
+    void unknownAccountsRunNothing_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("owner") << "no-such-account-here"
+                               << "";
+        QTest::newRow("group") << ""
+                               << "no-such-group-here";
+        QTest::newRow("owner fine, group unknown") << "root"
+                                                   << "no-such-group-here";
+    }
+    void unknownAccountsRunNothing()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, group);
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0644);
+        Perm::PermChoices choices;
+        choices.path = QString::fromUtf8(f);
+        choices.owner = owner;
+        choices.group = group;
+        choices.boxes = boxes(QStringLiteral("rwx|rwx|rwx"));
+        RecordingAdminRunner admin;
+        Platform::setAdminRunner(&admin);
+        for (bool asAdmin : {false, true}) {
+            const QString outcome = runAll(Perm::composePermCommands(choices), asAdmin);
+            QVERIFY2(outcome.endsWith(Perm::kEchecCdeShell), qPrintable(outcome));
+        }
+        QCOMPARE(tree.mode("f"), 0644);
+        QVERIFY(admin.calls.isEmpty());
+    }
+
+    void localTimeOut()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString outcome =
+            runAll({{QStringLiteral("sleep"), {QStringLiteral("30")}, {}, {}}}, false, 300);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(outcome.contains(QStringLiteral("did not finish in time")));
+        QVERIFY(outcome.endsWith(Perm::kEchecCdeShell));
+    }
+
+    void programNotFound()
+    {
+        const QString outcome = runAll({{QStringLiteral("no-such-program-here"), {}, {}, {}}}, false);
+        QVERIFY(outcome.endsWith(Perm::kEchecCdeShell));
+    }
+
+    void adminRuns_data()
+    {
+        QTest::addColumn<QList<Platform::AdminOutcome>>("answers");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<QString>("outcome");
+        const Platform::AdminOutcome ok{true, false, 0, {}, {}, {}, false};
+        Platform::AdminOutcome refused = ok;
+        refused.exitCode = 126;
+        refused.standardError = "Not authorized";
+        Platform::AdminOutcome missing;
+        missing.failure = QStringLiteral("pkexec not found");
+        QTest::newRow("all succeed") << QList<Platform::AdminOutcome>{ok, ok, ok} << 3
+                                     << "#Succes Cde Shell#";
+        QTest::newRow("second times out")
+            << QList<Platform::AdminOutcome>{ok, RecordingAdminRunner::timedOut()} << 2
+            << "did not finish in time";
+        QTest::newRow("first refused") << QList<Platform::AdminOutcome>{refused} << 1 << "Not authorized";
+        QTest::newRow("launcher missing")
+            << QList<Platform::AdminOutcome>{missing} << 1 << "pkexec not found";
+    }
+    void adminRuns()
+    {
+        QFETCH(QList<Platform::AdminOutcome>, answers);
+        QFETCH(int, calls);
+        QFETCH(QString, outcome);
+        RecordingAdminRunner admin;
+        for (const Platform::AdminOutcome& a : answers)
+            admin.outcomes.enqueue(a);
+        Platform::setAdminRunner(&admin);
+        const QList<Perm::PermCommand> commands{
+            chmodCommand(QStringLiteral("u+w"), "/a b"),
+            {QStringLiteral("setfacl"), {QStringLiteral("-b"), QStringLiteral("--"), QStringLiteral("/a b")}},
+            chmodCommand(QStringLiteral("o="), "/a b")};
+        QCOMPARE(runAll(commands, true), outcome);
+        QCOMPARE(admin.calls.size(), calls);
+        QCOMPARE(admin.calls.first(), (QStringList{"chmod", "--", "u+w", "/a b"}));
+    }
+
+    void aSecondStartWaitsForTheFirst()
+    {
+        RecordingAdminRunner admin;
+        admin.hold = true;
+        Platform::setAdminRunner(&admin);
+        Perm::PermRunner runner;
+        QSignalSpy spy(&runner, &Perm::PermRunner::finished);
+        QVERIFY(runner.start({chmodCommand(QStringLiteral("u+w"), "/x")}, true));
+        QVERIFY(!runner.start({chmodCommand(QStringLiteral("u+w"), "/y")}, true));
+        QTRY_COMPARE(admin.pending.size(), 1);
+        QVERIFY(runner.isRunning());
+        QVERIFY(admin.finishPending(RecordingAdminRunner::timedOut()));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(admin.calls.size(), 1);
+    }
+
+    // ---- User extended attributes
+
+    void clearUserXattrs_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("the item only") << false;
+        QTest::newRow("the whole tree") << true;
+    }
+    void clearUserXattrs()
+    {
+        QFETCH(bool, recursive);
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        TempTree outside;
+        const QByteArray target = outside.file("target");
+        const QList<QByteArray> inside{tree.folder("top"), tree.file("top/a"), tree.folder("top/sub"),
+                                       tree.file("top/sub/b")};
+        tree.symlink("top/link", target);
+        for (const QByteArray& path : inside + QList<QByteArray>{target}) {
+            QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
+            QCOMPARE(lsetxattr(path.constData(), "user.two", "2", 1, 0), 0);
+        }
+        QStringList args{QStringLiteral("--"), QString::fromUtf8(tree.path("top"))};
+        if (recursive)
+            args.prepend(QStringLiteral("-R"));
+        QCOMPARE(QProcess::execute(QStringLiteral(VORTHANEL_XATTR_PROGRAM), args), 0);
+        for (const QByteArray& path : inside) {
+            const bool cleared = recursive || path == tree.path("top");
+            QCOMPARE(llistxattr(path.constData(), nullptr, 0) == 0, cleared);
+        }
+        // The link was not followed.
+        QVERIFY(llistxattr(target.constData(), nullptr, 0) > 0);
+    }
+
+    void clearUserXattrsOfAMissingItemFails()
+    {
+        TempTree tree;
+        QCOMPARE(QProcess::execute(QStringLiteral(VORTHANEL_XATTR_PROGRAM),
+                                   {QStringLiteral("--"), QString::fromUtf8(tree.path("missing"))}),
+                 1);
+        QCOMPARE(QProcess::execute(QStringLiteral(VORTHANEL_XATTR_PROGRAM), {QStringLiteral("relative")}), 2);
+    }
+
+    // ---- Owner and group lists
+
+    void accountLists_data()
+    {
+        QTest::addColumn<QList<Platform::AccountEntry>>("users");
+        QTest::addColumn<QList<Platform::AccountEntry>>("groups");
+        QTest::addColumn<QStringList>("tabUsers");
+        QTest::addColumn<QStringList>("tabGroups");
+        QTest::addColumn<int>("devChecks");
+        const QString sep = Perm::kSeparatorEntry;
+        QTest::newRow("usual machine")
+            << QList<Platform::AccountEntry>{user("root", 0),      user("daemon", 1),   user("bob", 1001),
+                                             user("_apt", 42),     user("alice", 1000), user("Guest", 500),
+                                             user("nobody", 65534)}
+            << QList<Platform::AccountEntry>{group("staff"), group("_ssh"), group("adm"), group("root")}
+            << QStringList{"alice", "bob", sep, "root", sep, "Guest", "daemon", "nobody", "_apt"}
+            << QStringList{"adm", "root", "staff", "_ssh"} << 0;
+        QTest::newRow("no Guest account")
+            << QList<Platform::AccountEntry>{user("root", 0), user("alice", 1000)}
+            << QList<Platform::AccountEntry>{} << QStringList{"alice", sep, "root"} << QStringList{} << 0;
+        QTest::newRow("empty database") << QList<Platform::AccountEntry>{} << QList<Platform::AccountEntry>{}
+                                        << QStringList{sep, "root"} << QStringList{} << 0;
+        QTest::newRow("a person named Guest")
+            << QList<Platform::AccountEntry>{user("Guest", 1002), user("root", 0), user("zoe", 1003)}
+            << QList<Platform::AccountEntry>{group("b"), group("a"), group("b")}
+            << QStringList{"Guest", "zoe", sep, "root"} << QStringList{"a", "b", "b"} << 1;
+    }
+    void accountLists()
+    {
+        QFETCH(QList<Platform::AccountEntry>, users);
+        QFETCH(QList<Platform::AccountEntry>, groups);
+        QFETCH(QStringList, tabUsers);
+        QFETCH(QStringList, tabGroups);
+        QFETCH(int, devChecks);
+        const Perm::AccountLists lists = Perm::buildAccountLists(users, groups);
+        QCOMPARE(lists.tabUsers, tabUsers);
+        QCOMPARE(lists.tabGroups, tabGroups);
+        QCOMPARE(fakes().devCheck.messages.size(), devChecks);
+        fakes().devCheck.messages.clear();
+    }
+
+    void popupRows()
+    {
+        const QStringList tab{"alice", Perm::kSeparatorEntry, "root"};
+        QCOMPARE(Perm::popupRowOf(tab, QStringLiteral("alice")), 1);
+        QCOMPARE(Perm::popupRowOf(tab, QStringLiteral("root")), 3);
+        QCOMPARE(Perm::popupRowOf(tab, QStringLiteral("ghost")), 0);
+        QCOMPARE(Perm::popupRowOf(tab, Perm::kSeparatorEntry), 0);
+    }
+
+    void realDatabase()
+    {
+        // root is always there, by name and by id.
+        QVERIFY(Platform::userExists(QStringLiteral("root")));
+        QVERIFY(Platform::groupExists(QStringLiteral("root")));
+        QVERIFY(!Platform::userExists(QStringLiteral("no-such-account-here")));
+        QCOMPARE(Platform::userName(0), QStringLiteral("root"));
+        QCOMPARE(Platform::groupName(0), QStringLiteral("root"));
+        const QList<Platform::AccountEntry> users = Platform::userAccounts();
+        QVERIFY(std::any_of(users.begin(), users.end(),
+                            [](const auto& a) { return a.name == "root" && a.id == 0; }));
+        QVERIFY(!Platform::groupAccounts().isEmpty());
+    }
+};
+
+VORTHANEL_TEST_MAIN(TestPermissions)
+#include "tst_permissions.moc"

@@ -1,0 +1,292 @@
+#include "Accounts.h"
+#include "App.h"
+#include "FnctsState.h"
+#include "Localisation.h"
+#include "PermCommand.h"
+#include "ShellHooks.h"
+#include "TempTree.h"
+#include "WidgetTestMain.h"
+#include "WinBtmod.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <unistd.h>
+
+using TestSupport::fakes;
+using TestSupport::RecordingAdminRunner;
+using TestSupport::TempTree;
+
+namespace {
+
+void setBits(WinBtmod* w, const QString& text)
+{
+    const QStringList classes = text.split(QLatin1Char('|'));
+    for (int c = 0; c < 3; ++c) {
+        QCheckBox* boxes[] = {w->ChBoxRd(c), w->ChBoxWr(c), w->ChBoxXc(c)};
+        for (int b = 0; b < 3; ++b) {
+            const QChar ch = classes.at(c).at(b);
+            boxes[b]->setCheckState(ch == QLatin1Char('?')   ? Qt::PartiallyChecked
+                                    : ch == QLatin1Char('-') ? Qt::Unchecked
+                                                             : Qt::Checked);
+        }
+    }
+}
+
+QString bits(const WinBtmod* w)
+{
+    QStringList classes;
+    for (int c = 0; c < 3; ++c) {
+        QString s;
+        const QCheckBox* boxes[] = {w->ChBoxRd(c), w->ChBoxWr(c), w->ChBoxXc(c)};
+        for (int b = 0; b < 3; ++b) {
+            const Qt::CheckState st = boxes[b]->checkState();
+            s += st == Qt::PartiallyChecked ? QLatin1Char('?')
+                 : st == Qt::Unchecked      ? QLatin1Char('-')
+                                            : QLatin1Char("rwx"[b]);
+        }
+        classes.append(s);
+    }
+    return classes.join(QLatin1Char('|'));
+}
+
+QStringList messages()
+{
+    QStringList list;
+    for (const Platform::MessageRequest& r : fakes().dialogs.messages)
+        list.append(r.message);
+    return list;
+}
+
+// Returns whether the drag was accepted when it entered.
+bool drop(QWidget* target, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropEvent);
+    return true;
+}
+
+} // namespace
+
+class TestWinBtmod : public QObject
+{
+    Q_OBJECT
+    WinBtmod* w = nullptr;
+
+    void open()
+    {
+        Shell::hooks().toolWindows.value(QStringLiteral("WinBtmod")).show();
+        w = WinBtmod::instanceIfExists();
+        QVERIFY(w);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WinBtmod::plugIn();
+        WinBtmod::xattrProgram() = QStringLiteral(VORTHANEL_XATTR_PROGRAM);
+    }
+
+    void init()
+    {
+        fakes().reset();
+        Platform::setAdminRunner(nullptr);
+        Fncts::DrapMenu = true;
+        Fncts::AinitProg = true;
+        App::get().KeptAppSettings.WDirUdaviPos = {};
+        App::get().KeptAppSettings.WinBtPressPap = false;
+        open();
+    }
+
+    void cleanup()
+    {
+        if (WinBtmod::instanceIfExists()) {
+            Shell::hooks().toolWindows.value(QStringLiteral("WinBtmod")).close();
+            QTRY_VERIFY(!WinBtmod::instanceIfExists());
+        }
+        Platform::setAdminRunner(nullptr);
+    }
+
+    void opensWithNothingChosen()
+    {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("DirUdavi"));
+        QCOMPARE(w->geometry().topLeft(), QPoint(20, 60));
+        QCOMPARE(w->size(), QSize(424, 420));
+        QCOMPARE(w->StTextDossDirUdavi->text(), QStringLiteral("…"));
+        QCOMPARE(w->PopMenuUser->currentText(), Perm::kNoChangeRow);
+        QCOMPARE(w->PopMenuGroup->currentText(), Perm::kNoChangeRow);
+        QCOMPARE(bits(w), QStringLiteral("???|???|???"));
+        QVERIFY(w->PopMenuUser->findText(QStringLiteral("root")) > 0);
+        QCOMPARE(w->PushButtTrait->text(), QStringLiteral("Traiter"));
+    }
+
+    void placeAndClipboardOptionOutliveTheWindow()
+    {
+        w->CheckBoxPressPap->click();
+        QCOMPARE(w->PushButtTrait->text(), QStringLiteral("Presse-papiers"));
+        w->move(300, 200);
+        const QPoint left = w->geometry().topLeft();
+        w->close();
+        QTRY_VERIFY(!WinBtmod::instanceIfExists());
+        QVERIFY(App::get().KeptAppSettings.WinBtPressPap);
+        open();
+        QCOMPARE(w->geometry().topLeft(), left);
+        QVERIFY(w->CheckBoxPressPap->isChecked());
+        QCOMPARE(w->PushButtTrait->text(), QStringLiteral("Presse-papiers"));
+    }
+
+    void pressWithNoItem()
+    {
+        w->PushButtTrait->click();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages(), QStringList{Localisation::Txt_AucunEltSelect()});
+        QVERIFY(!w->CheckBoxInclElts->isEnabled());
+    }
+
+    void choosingReadsOwnerGroupAndBits()
+    {
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0751);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        QCOMPARE(bits(w), QStringLiteral("rwx|r-x|--x"));
+        QCOMPARE(w->PopMenuUser->currentText(), Platform::userName(getuid()));
+        QCOMPARE(w->PopMenuGroup->currentText(), Platform::groupName(getgid()));
+        QVERIFY(!w->CheckBoxInclElts->isEnabled());
+        // Nothing left to change once reset.
+        w->PushButtPasUGrwx->click();
+        w->PushButtTrait->click();
+        QCOMPARE(messages(), QStringList{Localisation::Txt_AucuneOpEffect()});
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void droppingAFolderLink()
+    {
+        TempTree tree;
+        tree.folder("real");
+        const QByteArray link = tree.symlink("link", tree.path("real"));
+        w->CheckBoxInclElts->setChecked(true);
+        QVERIFY(drop(w->GroupBoxDirUdavi, {Platform::FileItem(link).url()}));
+        QCOMPARE(w->EltPerm.path(), tree.path("real"));
+        QVERIFY(w->DpEltPermDoss);
+        QVERIFY(w->CheckBoxInclElts->isEnabled());
+        QVERIFY(w->CheckBoxDeVerr->isEnabled());
+        // Two items at once are refused while dragging (Qt then delivers no drop); a link whose target is
+        // missing is taken while dragging and refused at the drop, with a beep and the reason.
+        const QList<QUrl> two{Platform::FileItem(link).url(), Platform::FileItem(tree.path("real")).url()};
+        QVERIFY(!drop(w->GroupBoxDirUdavi, two));
+        const QByteArray dangling = tree.symlink("dangling", tree.path("gone"));
+        QVERIFY(drop(w->GroupBoxDirUdavi, {Platform::FileItem(dangling).url()}));
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages(), QStringList{Localisation::Txt_DropQueFichDoss()});
+        QCOMPARE(w->EltPerm.path(), tree.path("real"));
+    }
+
+    void clipboardMode()
+    {
+        TempTree tree;
+        const QByteArray f = tree.file("l'été", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        w->CheckBoxPressPap->click();
+        w->CheckBoxUseSudo->click();
+        w->PushButtPasUGrwx->click();
+        setBits(w, QStringLiteral("rw-|???|???"));
+        w->PushButtTrait->click();
+        QString quoted = QString::fromUtf8(f);
+        quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+        QCOMPARE(fakes().desktop.clipboard, QStringLiteral("sudo 'chmod' '--' 'u=rw' '%1'").arg(quoted));
+        QVERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(tree.mode("l'été"), 0644);
+    }
+
+    void runAfterConfirmation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Traiter") << int(Platform::DiagAction) << 0600;
+        QTest::newRow("Annuler") << int(Platform::DiagCancel) << 0644;
+    }
+    void runAfterConfirmation()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, mode);
+        TempTree tree;
+        const QByteArray f = tree.file("a b", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        w->PushButtPasUGrwx->click();
+        setBits(w, QStringLiteral("rw-|---|---"));
+        fakes().dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
+        w->PushButtTrait->click();
+        QCOMPARE(messages(), QStringList{Localisation::Txt_AlertTraitBtmod()});
+        QTRY_VERIFY(!w->running());
+        if (answer == Platform::DiagAction)
+            QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QCOMPARE(tree.mode("a b"), mode);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void administratorRunStaysResponsiveAndReportsItsTimeOut()
+    {
+        RecordingAdminRunner admin;
+        admin.hold = true;
+        Platform::setAdminRunner(&admin);
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        w->PushButtPasUGrwx->click();
+        setBits(w, QStringLiteral("rw-|???|???"));
+        w->CheckBoxUseSudo->click();
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        w->PushButtTrait->click();
+        QTRY_COMPARE(admin.pending.size(), 1);
+        QCOMPARE(admin.calls.first(), (QStringList{"chmod", "--", "u=rw", QString::fromUtf8(f)}));
+        // The window answers meanwhile; it may not close nor start a second run.
+        QVERIFY(w->running());
+        w->close();
+        QVERIFY(WinBtmod::instanceIfExists());
+        w->PushButtTrait->click();
+        QCOMPARE(admin.calls.size(), 1);
+        QCOMPARE(fakes().sounds.beeps, 2);
+        QVERIFY(admin.finishPending(RecordingAdminRunner::timedOut()));
+        QCOMPARE(fakes().sounds.beeps, 3);
+        QCOMPARE(messages().last(), Localisation::Txt_PbBtmod());
+        QVERIFY(!w->running());
+    }
+
+    void xattrWarningAtEachTicking()
+    {
+        w->CheckBoxEffXattrs->click();
+        w->CheckBoxEffXattrs->click();
+        w->CheckBoxEffXattrs->click();
+        QCOMPARE(messages(), (QStringList{Localisation::Txt_AlertXattrs(), Localisation::Txt_AlertXattrs()}));
+        QVERIFY(w->CheckBoxEffXattrs->isChecked());
+    }
+
+    void includeEnablesUnlock()
+    {
+        TempTree tree;
+        tree.folder("d");
+        w->ActButtEltBm(Platform::FileItem(tree.path("d")), true);
+        QVERIFY(!w->CheckBoxDeVerr->isEnabled());
+        w->CheckBoxInclElts->click();
+        QVERIFY(w->CheckBoxDeVerr->isEnabled());
+        w->CheckBoxDeVerr->click();
+        w->CheckBoxInclElts->click();
+        QVERIFY(!w->CheckBoxDeVerr->isEnabled());
+        QVERIFY(w->CheckBoxDeVerr->isChecked());
+    }
+};
+
+VORTHANEL_WIDGET_TEST_MAIN(TestWinBtmod)
+#include "tst_winbtmod.moc"

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "AppCommands.h"
+#include "ChecksumsPlugIn.h"
 #include "Dialogs.h"
 #include "DocumentHandOver.h"
 #include "FinderWindowsPlugIn.h"
@@ -94,6 +95,7 @@ void App_Event_Opening()
     ItemOps::plugIn();
     FinderWindows::plugInFinderWindows();
     WinClDoss::plugIn();
+    Checksums::plugInChecksums();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -18,6 +18,8 @@
 
 namespace Checksums {
 
+using Platform::FileItem;
+
 namespace {
 
 // The one walk or run under way: the buttons are disabled while a digest runs, but a dialog of the walk

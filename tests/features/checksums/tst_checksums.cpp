@@ -1,6 +1,7 @@
 // Digests, the clipboard comparison, the checksum text files, the information sheet and the walk over
 // the selected rows, on real files.
 
+#include "AtomicWrite.h"
 #include "ChecksumFiles.h"
 #include "ClipboardCheck.h"
 #include "ColonPath.h"

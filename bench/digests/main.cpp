@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 using namespace Checksums;
@@ -126,13 +127,16 @@ int main(int argc, char** argv)
     const CandidateOrder order =
         orderCandidates(AlgoHashParLong(QString(64, QLatin1Char('0'))), QStringLiteral("MD5"));
     const QList<DigestKind> kinds = kindsOf(order.names);
+    // Processor time beside the wall time: their ratio is the number of cores the digests actually got.
+    const std::clock_t cpuStart = std::clock();
     const double together = bestOf(runs, [&] { return digestFile(native, kinds).status == ReadStatus::Ok; });
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC / runs;
     QString slowest;
     for (const QString& n : order.names)
         if (slowest.isEmpty() || single.value(n) > single.value(slowest))
             slowest = n;
     out << "clipboard " << order.names.join(QStringLiteral(", ")) << ": " << secs(together)
         << "   slowest alone (" << slowest << ") " << secs(single.value(slowest)) << "   ratio "
-        << ratio(together, single.value(slowest)) << "\n";
+        << ratio(together, single.value(slowest)) << "   processor time per run " << secs(cpu) << "\n";
     return 0;
 }

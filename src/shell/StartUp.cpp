@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "AppCommands.h"
+#include "ChecksumsPlugIn.h"
 #include "Dialogs.h"
 #include "DocumentHandOver.h"
 #include "FinderWindowsPlugIn.h"
@@ -96,6 +97,7 @@ void App_Event_Opening()
     FinderWindows::plugInFinderWindows();
     WinClDoss::plugIn();
     WinBtmod::plugIn();
+    Checksums::plugInChecksums();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

@@ -304,8 +304,10 @@ MessageAndDetail duplicateCombinationMessage(const QStringList& rowShownAs1, con
             QStringLiteral(" 2-     ") + extensionRow(rowShownAs2)};
 }
 
-QString checksumMessage(const QString& displayedName, ChecksumOutcome outcome, const QString& algorithm)
+QString checksumMessage(const QString& displayedName, ChecksumOutcome outcome, const QString& algorithm,
+                        const QString& copyAlgorithm)
 {
+    const QString offered = copyAlgorithm.isEmpty() ? algorithm : copyAlgorithm;
     QString body;
     switch (outcome) {
     case ChecksumOutcome::NotAFile:
@@ -316,10 +318,15 @@ QString checksumMessage(const QString& displayedName, ChecksumOutcome outcome, c
         break;
     case ChecksumOutcome::NoMatch:
         body = emptyLineBetween(fill(Txt_ChkHashCoresPas(), {algorithm}),
-                                fill(Txt_ChkHashCopPressPap(), {algorithm}));
+                                fill(Txt_ChkHashCopPressPap(), {offered}));
         break;
     case ChecksumOutcome::NoChecksumOnClipboard:
-        body = emptyLineBetween(Txt_ChkHashPasPressPap(), fill(Txt_ChkHashCopPressPap(), {algorithm}));
+        body = emptyLineBetween(Txt_ChkHashPasPressPap(), fill(Txt_ChkHashCopPressPap(), {offered}));
+        break;
+    case ChecksumOutcome::NotComputed:
+        // A self-check text of the program's own, never translated.
+        body = QStringLiteral("Error ! Please contact the authors.") + kEol +
+               QStringLiteral("Unable to calculate ") + algorithm + QStringLiteral(" Checksum !");
         break;
     }
     return emptyLineBetween(InfoF_Nom() + displayedName, body);
@@ -332,7 +339,7 @@ QString checksumFileReport(qint64 agreed, qint64 selected, const QList<ChecksumF
     if (results.isEmpty())
         return out + kEol + QString::fromUtf8(u8" ◊ ") + Txt_AucuneOpEffect();
     for (const ChecksumFileResult& r : results)
-        out += kEol + r.mark + r.newName + QStringLiteral("-cs.txt");
+        out += kEol + r.mark + r.text;
     return out;
 }
 

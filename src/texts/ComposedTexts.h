@@ -99,18 +99,22 @@ QString invalidCombinationMessage(const QStringList& row);
 MessageAndDetail duplicateCombinationMessage(const QStringList& rowShownAs1, const QStringList& rowShownAs2);
 
 enum class ChecksumOutcome {
-    NotAFile,             // a folder or a package
-    Match,                // `algorithm` gave the clipboard's checksum
-    NoMatch,              // `algorithm` is the last candidate tried
-    NoChecksumOnClipboard // `algorithm` is the normal checksum type
+    NotAFile,              // a folder or a package
+    Match,                 // `algorithm` gave the clipboard's checksum
+    NoMatch,               // `algorithm` is the candidate the message names
+    NoChecksumOnClipboard, // `algorithm` is the normal checksum type
+    NotComputed            // `algorithm` could not be computed (the file could not be read)
 };
-// One dialog of the checksum check: the name line, an empty line and the outcome.
-QString checksumMessage(const QString& displayedName, ChecksumOutcome outcome, const QString& algorithm);
+// One dialog of the checksum check: the name line, an empty line and the outcome. The copy offer that
+// follows NoMatch and NoChecksumOnClipboard names copyAlgorithm (the normal checksum type), or
+// `algorithm` when it is empty.
+QString checksumMessage(const QString& displayedName, ChecksumOutcome outcome, const QString& algorithm,
+                        const QString& copyAlgorithm = QString());
 
 struct ChecksumFileResult
 {
-    QString mark;    // the mark of the result, blanks included
-    QString newName; // the row's new name
+    QString mark; // the mark of the result, blanks included
+    QString text; // what follows the mark: the checksum file's name, or the row's new name and extension
 };
 // Report of the checksum-file check: `agreed` of `selected` rows, then one line per row that gave a result.
 QString checksumFileReport(qint64 agreed, qint64 selected, const QList<ChecksumFileResult>& results);

@@ -210,36 +210,48 @@ void TestTexts::checksumMessage_data()
 {
     QTest::addColumn<ChecksumOutcome>("outcome");
     QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("copyAlgorithm");
     QTest::addColumn<QString>("expected");
     const QString head = QStringLiteral("Nom : photo.jpg\n \n");
     QTest::newRow("folder or package")
-        << ChecksumOutcome::NotAFile << QString()
+        << ChecksumOutcome::NotAFile << QString() << QString()
         << head + QStringLiteral(
                       "Le Checksum ne peut se calculer que sur un fichier (pas sur un dossier, ni sur un "
                       "package).");
-    QTest::newRow("match") << ChecksumOutcome::Match << QStringLiteral("MD5")
+    QTest::newRow("match") << ChecksumOutcome::Match << QStringLiteral("MD5") << QString()
                            << head + QStringLiteral(
                                          "Le Checksum MD5 de ce fichier correspond à celui qui était dans "
                                          "presse-papiers.");
     QTest::newRow("no match offers the copy")
-        << ChecksumOutcome::NoMatch << QStringLiteral("SHA3-256")
+        << ChecksumOutcome::NoMatch << QStringLiteral("SHA3-256") << QString()
         << head + QStringLiteral(
                       "Le Checksum SHA3-256 de ce fichier ne correspond pas à celui qui était dans "
                       "presse-papiers.\n \nSouhaitez-vous copier le Checksum SHA3-256 de ce fichier dans le "
                       "presse-papiers (⌥ pour copier également le nom) ?");
     QTest::newRow("nothing on the clipboard offers the copy")
-        << ChecksumOutcome::NoChecksumOnClipboard << QStringLiteral("SHA-256")
+        << ChecksumOutcome::NoChecksumOnClipboard << QStringLiteral("SHA-256") << QString()
         << head + QStringLiteral(
                       "Le presse-papiers ne contenait pas un Checksum.\n \nSouhaitez-vous copier le Checksum "
                       "SHA-256 de ce fichier dans le presse-papiers (⌥ pour copier également le nom) ?");
+    QTest::newRow("no match names the first candidate, the offer the normal type")
+        << ChecksumOutcome::NoMatch << QStringLiteral("SHA-256") << QStringLiteral("MD5")
+        << head + QStringLiteral(
+                      "Le Checksum SHA-256 de ce fichier ne correspond pas à celui qui était dans "
+                      "presse-papiers.\n \nSouhaitez-vous copier le Checksum MD5 de ce fichier dans le "
+                      "presse-papiers (⌥ pour copier également le nom) ?");
+    QTest::newRow("not computed") << ChecksumOutcome::NotComputed << QStringLiteral("CRC32") << QString()
+                                  << head + QStringLiteral("Error ! Please contact the authors.\n"
+                                                           "Unable to calculate CRC32 Checksum !");
 }
 
 void TestTexts::checksumMessage()
 {
     QFETCH(ChecksumOutcome, outcome);
     QFETCH(QString, algorithm);
+    QFETCH(QString, copyAlgorithm);
     QFETCH(QString, expected);
-    QCOMPARE(Localisation::checksumMessage(QStringLiteral("photo.jpg"), outcome, algorithm), expected);
+    QCOMPARE(Localisation::checksumMessage(QStringLiteral("photo.jpg"), outcome, algorithm, copyAlgorithm),
+             expected);
 }
 
 void TestTexts::checksumFileReport_data()
@@ -247,17 +259,17 @@ void TestTexts::checksumFileReport_data()
     QTest::addColumn<qint64>("agreed");
     QTest::addColumn<qint64>("selected");
     QTest::addColumn<QStringList>("marks");
-    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no row gave a result")
         << qint64(0) << qint64(3) << QStringList() << QStringList()
         << QStringLiteral("Terminé, rapport :\n0 / 3 ⇨ # 3\n ◊ Aucune opération effectuée.");
     QTest::newRow("one line per result")
         << qint64(2) << qint64(2) << QStringList{QStringLiteral(" ◊= "), QStringLiteral(" •≠ ")}
-        << QStringList{QStringLiteral("a.txt"), QStringLiteral("b")}
-        << QStringLiteral("Terminé, rapport :\n2 / 2 ⇨ # 0\n ◊= a.txt-cs.txt\n •≠ b-cs.txt");
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("b-cs.txt")}
+        << QStringLiteral("Terminé, rapport :\n2 / 2 ⇨ # 0\n ◊= a.txt\n •≠ b-cs.txt");
     QTest::newRow("grouped counts") << qint64(1000) << qint64(1500) << QStringList{QStringLiteral(" ◊= ")}
-                                    << QStringList{QStringLiteral("x")}
+                                    << QStringList{QStringLiteral("x-cs.txt")}
                                     << QStringLiteral(
                                            "Terminé, rapport :\n1 000 / 1 500 ⇨ # 500\n ◊= x-cs.txt");
 }
@@ -267,11 +279,11 @@ void TestTexts::checksumFileReport()
     QFETCH(qint64, agreed);
     QFETCH(qint64, selected);
     QFETCH(QStringList, marks);
-    QFETCH(QStringList, names);
+    QFETCH(QStringList, texts);
     QFETCH(QString, expected);
     QList<ChecksumFileResult> results;
     for (qsizetype i = 0; i < marks.size(); ++i)
-        results.append({marks[i], names[i]});
+        results.append({marks[i], texts[i]});
     QCOMPARE(Localisation::checksumFileReport(agreed, selected, results), expected);
 }
 

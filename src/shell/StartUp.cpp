@@ -15,6 +15,7 @@
 #include "SingleInstance.h"
 #include "Translations.h"
 #include "WinAlDoss.h"
+#include "WinCalend.h"
 #include "WinClDoss.h"
 #include "WinBtmod.h"
 #include "WinInfos.h"
@@ -98,6 +99,7 @@ void App_Event_Opening()
     WinClDoss::plugIn();
     WinBtmod::plugIn();
     Checksums::plugInChecksums();
+    DatePicker::plugInDatePicker();
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())

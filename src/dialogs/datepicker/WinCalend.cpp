@@ -76,10 +76,11 @@ private:
     QTime time_;
 };
 
+// The design's sizes are in screen points of 1/72 inch, that is pixels here.
 QFont sized(int points)
 {
     QFont f = QGuiApplication::font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     return f;
 }
 
@@ -169,7 +170,7 @@ void WinCalend::createControls()
     calendar->setNavigationBarVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    calendar->setFont(sized(8));
+    calendar->setFont(sized(9));
     calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     auto* face = new ClockFace(DateTimePickT);
     face->setObjectName(QStringLiteral("DateTimePickTClock"));

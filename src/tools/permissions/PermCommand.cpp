@@ -73,11 +73,11 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
         commands.append(
             {QStringLiteral("setfacl"), r + QStringList{QStringLiteral("-b"), dashes, choices.path}});
     if (!choices.owner.isEmpty() || !choices.group.isEmpty()) {
-        QString spec = choices.owner;
+        QString ownerGroup = choices.owner;
         if (!choices.group.isEmpty())
-            spec += QLatin1Char(':') + choices.group;
-        commands.append({QStringLiteral("chown"), r + QStringList{dashes, spec, choices.path}, choices.owner,
-                         choices.group});
+            ownerGroup += QLatin1Char(':') + choices.group;
+        commands.append({QStringLiteral("chown"), r + QStringList{dashes, ownerGroup, choices.path},
+                         choices.owner, choices.group});
     }
     const QString clauses = clauseList(choices.boxes);
     if (clauses.startsWith(QLatin1Char(',')) || clauses.endsWith(QLatin1Char(',')) ||

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace FileList;
 using namespace FileListTest;
 
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void duplicatesRefused();
     void caseSensitivePaths();
     void removedEntryMatchesNothing();
+    void addedAgainAfterRename_data();
+    void addedAgainAfterRename();
     void deadAliases();
     void previewProblems();
     void summary_data();
@@ -153,6 +157,45 @@ void TstHandOver::removedEntryMatchesNothing()
     QVERIFY(!again.errDbl());
     QCOMPARE(rowNumbers(model), (QStringList{"2", "3"}));
     QVERIFY(model.consistencyError().isEmpty());
+}
+
+void TstHandOver::addedAgainAfterRename_data()
+{
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("by its new path: the renamed element")
+        << QByteArray("b.txt") << true << QStringList{"b.txt"};
+    QTest::newRow("by its old path: a new item in its place")
+        << QByteArray("a.txt") << false << QStringList{"b.txt", "a.txt"};
+}
+
+// The pass hands a renamed row back with its new path; the duplicate test must then know the element
+// by that path only.
+void TstHandOver::addedAgainAfterRename()
+{
+    QFETCH(QByteArray, added);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, rows);
+    TestSupport::TempTree t;
+    const QByteArray a = t.file("a.txt");
+    FileListModel model;
+    FakeHost host;
+    HandOver first(model, host, walkOf({a}));
+    runToEnd(first);
+
+    QCOMPARE(::rename(a.constData(), t.path("b.txt").constData()), 0);
+    Rename::PassRow renamed = model.passRows().at(0);
+    renamed.path = t.path("b.txt");
+    model.updateFromPass(0, renamed, true);
+    QCOMPARE(model.cell(0, ColChemin), Fncts::AbsPath_f(FileItem(t.path("b.txt")), false));
+    t.file("a.txt");
+
+    HandOver again(model, host, walkOf({t.path(added)}));
+    runToEnd(again);
+    QCOMPARE(again.errDbl(), refused);
+    QCOMPARE(rowPaths(model, t.root()), rows);
+    QVERIFY2(model.consistencyError().isEmpty(), qPrintable(model.consistencyError()));
 }
 
 void TstHandOver::deadAliases()

@@ -36,6 +36,16 @@ bool IsPackage_f(const FileItem& item)
     return item.isPackage();
 }
 
+FileItem RetDefDoss(const FileItem& item, const FileItem& derEltSelect)
+{
+    const FileItem x = item.isNull() ? derEltSelect : item;
+    if (x.isNull())
+        return {};
+    if (IsDoss_f(x) || !x.hasParent())
+        return GetItemMoT_f(x, false);
+    return x.parent();
+}
+
 QString ExtensionOfName(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

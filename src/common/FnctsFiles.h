@@ -25,6 +25,10 @@ bool IsDoss_f(const FileItem& item);
 // A folder whose extension is on the package list. Null gives false.
 bool IsPackage_f(const FileItem& item);
 
+// RetDefDoss: the folder where a chooser starts for item (a folder itself, else its parent), or for
+// derEltSelect, the last item chosen in the program, when item is null; null for none.
+FileItem RetDefDoss(const FileItem& item, const FileItem& derEltSelect);
+
 // "." and the item's extension, or "" when it has none, for a dot-name such as ".profile", and, with
 // foldersHaveNone, for a folder (packages keep theirs). Null gives "".
 QString Extension_f(const FileItem& item, bool foldersHaveNone);

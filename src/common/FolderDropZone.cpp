@@ -49,6 +49,25 @@ FolderDropZone::FolderDropZone(const Parts& parts) : QObject(parts.target), part
     connect(parts_.chooseButton, &QAbstractButton::clicked, this, &FolderDropZone::choosePressed);
 }
 
+FolderDropZone* FolderDropZone::forToolWindow(QWidget* target, QAbstractButton* chooseButton,
+                                              PathLabel* pathLabel, DropHighlight* highlight,
+                                              std::function<FileItem()> currentFolder,
+                                              std::function<void(const FileItem&)> setCurrentFolder,
+                                              std::function<FileItem()> lastChosen)
+{
+    Parts parts;
+    parts.target = target;
+    parts.chooseButton = chooseButton;
+    parts.pathLabel = pathLabel;
+    parts.highlight = highlight;
+    parts.currentFolder = std::move(currentFolder);
+    parts.setCurrentFolder = std::move(setCurrentFolder);
+    parts.chooserStart = [lastChosen = std::move(lastChosen)](const FileItem& current) {
+        return RetDefDoss(current, lastChosen ? lastChosen() : FileItem());
+    };
+    return new FolderDropZone(parts);
+}
+
 bool FolderDropZone::zoneEnabled() const
 {
     return parts_.chooseButton && parts_.chooseButton->isEnabled();

@@ -36,6 +36,14 @@ public:
 
     explicit FolderDropZone(const Parts& parts);
 
+    // The zone as a tool window has it: the chooser opens where RetDefDoss puts it for the current folder,
+    // lastChosen giving the program's last chosen item.
+    static FolderDropZone* forToolWindow(QWidget* target, QAbstractButton* chooseButton, PathLabel* pathLabel,
+                                         DropHighlight* highlight,
+                                         std::function<Platform::FileItem()> currentFolder,
+                                         std::function<void(const Platform::FileItem&)> setCurrentFolder,
+                                         std::function<Platform::FileItem()> lastChosen);
+
     // The folder acceptance (ActButtDossCl, ActButtDossAl): a null folder asks the user for one.
     void acceptFolder(const Platform::FileItem& folder);
 

@@ -37,6 +37,15 @@ private:
 
 } // namespace
 
+void ShowToolWindow(QWidget* window, bool opening, const std::function<void()>& open)
+{
+    if (opening && open)
+        open();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void InstallEscStop(QWidget* window, std::function<bool()> busy)
 {
     window->installEventFilter(new EscStop(window, std::move(busy)));

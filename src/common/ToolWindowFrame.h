@@ -10,6 +10,19 @@
 
 namespace Fncts {
 
+// A single-instance window's get(): make (the window's constructor, which may be private) runs only while
+// slot holds no window.
+template <class Slot, class Make> auto MakeOnce(Slot& slot, Make make) -> decltype(make())
+{
+    if (!slot)
+        slot = make();
+    return slot;
+}
+
+// A tool window's showWindow: open (its Event_Opening) runs first when opening holds, then the window is
+// shown, raised and made active.
+void ShowToolWindow(QWidget* window, bool opening, const std::function<void()>& open);
+
 // Keys that reach window without a control taking them: Esc raises the stop request while busy() holds.
 // Every key but Tab is then taken as handled.
 void InstallEscStop(QWidget* window, std::function<bool()> busy);

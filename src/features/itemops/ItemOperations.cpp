@@ -145,16 +145,6 @@ FileItem ScptDiagEltInvis(const FileItem& start, const QString& prompt, const QS
     return FileItem(reply);
 }
 
-FileItem RetDefDoss(const FileItem& item, const FileItem& derEltSelect)
-{
-    const FileItem x = item.isNull() ? derEltSelect : item;
-    if (x.isNull())
-        return {};
-    if (Fncts::IsDoss_f(x) || !x.hasParent())
-        return Fncts::GetItemMoT_f(x, false);
-    return x.parent();
-}
-
 void runSingleItemCommand(Pick pick, Operation operation, FileItem& derEltSelect)
 {
     const bool file = pick == Pick::File;

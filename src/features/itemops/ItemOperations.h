@@ -5,6 +5,7 @@
 // for a failure); the caller keeps the last chosen item, which the operations update by reference.
 
 #include "FileItem.h"
+#include "FnctsFiles.h"
 
 #include <QString>
 
@@ -33,8 +34,7 @@ bool SwitchVisible(const FileItem& item, bool ask);
 // isFile "True" chooses a file, "False" a folder. The chosen item, or null (cancelled, or one beep after a
 // failure).
 FileItem ScptDiagEltInvis(const FileItem& start, const QString& prompt, const QString& isFile);
-// The folder where a chooser starts for item (or, for a null item, the last chosen one); null for none.
-FileItem RetDefDoss(const FileItem& item, const FileItem& derEltSelect);
+using Fncts::RetDefDoss;
 
 // ---- The File menu's commands on one chosen item.
 

@@ -83,9 +83,7 @@ SegmentedButton* windowSwitch()
 
 WinFncts* WinFncts::get()
 {
-    if (!theInstance())
-        theInstance() = new WinFncts();
-    return theInstance();
+    return Fncts::MakeOnce(theInstance(), [] { return new WinFncts(); });
 }
 
 WinFncts* WinFncts::instanceIfExists()
@@ -96,11 +94,7 @@ WinFncts* WinFncts::instanceIfExists()
 void WinFncts::showWindow()
 {
     WinFncts* w = get();
-    if (!w->opened_)
-        w->Event_Opening();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Fncts::ShowToolWindow(w, !w->opened_, [w] { w->Event_Opening(); });
 }
 
 WinFncts::WinFncts() : QMainWindow(nullptr)

@@ -70,16 +70,9 @@ bool cleanUpBusy()
     return main && main->SegButtWinClDoss->segmentSelected() && app.NettoiEnCours && app.NettoiEnCours();
 }
 
-// Where a chooser opens for an item: a folder itself, else its parent; for none, the last chosen item's.
 FileItem RetDefDoss(const FileItem& item)
 {
-    if (item.isNull()) {
-        const FileItem last = App::get().DerEltSelect;
-        return last.isNull() ? FileItem() : RetDefDoss(last);
-    }
-    if (Fncts::IsDoss_f(item) || !item.hasParent())
-        return Fncts::GetItemMoT_f(item, false);
-    return item.parent();
+    return Fncts::RetDefDoss(item, App::get().DerEltSelect);
 }
 
 // The folder by its canonical path, so that the targets that links resolve to compare with it.
@@ -111,9 +104,7 @@ void place(QWidget* w, const QRect& frame, Fncts::Locks locks)
 
 WinAlDoss* WinAlDoss::get()
 {
-    if (!theInstance())
-        theInstance() = new WinAlDoss();
-    return theInstance();
+    return Fncts::MakeOnce(theInstance(), [] { return new WinAlDoss(); });
 }
 
 WinAlDoss* WinAlDoss::instanceIfExists()
@@ -124,11 +115,7 @@ WinAlDoss* WinAlDoss::instanceIfExists()
 void WinAlDoss::showWindow()
 {
     WinAlDoss* w = get();
-    if (!w->isVisible())
-        w->Event_Opening();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Fncts::ShowToolWindow(w, !w->isVisible(), [w] { w->Event_Opening(); });
 }
 
 WinAlDoss::~WinAlDoss()
@@ -211,15 +198,9 @@ WinAlDoss::WinAlDoss() : QWidget(nullptr, Qt::Window)
     setTabOrder(CheckBoxConfAlias, PushButtTraitAlias);
 
     pathLabel_ = new Fncts::PathLabel(StTextDossAlDoss, QStringLiteral("WinAlDoss"));
-    Fncts::FolderDropZone::Parts zone;
-    zone.target = GroupBoxAlDoss;
-    zone.chooseButton = PushButtAlDoss;
-    zone.pathLabel = pathLabel_;
-    zone.highlight = CanvDrag;
-    zone.currentFolder = [] { return DossTalias(); };
-    zone.setCurrentFolder = [](const FileItem& folder) { setDossTalias(folder); };
-    zone.chooserStart = [](const FileItem& current) { return RetDefDoss(current); };
-    dropZone_ = new Fncts::FolderDropZone(zone);
+    dropZone_ = Fncts::FolderDropZone::forToolWindow(GroupBoxAlDoss, PushButtAlDoss, pathLabel_, CanvDrag,
+                                                     &DossTalias, &setDossTalias,
+                                                     [] { return App::get().DerEltSelect; });
 
     connect(PushButtTraitAlias, &QPushButton::clicked, this, &WinAlDoss::PushButtTraitAlias_Pressed);
     connect(RadGrpAlias, &RadioGroup::SelectionChanged, this, &WinAlDoss::RadGrpAlias_SelectionChanged);

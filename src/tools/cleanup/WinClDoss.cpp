@@ -92,18 +92,6 @@ QPushButton* button(QWidget* parent, const QString& caption)
     return b;
 }
 
-// The start folder of the chooser: the current folder when it is one, else its parent, else the last
-// item chosen in the program by the same rule.
-Platform::FileItem chooserStart(const Platform::FileItem& current)
-{
-    Platform::FileItem item = current.isNull() ? App::get().DerEltSelect : current;
-    if (item.isNull())
-        return {};
-    if (Fncts::IsDoss_f(item) || !item.hasParent())
-        return Fncts::GetItemMoT_f(item, false);
-    return item.parent();
-}
-
 } // namespace
 
 // ---- The list of names
@@ -180,9 +168,7 @@ void NamesListBox::dropEvent(QDropEvent* event)
 
 WinClDoss* WinClDoss::get()
 {
-    if (!theInstance())
-        theInstance() = new WinClDoss();
-    return theInstance();
+    return Fncts::MakeOnce(theInstance(), [] { return new WinClDoss(); });
 }
 
 WinClDoss* WinClDoss::instanceIfExists()
@@ -194,11 +180,7 @@ void WinClDoss::showWindow()
 {
     const bool opening = !instanceIfExists() || !instanceIfExists()->isVisible();
     WinClDoss* w = get();
-    if (opening)
-        w->Event_Opening();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Fncts::ShowToolWindow(w, opening, [w] { w->Event_Opening(); });
 }
 
 void WinClDoss::plugIn()
@@ -305,15 +287,8 @@ WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
     setTabOrder(CheckBoxConfSuppElts, PushButtNettoyer);
 
     path_ = new Fncts::PathLabel(StTextDossClDoss, QStringLiteral("WinClDoss"));
-    Fncts::FolderDropZone::Parts parts;
-    parts.target = GroupBoxClDoss;
-    parts.chooseButton = PushButtClDoss;
-    parts.pathLabel = path_;
-    parts.highlight = CanvDrag;
-    parts.currentFolder = [] { return DossAnett(); };
-    parts.setCurrentFolder = [](const Platform::FileItem& f) { setDossAnett(f); };
-    parts.chooserStart = &chooserStart;
-    zone_ = new Fncts::FolderDropZone(parts);
+    zone_ = Fncts::FolderDropZone::forToolWindow(GroupBoxClDoss, PushButtClDoss, path_, CanvDrag, &DossAnett,
+                                                 &setDossAnett, [] { return App::get().DerEltSelect; });
 
     job_ = new Cleanup::CleanupJob(this, this);
     connect(job_, &Cleanup::CleanupJob::labelPath, LabelPath, &QLabel::setText);

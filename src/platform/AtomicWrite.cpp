@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <limits>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -120,6 +121,32 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     if (err != 0)
         ::unlinkat(dir, temp.constData(), 0);
     return err;
+}
+
+int keepCopyAt(int dir, const QByteArray& name, const QByteArray& copyName)
+{
+    if (dir < 0 || !isValidEntryName(name) || !isValidEntryName(copyName) ||
+        !isValidEntryName(copyName + ".new"))
+        return EINVAL;
+    struct stat st;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const QByteArray staging = copyName + ".new";
+    ::unlinkat(dir, staging.constData(), 0);
+    if (::linkat(dir, name.constData(), dir, staging.constData(), 0) == 0) {
+        if (::renameat(dir, staging.constData(), dir, copyName.constData()) == 0)
+            return 0;
+        const int err = errno;
+        ::unlinkat(dir, staging.constData(), 0);
+        return err;
+    }
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    int err = 0;
+    const QByteArray bytes = readWholeFileAt(dir, name, &err, std::numeric_limits<qint64>::max());
+    if (err != 0)
+        return err;
+    return writeFileAtomicallyAt(dir, copyName, bytes);
 }
 
 namespace {

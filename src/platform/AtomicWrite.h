@@ -15,6 +15,12 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
 // itself cannot be swapped for a link meanwhile either.
 int writeFileAtomicallyAt(int folderFd, const QByteArray& name, const QByteArray& content);
 
+// Gives the entry `name` of an open folder a second name, copyName, replacing whatever had that name:
+// the same bytes under two names (a hard link, put in place by a rename) where the file system allows,
+// else a copy of a regular file written as writeFileAtomicallyAt writes. The entry itself stays. 0 or an
+// errno value: ENOENT when there is no such entry, EINVAL when it can be neither linked nor copied.
+int keepCopyAt(int folderFd, const QByteArray& name, const QByteArray& copyName);
+
 // Removes the temporary files that writeFileAtomically leaves beside `name` when the process is killed
 // mid-write: regular files named as it names them, nothing else. The number removed.
 int removeStaleTemporaries(const FileItem& folder, const QByteArray& name);

@@ -1,9 +1,14 @@
 #include "DataFolders.h"
 
+#include "FolderHandle.h"
+
 #include <QMutex>
 #include <QStandardPaths>
 
 #include <optional>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -12,6 +17,16 @@ namespace {
 
 QMutex mutex;
 std::optional<DataFolders> installed;
+
+int makeFolderWithParents(const FileItem& folder)
+{
+    if (folder.exists() || !folder.hasParent())
+        return 0;
+    if (const int err = makeFolderWithParents(folder.parent()))
+        return err;
+    const int err = folder.createFolder(0777);
+    return err == EEXIST ? 0 : err;
+}
 
 } // namespace
 
@@ -39,6 +54,60 @@ void setDataFolders(const DataFolders* folders)
         installed = *folders;
     else
         installed.reset();
+}
+
+bool adminFolderSafe(const FileStatus& status, quint32 effectiveUid)
+{
+    return status.exists && status.isFolder && !status.isSymlink && status.uid == effectiveUid &&
+           (status.mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int openDataFolder(const FileItem& folder, bool administrator, FolderHandle* handle, FileStatus* status)
+{
+    FileStatus st;
+    const auto done = [&](int err) {
+        st.error = err;
+        if (status)
+            *status = st;
+        if (err != 0)
+            handle->close();
+        return err;
+    };
+    if (folder.isNull() || !folder.path().startsWith('/'))
+        return done(EINVAL);
+    bool made = false;
+    if (!folder.exists() && folder.hasParent()) {
+        if (const int err = makeFolderWithParents(folder.parent()))
+            return done(err);
+        const int err = folder.createFolder(administrator ? 0755 : 0777);
+        if (err != 0 && err != EEXIST)
+            return done(err);
+        made = err == 0;
+    }
+    if (const int err = handle->openPath(folder.path(), administrator)) {
+        // What stands in the folder's place, a link reported as the link it is.
+        const FileStatus there = folder.status();
+        st.exists = there.exists;
+        st.isSymlink = there.isSymlink;
+        st.isFolder = there.isFolder;
+        return done(err);
+    }
+    // The umask may have taken some rights away from a folder made here.
+    if (made && administrator)
+        handle->setMode(0755);
+    struct stat fst;
+    if (const int err = handle->statSelf(&fst))
+        return done(err);
+    st.exists = true;
+    st.isFolder = S_ISDIR(fst.st_mode);
+    st.mode = fst.st_mode & 07777;
+    st.uid = fst.st_uid;
+    st.gid = fst.st_gid;
+    st.device = fst.st_dev;
+    st.inode = fst.st_ino;
+    if (administrator && !adminFolderSafe(st, ::geteuid()))
+        return done(EPERM);
+    return done(0);
 }
 
 } // namespace Platform

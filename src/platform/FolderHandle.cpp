@@ -150,19 +150,51 @@ int FolderHandle::openFollowing(const QByteArray& absolutePath)
     return adopt(fd);
 }
 
+int FolderHandle::openPath(const QByteArray& absolutePath, bool noLink)
+{
+    close();
+    if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
+        return EINVAL;
+    const int fd = ::open(absolutePath.constData(), noLink ? kFolderFlags : kFolderFlags & ~O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    return adopt(fd);
+}
+
 int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name)
 {
     if (&parent == this)
         return EINVAL;
+    return openChildAt(parent.fd(), name);
+}
+
+int FolderHandle::openChildAt(int parentFd, const QByteArray& name)
+{
+    if (parentFd == fd_ && parentFd >= 0)
+        return EINVAL;
     close();
-    if (!parent.isOpen())
+    if (parentFd < 0)
         return EBADF;
     if (!isPlainComponent(name) || name.contains('/'))
         return EINVAL;
-    const int fd = ::openat(parent.fd(), name.constData(), kFolderFlags);
+    const int fd = ::openat(parentFd, name.constData(), kFolderFlags);
     if (fd < 0)
         return errno;
     return adopt(fd);
+}
+
+int FolderHandle::statSelf(struct stat* st) const
+{
+    if (!isOpen())
+        return EBADF;
+    return ::fstat(fd_, st) == 0 ? 0 : errno;
+}
+
+int FolderHandle::setMode(mode_t mode) const
+{
+    if (!isOpen())
+        return EBADF;
+    return ::fchmod(fd_, mode) == 0 ? 0 : errno;
 }
 
 int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink) const

@@ -29,8 +29,14 @@ public:
     // a folder whose identity the caller checks against one recorded earlier, or a plain lookup. Opened
     // for the calls on its entries only (it cannot be listed).
     int openFollowing(const QByteArray& absolutePath);
+    // Opens the folder at an absolute path looked up as a path lookup does, except that with noLink its
+    // last component must be the folder itself, never a link (ELOOP or ENOTDIR then). Unlike
+    // openFollowing, the folder can be listed and its own mode set.
+    int openPath(const QByteArray& absolutePath, bool noLink);
     // Opens the real folder `name` inside an open folder, never through a link.
     int openChild(const FolderHandle& parent, const QByteArray& name);
+    // The same inside a folder that the caller holds open by its descriptor.
+    int openChildAt(int parentFd, const QByteArray& name);
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -39,6 +45,10 @@ public:
     ino_t inode() const { return inode_; }
 
     void close();
+
+    // ---- The open folder itself, through its descriptor. 0 or an errno value; EBADF when not open.
+    int statSelf(struct stat* st) const;
+    int setMode(mode_t mode) const;
 
     // ---- The entries of the open folder, each by its name (one valid entry name, never a path). Each
     // answers 0 or an errno value; EBADF when the folder is not open. A link is never followed unless

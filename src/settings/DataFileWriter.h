@@ -1,7 +1,10 @@
 #pragma once
 // Writes the program's data files whole and safely: a temporary file beside the old one renamed over
-// it, never through a symbolic link, in a data folder made again when it is missing. What the files
-// hold, and telling the user about a failure, is the caller's business.
+// it, never through a symbolic link, in a data folder made again when it is missing and opened once, so
+// that the folder checked is the folder written in. What the files hold, and telling the user about a
+// failure, is the caller's business.
+
+#include "FolderHandle.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,17 +17,25 @@ struct WriteOutcome
     QString errorString;
 };
 
-// Makes the data folder when it is missing. In administrator mode the folder must be a folder of its
-// own (not a link), owned by the effective user and writable by nobody else, so that no one else can
-// put a link in it.
-WriteOutcome prepareDataFolder(const QString& folder, bool administrator);
+class DataFolderWriter
+{
+public:
+    // Makes the data folder when it is missing and opens it. In administrator mode the folder must be a
+    // folder of its own (not a link), owned by the effective user and writable by nobody else, so that
+    // no one else can put a link in it.
+    WriteOutcome open(const QString& folder, bool administrator);
 
-// Writes bytes as the file `name` of `folder`. A crash, a kill or a full disk leaves the old file. A
-// symbolic link in the file's place is replaced by the new file; what it pointed to is left alone.
-WriteOutcome writeFileWhole(const QString& folder, const QString& name, const QByteArray& bytes);
+    // Writes bytes as the file `name` of the folder. A crash, a kill or a full disk leaves the old file.
+    // A symbolic link in the file's place is replaced by the new file; what it pointed to is left alone.
+    WriteOutcome writeFileWhole(const QString& name, const QByteArray& bytes) const;
 
-// Keeps the file `name` of `folder` as `name` + ".bak", replacing an older one; nothing to do when the
-// file is missing. The old file itself stays in place.
-WriteOutcome keepBackup(const QString& folder, const QString& name);
+    // Keeps the file `name` as `name` + ".bak", replacing an older one; nothing to do when the file is
+    // missing. The old file itself stays in place.
+    WriteOutcome keepBackup(const QString& name) const;
+
+private:
+    QString folder_;
+    Platform::FolderHandle handle_;
+};
 
 } // namespace Settings

@@ -89,17 +89,18 @@ SaveResult saveSettings(const QString& dataFolder, const SettingsModel& model, c
 {
     SaveResult r;
     const QString name = settingsFileName();
-    WriteOutcome step = prepareDataFolder(dataFolder, options.administrator);
+    DataFolderWriter folder;
+    WriteOutcome step = folder.open(dataFolder, options.administrator);
     if (!step.ok) {
         r.status = SaveStatus::FolderUnavailable;
     } else {
         if (options.keepBackup) {
-            step = keepBackup(dataFolder, name);
+            step = folder.keepBackup(name);
             if (!step.ok)
                 r.status = SaveStatus::BackupFailed;
         }
         if (step.ok) {
-            step = writeFileWhole(dataFolder, name, writeSettings(model));
+            step = folder.writeFileWhole(name, writeSettings(model));
             r.status = step.ok ? SaveStatus::Written : SaveStatus::WriteFailed;
         }
     }

@@ -1,5 +1,6 @@
 #include "tst_settings.h"
 
+#include "DataFileWriter.h"
 #include "Fakes.h"
 #include "FnctsState.h"
 #include "SettingsFile.h"
@@ -11,7 +12,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Settings;
@@ -358,4 +361,44 @@ void TestSettings::administratorRefusesUnsafeFolder()
         QCOMPARE(r.status, SaveStatus::FolderUnavailable);
         QCOMPARE(tree.read("real/" + kFile), QByteArray("old\n"));
     }
+}
+
+void TestSettings::writerKeepsToTheFolderItChecked_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::newRow("administrator") << true;
+    QTest::newRow("user") << false;
+}
+
+// The folder is checked when it is opened; one swapped in under its name afterwards gets nothing.
+void TestSettings::writerKeepsToTheFolderItChecked()
+{
+    QFETCH(bool, administrator);
+    TempTree tree;
+    tree.folder("Datas");
+    tree.file("Datas/" + kFile, "old\n");
+    DataFolderWriter writer;
+    const WriteOutcome opened = writer.open(folderOf(tree, "Datas"), administrator);
+    QVERIFY2(opened.ok, qPrintable(opened.errorString));
+
+    QCOMPARE(::rename(tree.path("Datas").constData(), tree.path("checked").constData()), 0);
+    tree.folder("elsewhere");
+    tree.symlink("Datas", tree.path("elsewhere"));
+    QVERIFY(writer.keepBackup(QString::fromLatin1(kFile)).ok);
+    QVERIFY(writer.writeFileWhole(QString::fromLatin1(kFile), "new\n").ok);
+
+    QCOMPARE(tree.read("checked/" + kFile), QByteArray("new\n"));
+    QCOMPARE(tree.read("checked/" + kFile + ".bak"), QByteArray("old\n"));
+    QVERIFY(namesIn(tree, "elsewhere").isEmpty());
+}
+
+void TestSettings::administratorFolderMadeWhateverTheUmask()
+{
+    TempTree tree;
+    const mode_t previous = ::umask(077);
+    const SaveResult r =
+        saveSettings(folderOf(tree, "Datas"), SettingsTest::sampleModel(), SaveOptions{true, false});
+    ::umask(previous);
+    QVERIFY2(r.ok(), qPrintable(r.errorString));
+    QCOMPARE(tree.mode("Datas") & 07777, 0755);
 }

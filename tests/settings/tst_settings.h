@@ -82,6 +82,9 @@ private Q_SLOTS:
     void saveNeverWritesThroughALink();
     void administratorRefusesUnsafeFolder_data();
     void administratorRefusesUnsafeFolder();
+    void writerKeepsToTheFolderItChecked_data();
+    void writerKeepsToTheFolderItChecked();
+    void administratorFolderMadeWhateverTheUmask();
 
     // Sound volume and list length (tst_volume.cpp).
     void volumeStartsAtZero();

@@ -7,12 +7,8 @@
 #include "Dialogs.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FolderHandle.h"
 #include "Seams.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace MainWindow {
 
@@ -37,46 +33,7 @@ QString failureMessage()
         "Preferences folder.");
 }
 
-// Opens the folder without following a link in its place and brings its rights to 0755 when it was just
-// made (the umask may have taken some away). The status read through the open descriptor, so the folder
-// checked is the folder opened.
-Platform::FileStatus openedFolderStatus(const QByteArray& path, bool justMade)
-{
-    Platform::FileStatus st;
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        st.error = errno;
-        // A link in the folder's place: report it as the link it is.
-        struct stat lst;
-        if (::lstat(path.constData(), &lst) == 0) {
-            st.exists = true;
-            st.isSymlink = S_ISLNK(lst.st_mode);
-        }
-        return st;
-    }
-    if (justMade)
-        ::fchmod(fd, 0755);
-    struct stat fst;
-    if (::fstat(fd, &fst) == 0) {
-        st.exists = true;
-        st.isFolder = S_ISDIR(fst.st_mode);
-        st.mode = fst.st_mode & 07777;
-        st.uid = fst.st_uid;
-        st.gid = fst.st_gid;
-    } else {
-        st.error = errno;
-    }
-    ::close(fd);
-    return st;
-}
-
 } // namespace
-
-bool machineFolderSafe(const Platform::FileStatus& status, quint32 effectiveUid)
-{
-    return status.exists && status.isFolder && !status.isSymlink && status.uid == effectiveUid &&
-           (status.mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 bool DataFolderSetup::DefDossPref(bool normal, const std::function<void()>& tint)
 {
@@ -118,11 +75,8 @@ bool DataFolderSetup::adminFolder(const Platform::FileItem& machineData)
     if (machineData.isNull() || !machineData.isFolder())
         return false;
     const Platform::FileItem folder = machineData.child(QByteArray(Fncts::DataFolderName));
-    bool justMade = false;
-    if (!folder.exists())
-        justMade = ::mkdir(folder.path().constData(), 0755) == 0;
-    const Platform::FileStatus st = openedFolderStatus(folder.path(), justMade);
-    if (!machineFolderSafe(st, ::geteuid()))
+    Platform::FolderHandle opened;
+    if (Platform::openDataFolder(folder, true, &opened) != 0)
         return false;
     Fncts::DossierPref = folder;
     return true;

@@ -9,10 +9,6 @@
 
 namespace MainWindow {
 
-// The machine-wide data folder may be used: a real folder (never a link), owned by the effective user
-// and writable by nobody else.
-bool machineFolderSafe(const Platform::FileStatus& status, quint32 effectiveUid);
-
 class DataFolderSetup
 {
 public:

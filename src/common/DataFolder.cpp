@@ -7,13 +7,9 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
-#include "FolderEntries.h"
+#include "ItemCopy.h"
 
 #include <cerrno>
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Fncts {
 
@@ -45,7 +41,8 @@ FileItem resolvedChild(const FileItem& folder, const QByteArray& name)
 
 int makeFolder(const FileItem& folder)
 {
-    return ::mkdir(folder.path().constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+    const int err = folder.createFolder(0700);
+    return err == EEXIST ? 0 : err;
 }
 
 int makeFolderWithParents(const FileItem& folder)
@@ -57,107 +54,16 @@ int makeFolderWithParents(const FileItem& folder)
     return makeFolder(folder);
 }
 
-int copyTree(int fromDir, int toDir, const QByteArray& name);
-
-int copyContents(int from, int to)
-{
-    QList<QByteArray> names;
-    if (const int err = Platform::folderEntryNames(from, &names))
-        return err;
-    for (const QByteArray& n : std::as_const(names)) {
-        if (const int err = copyTree(from, to, n))
-            return err;
-    }
-    return 0;
-}
-
-int copyFile(int fromDir, int toDir, const QByteArray& name, const struct stat& st)
-{
-    const int in = ::openat(fromDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    const int out = ::openat(toDir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             st.st_mode & 0777);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return err;
-    }
-    int err = 0;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : 0;
-            break;
-        }
-        if (::write(out, buf, size_t(n)) != n) {
-            err = errno ? errno : EIO;
-            break;
-        }
-    }
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-    if (::close(out) != 0 && err == 0)
-        err = errno;
-    ::close(in);
-    return err;
-}
-
-// Copies one entry, links as links, keeping modes and modification dates of files.
-int copyTree(int fromDir, int toDir, const QByteArray& name)
-{
-    struct stat st;
-    if (::fstatat(fromDir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (S_ISLNK(st.st_mode)) {
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlinkat(fromDir, name.constData(), target.data(), size_t(target.size()));
-        if (n < 0)
-            return errno;
-        target.truncate(n);
-        return ::symlinkat(target.constData(), toDir, name.constData()) == 0 ? 0 : errno;
-    }
-    if (S_ISREG(st.st_mode))
-        return copyFile(fromDir, toDir, name, st);
-    if (!S_ISDIR(st.st_mode))
-        return 0;
-    if (::mkdirat(toDir, name.constData(), st.st_mode & 0777) != 0)
-        return errno;
-    const int from = ::openat(fromDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int to = ::openat(toDir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int err = from < 0 || to < 0 ? errno : copyContents(from, to);
-    if (from >= 0)
-        ::close(from);
-    if (to >= 0)
-        ::close(to);
-    return err;
-}
-
 // Moves the item (a link as itself) into the folder under its own name, never replacing anything.
 // Between two file systems the item is copied, then the original deleted.
 int moveInto(const FileItem& item, const FileItem& folder)
 {
-    const int from = ::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (from < 0)
-        return errno;
-    const int to = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (to < 0) {
-        const int err = errno;
-        ::close(from);
-        return err;
-    }
-    const QByteArray name = item.nameBytes();
-    int err = ::renameat2(from, name.constData(), to, name.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    int err = Platform::moveItemInto(item, folder);
     if (err == EXDEV) {
-        err = copyTree(from, to, name);
+        err = Platform::copyItem(item, folder);
         if (err == 0 && RemoveFileOrFolder(item, false))
             err = EIO;
     }
-    ::close(from);
-    ::close(to);
     return err;
 }
 
@@ -227,12 +133,8 @@ bool DefDossAppDataPref()
 
 FileItem RetDossCetApp()
 {
-    QByteArray exe(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
-    if (n <= 0)
-        return {};
-    exe.truncate(n);
-    return FileItem(exe).parent();
+    const QByteArray exe = FileItem(QByteArrayLiteral("/proc/self/exe")).linkTarget();
+    return exe.isEmpty() ? FileItem() : FileItem(exe).parent();
 }
 
 QString TypeCompil(const QString& middle)

@@ -10,9 +10,7 @@
 #include <QList>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Fncts {
 
@@ -33,24 +31,23 @@ public:
             return true;
         const QByteArray name = item.nameBytes();
         struct stat st;
-        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? false : failure();
+        if (const int err = Platform::entryStatusAt(parent, name, &st))
+            return err == ENOENT ? false : failure();
+        const bool isFolder = S_ISDIR(st.st_mode);
         bool left = false;
-        if (S_ISDIR(st.st_mode)) {
-            const int fd =
-                ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
+        if (isFolder) {
+            Platform::FolderHandle folder;
+            if (folder.openChildAt(parent, name) != 0)
                 return failure();
-            const int contents = removeContents(fd, item);
-            ::close(fd);
+            const int contents = removeContents(folder.fd(), item);
+            folder.close();
             if (contents < 0)
                 return true;
             left = contents > 0;
         }
-        if (::unlinkat(parent, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
-            errno != ENOENT)
+        if (const int err = Platform::removeEntryAt(parent, name, isFolder); err != 0 && err != ENOENT)
             return failure();
-        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (Platform::entryExistsAt(parent, name))
             return true;
         notify(item);
         return left;
@@ -68,12 +65,11 @@ private:
         }
         bool left = false;
         for (const QByteArray& name : std::as_const(files)) {
-            if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
+            if (const int err = Platform::removeEntryAt(fd, name, false); err != 0 && err != ENOENT) {
                 failure();
                 return -1;
             }
-            struct stat st;
-            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (Platform::entryExistsAt(fd, name))
                 left = true;
             else
                 notify(folder.child(name));
@@ -93,8 +89,7 @@ private:
             return false;
         for (const QByteArray& n : std::as_const(names)) {
             struct stat st;
-            const bool isFolder =
-                ::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            const bool isFolder = Platform::entryStatusAt(fd, n, &st) == 0 && S_ISDIR(st.st_mode);
             (isFolder ? folders : files)->append(n);
         }
         return true;

@@ -1,9 +1,12 @@
 #include "FolderEntries.h"
 
+#include "FileItem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -36,6 +39,26 @@ int folderEntryNames(int folderFd, QList<QByteArray>* names)
     }
     std::sort(names->begin(), names->end());
     return 0;
+}
+
+int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st)
+{
+    if (!isValidEntryName(name))
+        return EINVAL;
+    return ::fstatat(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+bool entryExistsAt(int folderFd, const QByteArray& name)
+{
+    struct stat st;
+    return entryStatusAt(folderFd, name, &st) == 0;
+}
+
+int removeEntryAt(int folderFd, const QByteArray& name, bool folder)
+{
+    if (!isValidEntryName(name))
+        return EINVAL;
+    return ::unlinkat(folderFd, name.constData(), folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
 }
 
 } // namespace Platform

@@ -1,14 +1,24 @@
 #pragma once
-// Reads the entry names of a folder already opened by the caller, so that every walk and deletion sees
-// a folder's content the same way: by descriptor, never through a path that could change meanwhile.
+// Reads and removes the entries of a folder already opened by the caller, so that every walk and deletion
+// sees a folder's content the same way: by descriptor, never through a path that could change meanwhile.
 
 #include <QByteArray>
 #include <QList>
+
+#include <sys/stat.h>
 
 namespace Platform {
 
 // The names in the open folder, "." and ".." left out, in byte order; the descriptor stays open and
 // usable. 0 or an errno value (names is then empty).
 int folderEntryNames(int folderFd, QList<QByteArray>* names);
+
+// The status of the entry `name` of the open folder, a link's own (never followed). 0 or an errno value.
+int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st);
+// Whether the open folder holds an entry of that name, a dangling link included.
+bool entryExistsAt(int folderFd, const QByteArray& name);
+// Removes the entry `name` of the open folder: an empty folder with folder, anything else but a folder
+// without. 0 or an errno value.
+int removeEntryAt(int folderFd, const QByteArray& name, bool folder);
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -302,6 +303,20 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
     if (made)
         *made = destinationFolder.child(name);
     return 0;
+}
+
+int moveItemInto(const FileItem& item, const FileItem& destinationFolder)
+{
+    if (!item.hasParent() || destinationFolder.isNull())
+        return EINVAL;
+    Fd from(::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (from.fd < 0)
+        return errno;
+    Fd to(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (to.fd < 0)
+        return errno;
+    const QByteArray name = item.nameBytes();
+    return ::renameat2(from.fd, name.constData(), to.fd, name.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
 } // namespace Platform

@@ -5,13 +5,11 @@
 #include "Digests.h"
 #include "FnctsFiles.h"
 #include "FnctsText.h"
+#include "FolderHandle.h"
 
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Checksums {
 
@@ -23,31 +21,14 @@ const QString kSuffix = QStringLiteral("-cs.txt");
 constexpr qsizetype kReadLimit = 1 << 20;
 
 // The file's bytes, never through a link and only from a regular file.
-std::optional<QByteArray> readChecksumFile(const QByteArray& path)
+std::optional<QByteArray> readChecksumFile(const Platform::FileItem& file)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    Platform::FolderHandle folder;
+    if (!file.hasParent() || folder.openFollowing(file.parent().path()) != 0)
         return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kReadLimit) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || data.size() + n > kReadLimit) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buf, n);
-    }
-    if (::close(fd) != 0)
+    int error = 0;
+    QByteArray data = Platform::readWholeFileAt(folder.fd(), file.nameBytes(), &error, kReadLimit);
+    if (error != 0)
         return std::nullopt;
     return data;
 }
@@ -156,7 +137,7 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             }
             continue;
         }
-        const std::optional<QByteArray> bytes = readChecksumFile(file.path());
+        const std::optional<QByteArray> bytes = readChecksumFile(file);
         if (!bytes) {
             line(FileMark::Unreadable);
             continue;

@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "FnctsText.h"
+#include "SequentialFile.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -11,11 +12,8 @@
 #include <array>
 #include <barrier>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace Checksums {
@@ -108,27 +106,18 @@ private:
 constexpr qint64 kReadError = -1;
 constexpr qint64 kStopped = -2;
 
-qint64 readBlock(int fd, QByteArray& buffer, const std::atomic<bool>* stop)
+qint64 readBlock(Platform::SequentialFile& file, QByteArray& buffer, const std::atomic<bool>* stop)
 {
     if (stop && stop->load(std::memory_order_relaxed))
         return kStopped;
-    qsizetype done = 0;
-    while (done < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + done, size_t(buffer.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return kReadError;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    const qint64 n = file.read(buffer.data(), buffer.size());
+    return n < 0 ? kReadError : n;
 }
 
 // One thread per digest beside the reader, so that the slowest digest sets the pace instead of their sum;
 // two buffers, so that the next block is read while the digests work on this one.
-qint64 runSideBySide(int fd, std::vector<Hasher>& hashers, const std::atomic<bool>* stop)
+qint64 runSideBySide(Platform::SequentialFile& file, std::vector<Hasher>& hashers,
+                     const std::atomic<bool>* stop)
 {
     std::array<QByteArray, 2> buffers{QByteArray(kBlock, Qt::Uninitialized),
                                       QByteArray(kBlock, Qt::Uninitialized)};
@@ -147,25 +136,25 @@ qint64 runSideBySide(int fd, std::vector<Hasher>& hashers, const std::atomic<boo
                 sync.arrive_and_wait();
             }
         });
-    lengths[0] = readBlock(fd, buffers[0], stop);
+    lengths[0] = readBlock(file, buffers[0], stop);
     qint64 last = lengths[0];
     for (size_t k = 0;; ++k) {
         sync.arrive_and_wait();
         last = lengths[k % 2];
         if (last <= 0)
             break;
-        lengths[(k + 1) % 2] = readBlock(fd, buffers[(k + 1) % 2], stop);
+        lengths[(k + 1) % 2] = readBlock(file, buffers[(k + 1) % 2], stop);
         sync.arrive_and_wait();
     }
     threads.clear();
     return last;
 }
 
-qint64 runInline(int fd, Hasher& hasher, const std::atomic<bool>* stop)
+qint64 runInline(Platform::SequentialFile& file, Hasher& hasher, const std::atomic<bool>* stop)
 {
     QByteArray buffer(kBlock, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = readBlock(fd, buffer, stop);
+        const qint64 n = readBlock(file, buffer, stop);
         if (n <= 0)
             return n;
         hasher.update(buffer.constData(), size_t(n));
@@ -227,16 +216,9 @@ DigestResult digestFile(const QByteArray& path, const QList<DigestKind>& kinds, 
     result.hex = QStringList(kinds.size());
     if (path.isEmpty() || kinds.isEmpty())
         return result;
-    // Non-blocking so that a FIFO in the file's place cannot hang the worker; only a regular file is read.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    Platform::SequentialFile file;
+    if (file.open(path) != 0)
         return result;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return result;
-    }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     QList<DigestKind> unique;
     for (DigestKind k : kinds)
@@ -248,8 +230,8 @@ DigestResult digestFile(const QByteArray& path, const QList<DigestKind>& kinds, 
         hashers.emplace_back(k);
 
     const qint64 end =
-        hashers.size() == 1 ? runInline(fd, hashers.front(), stop) : runSideBySide(fd, hashers, stop);
-    ::close(fd);
+        hashers.size() == 1 ? runInline(file, hashers.front(), stop) : runSideBySide(file, hashers, stop);
+    file.close();
     if (end == kStopped) {
         result.status = ReadStatus::Stopped;
         return result;

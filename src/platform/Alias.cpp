@@ -1,7 +1,12 @@
 #include "Alias.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -20,6 +25,63 @@ int makeSymlink(const FileItem& target, const FileItem& folder, const QByteArray
     if (err == 0 && made)
         *made = folder.child(name);
     return err;
+}
+
+namespace {
+
+bool isLinkAt(int fd, const QByteArray& name)
+{
+    struct stat st;
+    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+} // namespace
+
+LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+{
+    if (!isValidEntryName(name) || targetPath.isEmpty() || targetPath.contains('\0'))
+        return LinkReplacement::NotMade;
+    if (!isLinkAt(folderFd, name))
+        return LinkReplacement::NotALink;
+    QByteArray temp;
+    bool made = false;
+    for (int attempt = 0; attempt < 8 && !made; ++attempt) {
+        temp = ".vorthanel-alias-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        made = ::symlinkat(targetPath.constData(), folderFd, temp.constData()) == 0;
+        if (!made && errno != EEXIST)
+            return LinkReplacement::NotMade;
+    }
+    if (!made)
+        return LinkReplacement::NotMade;
+    // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
+    if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
+        if (isLinkAt(folderFd, temp)) {
+            ::unlinkat(folderFd, temp.constData(), 0);
+            return LinkReplacement::Replaced;
+        }
+        ::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
+        ::unlinkat(folderFd, temp.constData(), 0);
+        return LinkReplacement::NotALink;
+    }
+    // A file system that cannot swap: rename over the name, only while it still holds a link.
+    const int swapError = errno;
+    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) && isLinkAt(folderFd, name) &&
+        ::renameat(folderFd, temp.constData(), folderFd, name.constData()) == 0)
+        return LinkReplacement::Replaced;
+    ::unlinkat(folderFd, temp.constData(), 0);
+    return LinkReplacement::NotALink;
+}
+
+QByteArray canonicalPath(const QByteArray& path)
+{
+    if (path.isEmpty() || path.contains('\0'))
+        return {};
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray out(real);
+    std::free(real);
+    return out;
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 // Aliases as symbolic links: making one makes an absolute link in a folder, never replacing an item;
-// resolving one is FileItem::resolved() (the target, or null when it is missing).
+// replacing one swaps a new link in for the old; resolving one is FileItem::resolved() (the target, or
+// null when it is missing), and a whole path resolves with canonicalPath.
 
 #include "FileItem.h"
 
@@ -10,5 +11,18 @@ namespace Platform {
 // when the name is taken (nothing is replaced), EINVAL for a bad name or a null item.
 int makeSymlink(const FileItem& target, const FileItem& folder, const QByteArray& name,
                 FileItem* made = nullptr);
+
+// How replacing a link ended.
+enum class LinkReplacement { Replaced, NotALink, NotMade };
+
+// Puts a new link to targetPath in place of the link `name` of the open folder: the new link is made
+// under a temporary name beside it and swapped in, so the name always holds one link or the other. Only
+// a link is ever replaced: a file or folder found there stays as it is (NotALink). NotMade when the new
+// link could not be made; the old one stays.
+LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath);
+
+// The path with every link on the way resolved, as targets that links resolve to are written; empty when
+// it leads nowhere.
+QByteArray canonicalPath(const QByteArray& path);
 
 } // namespace Platform

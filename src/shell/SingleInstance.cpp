@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "DocumentHandOver.h"
+#include "FileItem.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <csignal>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -89,7 +89,7 @@ QString SingleInstance::socketPathFor(const QByteArray& runtimeDir, const QByteA
     } else if (tempDir.startsWith('/')) {
         folder = tempDir + "/vorthanel-" + uidText;
         // An existing entry of that name is used only when it passes the check below.
-        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        if (const int err = Platform::FileItem(folder).createFolder(0700); err != 0 && err != EEXIST)
             return {};
         if (!isPrivateFolder(folder, uid))
             return {};
@@ -104,12 +104,10 @@ QString SingleInstance::socketPathFor(const QByteArray& runtimeDir, const QByteA
 
 bool SingleInstance::isPrivateFolder(const QByteArray& path, uid_t uid)
 {
-    struct stat st
-    {
-    };
-    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
+    if (path.isEmpty())
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+    const Platform::FileStatus st = Platform::FileItem(path).status();
+    return st.isFolder && st.uid == uid && (st.mode & 077) == 0;
 }
 
 std::optional<uid_t> SingleInstance::peerUid(qintptr descriptor)

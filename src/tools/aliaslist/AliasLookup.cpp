@@ -24,7 +24,7 @@ Platform::FileItem GetSsElt(const Platform::FolderHandle& root, const Platform::
         item = item.child(names->at(i));
     }
     struct stat st;
-    if (::fstatat(folder->fd(), names->constLast().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (folder->statEntry(names->constLast(), &st) != 0)
         return {};
     return item.child(names->constLast());
 }

@@ -88,8 +88,8 @@ private:
             if (stop_)
                 break;
             struct stat st;
-            if (::fstatat(handle.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno == ENOENT)
+            if (const int err = handle.statEntry(name, &st)) {
+                if (err == ENOENT)
                     continue; // gone since the folder was read
                 log(in_.memorise ? "M1" : "R1", {colon(folder)});
                 break;
@@ -217,48 +217,7 @@ private:
     JobResult result_;
 };
 
-bool isLinkAt(int fd, const QByteArray& name)
-{
-    struct stat st;
-    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-}
-
 } // namespace
-
-ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
-{
-    if (!Platform::isValidEntryName(name) || targetPath.isEmpty() || targetPath.contains('\0'))
-        return ReplaceOutcome::NotMade;
-    if (!isLinkAt(folderFd, name))
-        return ReplaceOutcome::NotALink;
-    QByteArray temp;
-    bool made = false;
-    for (int attempt = 0; attempt < 8 && !made; ++attempt) {
-        temp = ".vorthanel-alias-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        made = ::symlinkat(targetPath.constData(), folderFd, temp.constData()) == 0;
-        if (!made && errno != EEXIST)
-            return ReplaceOutcome::NotMade;
-    }
-    if (!made)
-        return ReplaceOutcome::NotMade;
-    // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
-    if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-        if (isLinkAt(folderFd, temp)) {
-            ::unlinkat(folderFd, temp.constData(), 0);
-            return ReplaceOutcome::Replaced;
-        }
-        ::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
-        ::unlinkat(folderFd, temp.constData(), 0);
-        return ReplaceOutcome::NotALink;
-    }
-    // A file system that cannot swap: rename over the name, only while it still holds a link.
-    const int swapError = errno;
-    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) && isLinkAt(folderFd, name) &&
-        ::renameat(folderFd, temp.constData(), folderFd, name.constData()) == 0)
-        return ReplaceOutcome::Replaced;
-    ::unlinkat(folderFd, temp.constData(), 0);
-    return ReplaceOutcome::NotALink;
-}
 
 JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic<bool>& stop)
 {

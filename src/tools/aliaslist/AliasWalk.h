@@ -5,6 +5,7 @@
 // given callback, polls the stop flag, and returns the recorded lines and the error log; it never
 // touches a widget.
 
+#include "Alias.h"
 #include "FileItem.h"
 
 #include <QString>
@@ -38,13 +39,11 @@ using AskFunction = std::function<Answer(const QString& detail)>;
 
 JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic<bool>& stop);
 
-// How replacing a link ended.
-enum class ReplaceOutcome { Replaced, NotALink, NotMade };
-
-// Puts a new link to targetPath in place of the link `name` of the open folder: the new link is made
-// under a temporary name beside it and swapped in, so the name always holds one link or the other. Only
-// a link is ever replaced: a file or folder found there stays as it is (NotALink). NotMade when the new
-// link could not be made; the old one stays.
-ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath);
+// Replacing a listed link is the platform's.
+using ReplaceOutcome = Platform::LinkReplacement;
+inline ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+{
+    return Platform::replaceLinkAt(folderFd, name, targetPath);
+}
 
 } // namespace AliasList

@@ -1,5 +1,6 @@
 #include "WinAlDoss.h"
 
+#include "Alias.h"
 #include "AliasListFile.h"
 #include "AliasWindowRules.h"
 #include "App.h"
@@ -78,12 +79,8 @@ FileItem RetDefDoss(const FileItem& item)
 // The folder by its canonical path, so that the targets that links resolve to compare with it.
 FileItem canonicalFolder(const FileItem& folder)
 {
-    char* real = ::realpath(folder.path().constData(), nullptr);
-    if (!real)
-        return folder;
-    const FileItem out{QByteArray(real)};
-    std::free(real);
-    return out;
+    const QByteArray real = Platform::canonicalPath(folder.path());
+    return real.isEmpty() ? folder : FileItem(real);
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& caption)

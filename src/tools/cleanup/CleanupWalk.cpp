@@ -1,5 +1,6 @@
 #include "CleanupWalk.h"
 
+#include "Alias.h"
 #include "ColonPath.h"
 #include "FnctsDelete.h"
 #include "FnctsState.h"
@@ -57,10 +58,9 @@ public:
         QByteArray root = input_.rootPath;
         const qsizetype slash = root.lastIndexOf('/');
         if (slash > 0) {
-            if (char* real = ::realpath(root.left(slash).constData(), nullptr)) {
-                root = QByteArray(real) + root.mid(slash);
-                std::free(real);
-            }
+            const QByteArray real = Platform::canonicalPath(root.left(slash));
+            if (!real.isEmpty())
+                root = real + root.mid(slash);
         }
         QList<PendingFolder> stack{PendingFolder{nullptr, {}, root, input_.rootColon}};
         while (!stack.isEmpty()) {
@@ -100,8 +100,8 @@ private:
             if (Fncts::ArretUrg.load())
                 break;
             struct stat st;
-            if (::fstatat(folder->fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno == ENOENT)
+            if (const int err = folder->statEntry(name, &st)) {
+                if (err == ENOENT)
                     continue;
                 log(QStringLiteral("E1"), colon + QLatin1Char(':'));
                 break;

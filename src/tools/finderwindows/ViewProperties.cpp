@@ -51,7 +51,7 @@ bool holdsOnlyFolders(int folderFd)
         if (name.startsWith('.'))
             continue;
         struct stat st;
-        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        if (Platform::entryStatusAt(folderFd, name, &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
         any = true;
     }

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "Alias.h"
 #include "ComposedTexts.h"
 #include "DataFolders.h"
 #include "DevCheck.h"
@@ -60,7 +61,13 @@ int moveInto(const FileItem& item, const FileItem& folder)
 {
     int err = Platform::moveItemInto(item, folder);
     if (err == EXDEV) {
-        err = Platform::copyItem(item, folder);
+        // The copier refuses links above the source; the data folders are the user's own, so a linked
+        // home is resolved first rather than refused.
+        const QByteArray from = Platform::canonicalPath(item.parent().path());
+        const QByteArray to = Platform::canonicalPath(folder.path());
+        if (from.isEmpty() || to.isEmpty())
+            return ENOENT;
+        err = Platform::copyItem(FileItem(from).child(item.nameBytes()), FileItem(to));
         if (err == 0 && RemoveFileOrFolder(item, false))
             err = EIO;
     }

@@ -13,13 +13,13 @@ if(VORTHANEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Precompiled headers: the Qt headers dominate every translation unit. Each library precompiles its own set
-# (their Qt modules, hence their definitions, differ); the tests of a folder share one.
+# Precompiled headers: the Qt headers dominate every library unit, and each library precompiles its own set
+# (their Qt modules, hence their definitions, differ). Tests have none: loading a set as large as theirs
+# costs a test unit about as much as parsing the headers it replaces.
 set(VORTHANEL_PCH_CORE <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QSet> <QString> <QStringList>
                        <QVariant> <algorithm> <functional> <memory> <optional>)
 set(VORTHANEL_PCH_WIDGETS ${VORTHANEL_PCH_CORE} <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
                           <QPushButton> <QTimer> <QWidget>)
-set(VORTHANEL_PCH_TESTS ${VORTHANEL_PCH_WIDGETS} <QSignalSpy> <QTest>)
 
 # A widget-free library for one src/ folder.
 function(vorthanel_logic_library name)
@@ -50,17 +50,6 @@ function(vorthanel_test name)
   add_executable(${name} ${ARG_SOURCES})
   vorthanel_target_defaults(${name})
   target_link_libraries(${name} PRIVATE vorthanel_testsupport Qt6::Test ${ARG_LIBS})
-  # Qt's test module defines the test's folders, so the tests of one folder share one precompiled set.
-  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  string(MAKE_C_IDENTIFIER "${folder}" folder)
-  set(owner vorthanel_pch_${folder})
-  if(NOT TARGET ${owner})
-    add_executable(${owner} ${CMAKE_SOURCE_DIR}/tests/support/PchMain.cpp)
-    vorthanel_target_defaults(${owner})
-    target_link_libraries(${owner} PRIVATE vorthanel_testsupport)
-    target_precompile_headers(${owner} PRIVATE ${VORTHANEL_PCH_TESTS})
-  endif()
-  target_precompile_headers(${name} REUSE_FROM ${owner})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300

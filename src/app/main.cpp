@@ -1,15 +1,15 @@
 #include "App.h"
+#include "FileItem.h"
 #include "StartUp.h"
 #include "WinMain.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
     // Without TZ the C library checks /etc/localtime again at every local-time conversion, and the list
     // converts a date for every row: naming the file once makes those conversions twenty times faster.
-    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+    if (qEnvironmentVariableIsEmpty("TZ") && Platform::FileItem(QByteArrayLiteral("/etc/localtime")).exists())
         qputenv("TZ", ":/etc/localtime");
 
     QApplication app(argc, argv);

@@ -1,11 +1,17 @@
 #include "Translations.h"
 
+#include "FolderEntries.h"
+#include "FolderHandle.h"
+
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
+
+#include <sys/stat.h>
+#include <utility>
 
 namespace Shell {
 
@@ -41,10 +47,20 @@ QString chooseLanguage(const QStringList& uiLanguages, const QStringList& availa
 QStringList tableLanguagesIn(const QString& folder)
 {
     QStringList languages;
-    const QStringList files =
-        QDir(folder).entryList({kTablePrefix + QStringLiteral("*.qm")}, QDir::Files | QDir::Readable);
-    for (const QString& file : files)
+    Platform::FolderHandle dir;
+    QList<QByteArray> names;
+    if (dir.openPath(QFile::encodeName(folder), false) != 0 ||
+        Platform::folderEntryNames(dir.fd(), &names) != 0)
+        return languages;
+    for (const QByteArray& name : std::as_const(names)) {
+        const QString file = QFile::decodeName(name);
+        struct stat st;
+        if (!file.startsWith(kTablePrefix, Qt::CaseInsensitive) ||
+            !file.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive) ||
+            dir.statEntry(name, &st, true) != 0 || !S_ISREG(st.st_mode))
+            continue;
         languages.append(file.mid(kTablePrefix.size()).chopped(3).toLower());
+    }
     return languages;
 }
 

@@ -21,11 +21,18 @@ set(VORTHANEL_PCH_CORE <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject>
 set(VORTHANEL_PCH_WIDGETS ${VORTHANEL_PCH_CORE} <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
                           <QPushButton> <QTimer> <QWidget>)
 
+# Libraries compile their sources in batches: one parse of the shared headers per batch instead of per
+# file. Names at file scope must therefore differ across one library's files.
+function(vorthanel_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # A widget-free library for one src/ folder.
 function(vorthanel_logic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   vorthanel_target_defaults(${name})
+  vorthanel_unity(${name})
   target_precompile_headers(${name} PRIVATE ${VORTHANEL_PCH_CORE})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})

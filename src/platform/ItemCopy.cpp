@@ -16,7 +16,7 @@ namespace Platform {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kCopyFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Closes a descriptor on every way out.
 struct Fd
@@ -190,7 +190,7 @@ private:
 
     int copyFolder(int from, int to, const QByteArray& name, const struct stat& st)
     {
-        Fd in(::openat(from, name.constData(), kFolderFlags));
+        Fd in(::openat(from, name.constData(), kCopyFolderFlags));
         if (in.fd < 0)
             return errno;
         struct stat opened;
@@ -201,7 +201,7 @@ private:
         if (::mkdirat(to, name.constData(), 0700) != 0)
             return errno;
         created();
-        Fd out(::openat(to, name.constData(), kFolderFlags));
+        Fd out(::openat(to, name.constData(), kCopyFolderFlags));
         if (out.fd < 0)
             return errno;
         QList<QByteArray> names;
@@ -231,7 +231,7 @@ void removeMade(int folder, const QByteArray& name)
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if (S_ISDIR(st.st_mode)) {
-        Fd fd(::openat(folder, name.constData(), kFolderFlags));
+        Fd fd(::openat(folder, name.constData(), kCopyFolderFlags));
         if (fd.fd >= 0) {
             // A folder made read-only by the copy must take its entries' removal.
             ::fchmod(fd.fd, 0700);

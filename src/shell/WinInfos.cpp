@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr QSize kWindowSize(430, 480);
+constexpr QSize kInfosWindowSize(430, 480);
 const QColor kPaleFace(0xFF, 0xE8, 0xB8);
 const QColor kLinkBlue(0x00, 0x00, 0xFF);
 
@@ -162,7 +162,7 @@ WinInfos::WinInfos(QWidget* parent) : Fncts::MovableModalWindow(parent)
 {
     setObjectName(QStringLiteral("WinInfos"));
     setWindowTitle(Localisation::Menu_AppleApropos());
-    setFixedSize(kWindowSize);
+    setFixedSize(kInfosWindowSize);
     createControls();
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 const QSize kWindowSize(304, 228);
 
-QPointer<WinCalend> theInstance;
+QPointer<WinCalend> theWinCalend;
 DatePicker::DatePickerModel::Clock& clockSeam()
 {
     static DatePicker::DatePickerModel::Clock clock;
@@ -104,14 +104,14 @@ WinCalend::WinCalend(QWidget* parent) : Fncts::MovableModalWindow(parent), model
     setAttribute(Qt::WA_DeleteOnClose, false);
     Fncts::InstallWindowFrame();
     createControls();
-    theInstance = this;
+    theWinCalend = this;
 }
 
 WinCalend::~WinCalend() = default;
 
 WinCalend* WinCalend::instanceIfExists()
 {
-    return theInstance;
+    return theWinCalend;
 }
 
 void WinCalend::setClock(DatePicker::DatePickerModel::Clock clock)

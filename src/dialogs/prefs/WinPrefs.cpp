@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr QSize kWindowSize(540, 615);
+constexpr QSize kPrefsWindowSize(540, 615);
 constexpr QPoint kGroupOrigin(20, 14);
 
 QLabel* label(QWidget* parent, const char* name, const QRect& frame, const QString& text, Qt::Alignment align,
@@ -114,7 +114,7 @@ WinPrefs::WinPrefs(QWidget* parent) : Fncts::MovableModalWindow(parent)
 {
     setObjectName(QStringLiteral("WinPrefs"));
     setWindowTitle(Localisation::WinPref_Title());
-    setFixedSize(kWindowSize);
+    setFixedSize(kPrefsWindowSize);
     // The real font measuring, should no window have installed it yet.
     Fncts::InstallWindowFrame();
     createControls();

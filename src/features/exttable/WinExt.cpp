@@ -79,7 +79,7 @@ ExtWindow::WinExtPrefs& unboundPrefs()
     return prefs;
 }
 
-QPointer<WinExt>& theInstance()
+QPointer<WinExt>& theWinExt()
 {
     static QPointer<WinExt> w;
     return w;
@@ -89,14 +89,14 @@ QPointer<WinExt>& theInstance()
 
 WinExt* WinExt::get()
 {
-    if (!theInstance())
-        theInstance() = new WinExt();
-    return theInstance();
+    if (!theWinExt())
+        theWinExt() = new WinExt();
+    return theWinExt();
 }
 
 WinExt* WinExt::instanceIfExists()
 {
-    return theInstance();
+    return theWinExt();
 }
 
 WinExt::WinExt(QWidget* parent) : QDialog(parent)

@@ -38,7 +38,7 @@
 
 namespace {
 
-QPointer<WinFncts>& theInstance()
+QPointer<WinFncts>& theWinFncts()
 {
     static QPointer<WinFncts> w;
     return w;
@@ -83,12 +83,12 @@ SegmentedButton* windowSwitch()
 
 WinFncts* WinFncts::get()
 {
-    return Fncts::MakeOnce(theInstance(), [] { return new WinFncts(); });
+    return Fncts::MakeOnce(theWinFncts(), [] { return new WinFncts(); });
 }
 
 WinFncts* WinFncts::instanceIfExists()
 {
-    return theInstance();
+    return theWinFncts();
 }
 
 void WinFncts::showWindow()
@@ -243,7 +243,7 @@ void WinFncts::closeEvent(QCloseEvent* event)
         return;
     }
     // The next showing makes a new window, which runs its opening again.
-    theInstance() = nullptr;
+    theWinFncts() = nullptr;
     event->accept();
 }
 

@@ -19,20 +19,20 @@ namespace FileList {
 
 namespace {
 
-QPointer<WinMainFileList> theInstance;
+QPointer<WinMainFileList> theWinMainFileList;
 
 } // namespace
 
 WinMainFileList* WinMainFileList::installInto(WinMain* window)
 {
-    if (!theInstance)
-        theInstance = new WinMainFileList(window);
-    return theInstance;
+    if (!theWinMainFileList)
+        theWinMainFileList = new WinMainFileList(window);
+    return theWinMainFileList;
 }
 
 WinMainFileList* WinMainFileList::instanceIfExists()
 {
-    return theInstance;
+    return theWinMainFileList;
 }
 
 WinMainFileList::WinMainFileList(WinMain* window) : QObject(window), window_(window), controller_(*this)

@@ -6,7 +6,7 @@ namespace Rename {
 
 namespace {
 
-QString nfc(const QString& text)
+QString composed(const QString& text)
 {
     return text.normalized(QString::NormalizationForm_C);
 }
@@ -42,7 +42,7 @@ int CpterDeuxPt(int iNbre, const QString& text)
 
 QString GabaritNum::store(const QString& text)
 {
-    const QString t = nfc(text);
+    const QString t = composed(text);
     qsizetype f = t.indexOf(QLatin1Char(':'));
     int g = 0;
     if (f < 0)
@@ -74,7 +74,7 @@ QString GabaritNum::numbered(qint64 n, qint8 multiplier, qint32 addend) const
 QString MemPreSuffix(GabaritNum& store, const QString& ceTexte, qint64 indNbre, qint8 multiplier,
                      qint32 addend)
 {
-    const QString t = nfc(ceTexte);
+    const QString t = composed(ceTexte);
     if (t.isEmpty())
         return store.numbered(indNbre, multiplier, addend);
     switch (indNbre) {

@@ -34,7 +34,7 @@ namespace Rename {
 
 namespace {
 
-QPointer<WinMainRename> theInstance;
+QPointer<WinMainRename> theWinMainRename;
 
 FileList::FileListController* listController()
 {
@@ -53,14 +53,14 @@ void rewriteField(QLineEdit* field, const QString& text)
 
 WinMainRename* WinMainRename::installInto(WinMain* window)
 {
-    if (!theInstance)
-        theInstance = new WinMainRename(window);
-    return theInstance;
+    if (!theWinMainRename)
+        theWinMainRename = new WinMainRename(window);
+    return theWinMainRename;
 }
 
 WinMainRename* WinMainRename::instanceIfExists()
 {
-    return theInstance;
+    return theWinMainRename;
 }
 
 WinMainRename::WinMainRename(WinMain* window) : QObject(window), w_(window)

@@ -47,7 +47,7 @@ using Platform::FileItem;
 
 namespace {
 
-WinAlDoss*& theInstance()
+WinAlDoss*& theWinAlDoss()
 {
     static WinAlDoss* instance = nullptr;
     return instance;
@@ -101,12 +101,12 @@ void place(QWidget* w, const QRect& frame, Fncts::Locks locks)
 
 WinAlDoss* WinAlDoss::get()
 {
-    return Fncts::MakeOnce(theInstance(), [] { return new WinAlDoss(); });
+    return Fncts::MakeOnce(theWinAlDoss(), [] { return new WinAlDoss(); });
 }
 
 WinAlDoss* WinAlDoss::instanceIfExists()
 {
-    return theInstance();
+    return theWinAlDoss();
 }
 
 void WinAlDoss::showWindow()
@@ -117,8 +117,8 @@ void WinAlDoss::showWindow()
 
 WinAlDoss::~WinAlDoss()
 {
-    if (theInstance() == this)
-        theInstance() = nullptr;
+    if (theWinAlDoss() == this)
+        theWinAlDoss() = nullptr;
 }
 
 FileItem WinAlDoss::DossTalias()

@@ -38,7 +38,7 @@ namespace {
 constexpr QSize kDesignedSize(420, 400);
 constexpr int kCheckColumnWidth = 22;
 
-QPointer<WinClDoss>& theInstance()
+QPointer<WinClDoss>& theWinClDoss()
 {
     static QPointer<WinClDoss> w;
     return w;
@@ -168,12 +168,12 @@ void NamesListBox::dropEvent(QDropEvent* event)
 
 WinClDoss* WinClDoss::get()
 {
-    return Fncts::MakeOnce(theInstance(), [] { return new WinClDoss(); });
+    return Fncts::MakeOnce(theWinClDoss(), [] { return new WinClDoss(); });
 }
 
 WinClDoss* WinClDoss::instanceIfExists()
 {
-    return theInstance();
+    return theWinClDoss();
 }
 
 void WinClDoss::showWindow()
@@ -420,7 +420,7 @@ void WinClDoss::closeEvent(QCloseEvent* event)
         return;
     }
     // Discarded once closed: the next showing builds the window afresh.
-    theInstance() = nullptr;
+    theWinClDoss() = nullptr;
     event->accept();
 }
 

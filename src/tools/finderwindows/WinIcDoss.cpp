@@ -27,7 +27,7 @@
 
 namespace {
 
-QPointer<WinIcDoss> theInstance;
+QPointer<WinIcDoss> theWinIcDoss;
 
 constexpr int kWidth = 488;
 constexpr int kHeight = 404;
@@ -57,20 +57,20 @@ bool switchOn()
 
 WinIcDoss* WinIcDoss::get()
 {
-    if (!theInstance) {
-        theInstance = new WinIcDoss();
+    if (!theWinIcDoss) {
+        theWinIcDoss = new WinIcDoss();
         const Settings::WinIcDossSettings& kept = App::get().KeptWinIcDoss;
-        theInstance->setGeometry(QRect(int(kept.Left), int(kept.Top), kWidth, kHeight));
-        theInstance->applyKept(kept);
+        theWinIcDoss->setGeometry(QRect(int(kept.Left), int(kept.Top), kWidth, kHeight));
+        theWinIcDoss->applyKept(kept);
         // Beside the main window when the settings gave no place of their own; kept on the main display.
-        theInstance->RePosFenetr(false, !kept.PositionLue);
+        theWinIcDoss->RePosFenetr(false, !kept.PositionLue);
     }
-    return theInstance;
+    return theWinIcDoss;
 }
 
 WinIcDoss* WinIcDoss::instanceIfExists()
 {
-    return theInstance;
+    return theWinIcDoss;
 }
 
 WinIcDoss::WinIcDoss() : QWidget(nullptr)

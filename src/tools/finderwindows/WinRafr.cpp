@@ -17,7 +17,7 @@
 
 namespace {
 
-QPointer<WinRafr> theInstance;
+QPointer<WinRafr> theWinRafr;
 
 constexpr int kEndPeriodMs = 100;
 constexpr int kDialogWaitMs = 1000;
@@ -27,13 +27,13 @@ constexpr int kDialogWaitMs = 1000;
 void WinRafr::showModal(QWidget* parent)
 {
     WinRafr window(parent);
-    theInstance = &window;
+    theWinRafr = &window;
     window.exec();
 }
 
 WinRafr* WinRafr::instanceIfExists()
 {
-    return theInstance;
+    return theWinRafr;
 }
 
 WinRafr::WinRafr(QWidget* parent) : QDialog(parent)

@@ -42,7 +42,7 @@
 
 namespace {
 
-QPointer<WinBtmod>& theInstance()
+QPointer<WinBtmod>& theWinBtmod()
 {
     static QPointer<WinBtmod> w;
     return w;
@@ -131,16 +131,16 @@ void WinBtmod::plugIn()
 
 WinBtmod* WinBtmod::get()
 {
-    if (!theInstance()) {
-        theInstance() = new WinBtmod();
-        theInstance()->Event_Opening();
+    if (!theWinBtmod()) {
+        theWinBtmod() = new WinBtmod();
+        theWinBtmod()->Event_Opening();
     }
-    return theInstance();
+    return theWinBtmod();
 }
 
 WinBtmod* WinBtmod::instanceIfExists()
 {
-    return theInstance();
+    return theWinBtmod();
 }
 
 QString& WinBtmod::xattrProgram()

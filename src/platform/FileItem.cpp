@@ -22,8 +22,37 @@ namespace Platform {
 namespace {
 
 // Joins, resolves "." and ".." and drops repeated and trailing slashes without asking the disk.
+// An absolute path with no empty, "." or ".." step and no trailing slash: already what cleanAbsolute makes.
+bool isCleanAbsolute(const QByteArray& path)
+{
+    const qsizetype n = path.size();
+    if (n == 0 || path.at(0) != '/')
+        return false;
+    if (n == 1)
+        return true;
+    if (path.at(n - 1) == '/')
+        return false;
+    const char* d = path.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != '/')
+            continue;
+        // i starts a step: it must not be empty, "." or "..".
+        const char* step = d + i + 1;
+        const qsizetype left = n - i - 1;
+        if (left == 0 || step[0] == '/')
+            return false;
+        if (step[0] == '.' &&
+            (left == 1 || step[1] == '/' || (step[1] == '.' && (left == 2 || step[2] == '/'))))
+            return false;
+    }
+    return true;
+}
+
 QByteArray cleanAbsolute(const QByteArray& raw)
 {
+    // Most paths come from other items and are clean already: shared as they are, no copy.
+    if (isCleanAbsolute(raw))
+        return raw;
     QByteArray input = raw;
     if (!input.startsWith('/')) {
         char buf[PATH_MAX];

@@ -109,7 +109,7 @@ void HandOver::workSlice()
 bool HandOver::AddElt(const HandOverEntry& entry)
 {
     const FileItem& item = entry.item;
-    const QString u = urlPathOf(item);
+    const QString u = urlPaths_.text(item);
     if (model_.isListed(u)) {
         errDbl_ = true;
         return alertOne(Localisation::Txt_AlertFichEnDouble(), item);

@@ -94,7 +94,7 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
         D = 0;
         problem();
     }
-    cells.ColModif = dateTimeText(dateOfSeconds(*D));
+    cells.ColModif = dateCellText(*D);
     cells.ColDateSec = QString::number(*D);
 
     if (e.isInvisible || out.probleme)

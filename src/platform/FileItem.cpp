@@ -205,9 +205,36 @@ FileStatus FileItem::status() const
     s.size = qint64(sx.stx_size);
     s.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     s.inode = sx.stx_ino;
-    s.modified = fromStatx(sx.stx_mtime);
+    s.modifiedMs = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
+    s.modified = QDateTime::fromMSecsSinceEpoch(s.modifiedMs);
     if (sx.stx_mask & STATX_BTIME)
         s.created = fromStatx(sx.stx_btime);
+    return s;
+}
+
+FileStatus FileItem::statusWithoutDates() const
+{
+    FileStatus s;
+    struct stat st;
+    if (isNull()) {
+        s.error = EINVAL;
+        return s;
+    }
+    if (::lstat(path_.constData(), &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.exists = true;
+    s.isFolder = S_ISDIR(st.st_mode);
+    s.isSymlink = S_ISLNK(st.st_mode);
+    s.isRegular = S_ISREG(st.st_mode);
+    s.mode = st.st_mode & 07777;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    s.size = qint64(st.st_size);
+    s.device = quint64(st.st_dev);
+    s.inode = st.st_ino;
+    s.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return s;
 }
 

@@ -81,13 +81,14 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
             problem();
         break;
     case ModifDate::Decaler:
-        if (const std::optional<qint64> own = ops.modifiedSeconds(e.path))
+        if (const std::optional<qint64> own =
+                e.modifiedSeconds ? e.modifiedSeconds : ops.modifiedSeconds(e.path))
             D = *own + qint64(r.ajSec);
         if (lockRefusesDate)
             problem();
         break;
     case ModifDate::Laisser:
-        D = ops.modifiedSeconds(e.path);
+        D = e.modifiedSeconds ? e.modifiedSeconds : ops.modifiedSeconds(e.path);
         break;
     }
     if (!D) {

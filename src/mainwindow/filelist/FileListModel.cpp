@@ -216,7 +216,7 @@ qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, c
     row.cells[ColNo] = QString::number(number);
     row.cells[ColChemin] = colChemin;
     row.number = number;
-    rows_.append(row);
+    rows_.append(std::move(row));
     setRowCells(int(rows_.size() - 1), cells);
     return number;
 }

@@ -327,10 +327,13 @@ int main(int argc, char** argv)
         line("  intake over floor walk", files, intakeS / floorWalkS, "x");
         line("  longest slice", files, double(intakeSlice), "ms");
         line("preview (all rows)", files, previewS, "s");
+        line("  preview over floor walk", files, previewS / floorWalkS, "x");
         line("  longest slice", files, double(previewSlice), "ms");
         line("pass (Traiter)", files, passS, "s");
         line("  pass over floor renames", files, passS / floorRenamesS, "x");
         line("  longest slice", files, double(passSlice), "ms");
+        line("whole road over floor walk + renames", files,
+             (intakeS + previewS + passS) / (floorWalkS + floorRenamesS), "x");
         line("peak memory", files, peakMemoryMiB(), "MiB");
         if (entries != files + files / 100 + (files + 999) / 1000)
             std::fprintf(stderr, "the floor walk met %lld entries\n", static_cast<long long>(entries));

@@ -22,8 +22,37 @@ namespace Platform {
 namespace {
 
 // Joins, resolves "." and ".." and drops repeated and trailing slashes without asking the disk.
+// An absolute path with no empty, "." or ".." step and no trailing slash: already what cleanAbsolute makes.
+bool isCleanAbsolute(const QByteArray& path)
+{
+    const qsizetype n = path.size();
+    if (n == 0 || path.at(0) != '/')
+        return false;
+    if (n == 1)
+        return true;
+    if (path.at(n - 1) == '/')
+        return false;
+    const char* d = path.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] != '/')
+            continue;
+        // i starts a step: it must not be empty, "." or "..".
+        const char* step = d + i + 1;
+        const qsizetype left = n - i - 1;
+        if (left == 0 || step[0] == '/')
+            return false;
+        if (step[0] == '.' &&
+            (left == 1 || step[1] == '/' || (step[1] == '.' && (left == 2 || step[2] == '/'))))
+            return false;
+    }
+    return true;
+}
+
 QByteArray cleanAbsolute(const QByteArray& raw)
 {
+    // Most paths come from other items and are clean already: shared as they are, no copy.
+    if (isCleanAbsolute(raw))
+        return raw;
     QByteArray input = raw;
     if (!input.startsWith('/')) {
         char buf[PATH_MAX];
@@ -176,9 +205,36 @@ FileStatus FileItem::status() const
     s.size = qint64(sx.stx_size);
     s.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     s.inode = sx.stx_ino;
-    s.modified = fromStatx(sx.stx_mtime);
+    s.modifiedMs = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
+    s.modified = QDateTime::fromMSecsSinceEpoch(s.modifiedMs);
     if (sx.stx_mask & STATX_BTIME)
         s.created = fromStatx(sx.stx_btime);
+    return s;
+}
+
+FileStatus FileItem::statusWithoutDates() const
+{
+    FileStatus s;
+    struct stat st;
+    if (isNull()) {
+        s.error = EINVAL;
+        return s;
+    }
+    if (::lstat(path_.constData(), &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.exists = true;
+    s.isFolder = S_ISDIR(st.st_mode);
+    s.isSymlink = S_ISLNK(st.st_mode);
+    s.isRegular = S_ISREG(st.st_mode);
+    s.mode = st.st_mode & 07777;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    s.size = qint64(st.st_size);
+    s.device = quint64(st.st_dev);
+    s.inode = st.st_ino;
+    s.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return s;
 }
 

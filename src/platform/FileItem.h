@@ -32,9 +32,10 @@ struct FileStatus
     qint64 size = 0;
     quint64 device = 0;
     quint64 inode = 0;
-    QDateTime modified; // millisecond precision
-    QDateTime created;  // invalid when the file system does not keep it
-    int error = 0;      // errno of the failed lstat, 0 when it exists
+    QDateTime modified;    // millisecond precision
+    QDateTime created;     // invalid when the file system does not keep it
+    qint64 modifiedMs = 0; // the modification date in milliseconds since 1970, when it exists
+    int error = 0;         // errno of the failed lstat, 0 when it exists
 };
 
 class FileItem
@@ -67,6 +68,9 @@ public:
     FileItem child(const QString& name) const;
 
     FileStatus status() const;
+    // status() without the date objects (left invalid; modifiedMs is set): what a walk needs of each
+    // entry, at less cost.
+    FileStatus statusWithoutDates() const;
     bool exists() const;   // a dangling link exists
     bool isFolder() const; // never through a link; packages included
     bool isSymlink() const;

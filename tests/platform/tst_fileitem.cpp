@@ -6,6 +6,8 @@
 #include "TestMain.h"
 #include "Volumes.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -45,6 +47,15 @@ private Q_SLOTS:
         QTest::newRow("above root") << QByteArray("/../x") << QByteArray("/x") << QByteArray("x")
                                     << QByteArray("/");
         QTest::newRow("root") << QByteArray("/") << QByteArray("/") << QByteArray() << QByteArray();
+        QTest::newRow("names that start with dots")
+            << QByteArray("/a/.b/..c/...") << QByteArray("/a/.b/..c/...") << QByteArray("...")
+            << QByteArray("/a/.b/..c");
+        QTest::newRow("last step a dot")
+            << QByteArray("/a/b/.") << QByteArray("/a/b") << QByteArray("b") << QByteArray("/a");
+        QTest::newRow("last step two dots")
+            << QByteArray("/a/b/..") << QByteArray("/a") << QByteArray("a") << QByteArray("/");
+        QTest::newRow("relative") << QByteArray("b") << QDir::current().absoluteFilePath("b").toUtf8()
+                                  << QByteArray("b") << QDir::current().absolutePath().toUtf8();
         QTest::newRow("not utf-8") << QByteArray("/d/caf\xe9") << QByteArray("/d/caf\xe9")
                                    << QByteArray("caf\xe9") << QByteArray("/d");
     }
@@ -393,6 +404,26 @@ private Q_SLOTS:
         const Platform::FileStatus missing = FileItem(t.path("missing")).status();
         QVERIFY(!missing.exists);
         QCOMPARE(missing.error, ENOENT);
+
+        // The walk's lighter read tells the same, its date as a number only.
+        for (const char* name : {"f", "l", "missing"}) {
+            const FileItem item(t.path(name));
+            const Platform::FileStatus full = item.status();
+            const Platform::FileStatus light = item.statusWithoutDates();
+            QCOMPARE(light.exists, full.exists);
+            QCOMPARE(light.error, full.error);
+            QCOMPARE(light.isFolder, full.isFolder);
+            QCOMPARE(light.isSymlink, full.isSymlink);
+            QCOMPARE(light.isRegular, full.isRegular);
+            QCOMPARE(light.mode, full.mode);
+            QCOMPARE(light.size, full.size);
+            QCOMPARE(light.device, full.device);
+            QCOMPARE(light.inode, full.inode);
+            QCOMPARE(light.modifiedMs, full.modifiedMs);
+            QVERIFY(!light.modified.isValid());
+            if (full.exists)
+                QCOMPARE(full.modifiedMs, full.modified.toMSecsSinceEpoch());
+        }
     }
 
     void symlinkIsAbsoluteAndNeverReplaces()

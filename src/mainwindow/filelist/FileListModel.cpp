@@ -41,6 +41,22 @@ QString urlPathOf(const FileItem& item)
     return QString::fromLatin1("file://" + item.path().toPercentEncoding("/"));
 }
 
+QString UrlPathCache::text(const FileItem& item)
+{
+    const QByteArray& path = item.path();
+    const qsizetype slash = path.lastIndexOf('/');
+    // The root and the items right under it: as they are.
+    if (slash <= 0)
+        return urlPathOf(item);
+    const QByteArrayView folder(path.constData(), slash);
+    if (folder_.isNull() || folder != QByteArrayView(folder_)) {
+        folder_ = path.left(slash);
+        folderText_ = QString::fromLatin1("file://" + folder_.toPercentEncoding("/"));
+    }
+    // '/' is left as it is, so encoding the folder and the name apart gives the same text.
+    return folderText_ + QString::fromLatin1(path.mid(slash).toPercentEncoding("/"));
+}
+
 FileListModel::FileListModel(QObject* parent)
     : QAbstractTableModel(parent), headings_(Localisation::columnHeadings(Localisation::ListBoxFichTitre()))
 {}
@@ -200,7 +216,7 @@ qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, c
     row.cells[ColNo] = QString::number(number);
     row.cells[ColChemin] = colChemin;
     row.number = number;
-    rows_.append(row);
+    rows_.append(std::move(row));
     setRowCells(int(rows_.size() - 1), cells);
     return number;
 }
@@ -224,10 +240,13 @@ void FileListModel::replaceElement(int row, const FileItem& item)
     const qsizetype k = number - 1;
     indexRemove(tabUpathElts_.at(k));
     tabEltsList_[k] = item;
-    tabUpathElts_[k] = urlPathOf(item);
+    tabUpathElts_[k] = urlPaths_.text(item);
     indexAdd(tabUpathElts_.at(k));
-    // A pass hands its renamed rows back folder by folder: the folder's part is made once.
-    setCell(row, ColChemin, absPaths_.text(item, item.isFolder()));
+    // A pass hands its renamed rows back folder by folder: the folder's part is made once. A rename keeps
+    // the item's kind, which the old colon path tells by its trailing colon.
+    const QString& before = rows_.at(row).cells.at(ColChemin);
+    const bool isFolder = before.isEmpty() ? item.isFolder() : before.endsWith(QLatin1Char(':'));
+    setCell(row, ColChemin, absPaths_.text(item, isFolder));
 }
 
 void FileListModel::resetElements(bool removeRows)
@@ -485,10 +504,40 @@ void FileListModel::rebuildIndex()
         indexAdd(path);
 }
 
+void FileListModel::beginRowUpdates()
+{
+    ++updatesDepth_;
+}
+
+void FileListModel::endRowUpdates()
+{
+    if (updatesDepth_ > 0 && --updatesDepth_ == 0 && dirtyFirstRow_ >= 0) {
+        const int first = dirtyFirstRow_;
+        const int last = qMin(dirtyLastRow_, committed_ - 1);
+        dirtyFirstRow_ = dirtyLastRow_ = -1;
+        if (first <= last)
+            Q_EMIT dataChanged(index(first, dirtyFirstColumn_), index(last, dirtyLastColumn_));
+    }
+}
+
 void FileListModel::emitRowChanged(int row, int firstColumn, int lastColumn)
 {
-    if (row < committed_)
+    if (row >= committed_)
+        return;
+    if (updatesDepth_ == 0) {
         Q_EMIT dataChanged(index(row, firstColumn), index(row, lastColumn));
+        return;
+    }
+    if (dirtyFirstRow_ < 0) {
+        dirtyFirstRow_ = dirtyLastRow_ = row;
+        dirtyFirstColumn_ = firstColumn;
+        dirtyLastColumn_ = lastColumn;
+        return;
+    }
+    dirtyFirstRow_ = qMin(dirtyFirstRow_, row);
+    dirtyLastRow_ = qMax(dirtyLastRow_, row);
+    dirtyFirstColumn_ = qMin(dirtyFirstColumn_, firstColumn);
+    dirtyLastColumn_ = qMax(dirtyLastColumn_, lastColumn);
 }
 
 } // namespace FileList

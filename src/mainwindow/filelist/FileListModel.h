@@ -27,6 +27,17 @@ using Platform::FileItem;
 // case-sensitively.
 QString urlPathOf(const FileItem& item);
 
+// urlPathOf for items that come folder by folder: the folder's part is encoded once.
+class UrlPathCache
+{
+public:
+    QString text(const FileItem& item);
+
+private:
+    QByteArray folder_;
+    QString folderText_;
+};
+
 class FileListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -76,6 +87,9 @@ public:
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
                       const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
     void commitRows();
+    // Between the two, the rows changed tell the views once, in one range, at the end.
+    void beginRowUpdates();
+    void endRowUpdates();
 
     // An applied rename moved the row's element: its entry, its URL path and the row's path cell follow.
     void replaceElement(int row, const FileItem& item);
@@ -132,6 +146,12 @@ private:
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
     QHash<QString, int> urlIndex_;        // non-empty URL path -> how many entries hold it
     Fncts::AbsPathCache absPaths_;
+    UrlPathCache urlPaths_;
+    int updatesDepth_ = 0;
+    int dirtyFirstRow_ = -1;
+    int dirtyLastRow_ = -1;
+    int dirtyFirstColumn_ = 0;
+    int dirtyLastColumn_ = 0;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QStringList headings_;

@@ -88,6 +88,7 @@ private:
         e.statusRead = st.exists;
         e.onDiskFolder = st.isFolder;
         e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
+        e.modifiedMs = st.modifiedMs;
         return e;
     }
 

@@ -37,6 +37,7 @@ struct HandOverEntry
     bool statusRead = false;
     bool onDiskFolder = false; // a real folder, packages included, never through a link
     bool locked = false;
+    qint64 modifiedMs = 0;
     bool operator==(const HandOverEntry&) const = default;
 };
 
@@ -57,7 +58,8 @@ public:
     {
         return folder.children(error);
     }
-    virtual Platform::FileStatus status(const FileItem& item) const { return item.status(); }
+    // The walk reads no date.
+    virtual Platform::FileStatus status(const FileItem& item) const { return item.statusWithoutDates(); }
     // The item a link finally leads to, null when it leads nowhere.
     virtual FileItem resolved(const FileItem& link) const { return link.resolved(); }
     virtual QSet<QByteArray> hiddenNames(const FileItem& folder) const;

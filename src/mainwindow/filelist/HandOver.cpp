@@ -109,7 +109,7 @@ void HandOver::workSlice()
 bool HandOver::AddElt(const HandOverEntry& entry)
 {
     const FileItem& item = entry.item;
-    const QString u = urlPathOf(item);
+    const QString u = urlPaths_.text(item);
     if (model_.isListed(u)) {
         errDbl_ = true;
         return alertOne(Localisation::Txt_AlertFichEnDouble(), item);
@@ -123,6 +123,8 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     element.isAlias = entry.isAlias;
     element.isLocked = entry.statusRead ? entry.locked : item.isLocked();
     element.isInvisible = invisible(item);
+    if (entry.statusRead)
+        element.modifiedSeconds = entry.modifiedMs / 1000;
     Rename::RowCells cells;
     if (host_.previewRow(element, cells))
         errGen_ = true;

@@ -2,6 +2,8 @@
 
 #include "Seams.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -37,6 +39,29 @@ QString dateTimeText(const QDateTime& when, const QLocale& locale)
 QString dateTimeText(const QDateTime& when)
 {
     return dateTimeText(when, QLocale());
+}
+
+QString dateCellText(qint64 secs)
+{
+    struct Cache
+    {
+        QLocale locale;
+        QElapsedTimer age;
+        QHash<qint64, QString> texts;
+    };
+    thread_local Cache cache;
+    // The default locale or the time zone may change: the texts are made again after a second.
+    const QLocale locale;
+    if (!cache.age.isValid() || cache.age.elapsed() > 1000 || cache.locale != locale ||
+        cache.texts.size() >= 4096) {
+        cache.texts.clear();
+        cache.locale = locale;
+        cache.age.start();
+    }
+    auto it = cache.texts.constFind(secs);
+    if (it == cache.texts.constEnd())
+        it = cache.texts.insert(secs, dateTimeText(dateOfSeconds(secs), locale));
+    return it.value();
 }
 
 QString shiftText(qint32 ajSec, const QString& jours)

@@ -19,6 +19,9 @@ QDateTime dateOfSeconds(qint64 secs);
 // A date as the list and the date field show it: the locale's short date, then its time with seconds.
 QString dateTimeText(const QDateTime& when, const QLocale& locale);
 QString dateTimeText(const QDateTime& when);
+// dateTimeText(dateOfSeconds(secs)) in the default locale, remembered for a second: the rows of a list
+// share few dates, and making each one costs a time zone lookup and two formattings.
+QString dateCellText(qint64 secs);
 
 // AjSec as a sign, whole days, hours, minutes and seconds: "+1 000 days 0:00:00". jours is the localised
 // text between the days and the time (French " days ").

@@ -36,6 +36,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     }
     // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
     // leaveFolder() or another folder.
+    forgetStat();
     folderPath_.clear();
     if (const int e = folder_.openFollowing(parent)) {
         *error = e;
@@ -90,8 +91,29 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
     return 0;
 }
 
+int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return e ? e : EINVAL;
+    if (statValid_ && name == statName_) {
+        *st = stat_;
+        return 0;
+    }
+    statValid_ = false;
+    if (const int err = folder->statEntry(name, st))
+        return err;
+    statName_ = name;
+    stat_ = *st;
+    statValid_ = true;
+    return 0;
+}
+
 void PlatformRowFileOps::leaveFolder()
 {
+    forgetStat();
     folder_.close();
     folderPath_.clear();
     bound_ = false;
@@ -99,22 +121,16 @@ void PlatformRowFileOps::leaveFolder()
 
 std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path) const
 {
-    QByteArray name;
-    int e = 0;
-    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     struct stat st;
-    if (!folder || folder->statEntry(name, &st) != 0)
+    if (statOf(path, &st) != 0)
         return std::nullopt;
     return ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
 {
-    QByteArray name;
-    int e = 0;
-    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     struct stat st;
-    if (!folder || folder->statEntry(name, &st) != 0)
+    if (statOf(path, &st) != 0)
         return std::nullopt;
     // Milliseconds first, then whole seconds toward zero, as the dates of the list are read.
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -141,6 +157,7 @@ bool PlatformRowFileOps::linkTargetExists(const QByteArray& path) const
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)
 {
+    forgetStat();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -149,6 +166,7 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
 {
+    forgetStat();
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     if (!when.isValid())
         return EINVAL;
@@ -165,6 +183,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 {
+    forgetStat();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -173,6 +192,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
 {
+    forgetStat();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);

@@ -8,6 +8,8 @@
 
 #include "FolderHandle.h"
 
+#include <sys/stat.h>
+
 namespace Rename {
 
 class PlatformRowFileOps final : public RowFileOps
@@ -29,7 +31,15 @@ private:
     // be had.
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
 
+    // The status of one entry of the open folder, read last: the preview asks for an item's identity and
+    // then its date, one read serves both. Anything that changes the disk or the folder forgets it.
+    int statOf(const QByteArray& path, struct stat* st) const;
+    void forgetStat() const { statValid_ = false; }
+
     mutable Platform::FolderHandle folder_;
+    mutable QByteArray statName_;
+    mutable struct stat stat_ = {};
+    mutable bool statValid_ = false;
     mutable QByteArray folderPath_;
     bool bound_ = false;
 };

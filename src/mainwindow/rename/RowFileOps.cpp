@@ -49,7 +49,13 @@ QByteArray lastName(const QByteArray& path)
 
 QByteArray childPath(const QByteArray& parent, const QByteArray& name)
 {
-    return parent.endsWith('/') ? parent + name : parent + '/' + name;
+    // One allocation: the preview and the pass make a path per row.
+    QByteArray out;
+    out.reserve(parent.size() + 1 + name.size());
+    out.append(parent);
+    if (!parent.endsWith('/'))
+        out.append('/');
+    return out.append(name);
 }
 
 std::optional<QByteArray> followRename(const QByteArray& path, const QByteArray& oldPath,

@@ -81,20 +81,21 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
             problem();
         break;
     case ModifDate::Decaler:
-        if (const std::optional<qint64> own = ops.modifiedSeconds(e.path))
+        if (const std::optional<qint64> own =
+                e.modifiedSeconds ? e.modifiedSeconds : ops.modifiedSeconds(e.path))
             D = *own + qint64(r.ajSec);
         if (lockRefusesDate)
             problem();
         break;
     case ModifDate::Laisser:
-        D = ops.modifiedSeconds(e.path);
+        D = e.modifiedSeconds ? e.modifiedSeconds : ops.modifiedSeconds(e.path);
         break;
     }
     if (!D) {
         D = 0;
         problem();
     }
-    cells.ColModif = dateTimeText(dateOfSeconds(*D));
+    cells.ColModif = dateCellText(*D);
     cells.ColDateSec = QString::number(*D);
 
     if (e.isInvisible || out.probleme)

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <optional>
+
 namespace Rename {
 
 // A listed item as the preview needs it.
@@ -21,6 +23,8 @@ struct ElementLigne
     bool isAlias = false;  // an alias listed as itself
     bool isLocked = false;
     bool isInvisible = false;
+    // The item's date as the caller has just read it (RowFileOps::modifiedSeconds); none: read it.
+    std::optional<qint64> modifiedSeconds;
 };
 
 // The complete new names given so far in one pass, folder by folder (names compared case-sensitively).

@@ -322,6 +322,15 @@ bool WinMainRename::writeBack(const QElapsedTimer& clock)
             rowOfNumber_.insert(model.rowNumber(r), r);
         return rowOfNumber_.value(number, -1);
     };
+    // One change signal for the rows of this call rather than one per row.
+    struct RowUpdates
+    {
+        FileList::FileListModel& model;
+        explicit RowUpdates(FileList::FileListModel& m) : model(m) { model.beginRowUpdates(); }
+        ~RowUpdates() { model.endRowUpdates(); }
+        RowUpdates(const RowUpdates&) = delete;
+        RowUpdates& operator=(const RowUpdates&) = delete;
+    } updates(model);
     while (pendingHead_ < pending_.size()) {
         const int r = pending_.at(pendingHead_++);
         const PassRow& row = pass_->rows().at(r);

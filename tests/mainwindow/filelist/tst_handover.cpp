@@ -60,6 +60,8 @@ private Q_SLOTS:
     void removedEntryMatchesNothing();
     void addedAgainAfterRename_data();
     void addedAgainAfterRename();
+    void renamedRowsKeepTheirKindAndURLPath();
+    void urlPathsByFolderMatchWholeOnes();
     void deadAliases();
     void previewProblems();
     void summary_data();
@@ -196,6 +198,48 @@ void TstHandOver::addedAgainAfterRename()
     QCOMPARE(again.errDbl(), refused);
     QCOMPARE(rowPaths(model, t.root()), rows);
     QVERIFY2(model.consistencyError().isEmpty(), qPrintable(model.consistencyError()));
+}
+
+// A folder's colon path ends with a colon, a file's does not, after the pass hands the rows back too.
+void TstHandOver::renamedRowsKeepTheirKindAndURLPath()
+{
+    TestSupport::TempTree t;
+    const QByteArray folder = t.folder("d");
+    const QByteArray file = t.file("d/f.txt");
+    FileListModel model;
+    FakeHost host;
+    HandOver first(model, host, walkOf({folder, file}));
+    runToEnd(first);
+    QCOMPARE(model.rows(), 2);
+
+    QCOMPARE(::rename(file.constData(), t.path("d/g.txt").constData()), 0);
+    QCOMPARE(::rename(folder.constData(), t.path("e").constData()), 0);
+    const QList<Rename::PassRow> rows = model.passRows();
+    Rename::PassRow f = rows.at(1);
+    f.path = t.path("e/g.txt");
+    model.beginRowUpdates();
+    model.updateFromPass(1, f, true);
+    Rename::PassRow d = rows.at(0);
+    d.path = t.path("e");
+    model.updateFromPass(0, d, true);
+    model.endRowUpdates();
+
+    QCOMPARE(model.cell(0, ColChemin), Fncts::AbsPath_f(FileItem(t.path("e")), true));
+    QVERIFY(model.cell(0, ColChemin).endsWith(QLatin1Char(':')));
+    QCOMPARE(model.cell(1, ColChemin), Fncts::AbsPath_f(FileItem(t.path("e/g.txt")), true));
+    QVERIFY(!model.cell(1, ColChemin).endsWith(QLatin1Char(':')));
+    QCOMPARE(model.TabUpathElts().at(0), urlPathOf(FileItem(t.path("e"))));
+    QCOMPARE(model.TabUpathElts().at(1), urlPathOf(FileItem(t.path("e/g.txt"))));
+    QVERIFY2(model.consistencyError().isEmpty(), qPrintable(model.consistencyError()));
+}
+
+void TstHandOver::urlPathsByFolderMatchWholeOnes()
+{
+    UrlPathCache cache;
+    const QList<QByteArray> paths{"/",          "/a",    "/d/x y.txt", "/d/caf\xe9", "/d/%41",
+                                  "/e/x y.txt", "/dd/x", "/d/x/z",     "/d/x",       "/"};
+    for (const QByteArray& p : paths)
+        QCOMPARE(cache.text(FileItem(p)), urlPathOf(FileItem(p)));
 }
 
 void TstHandOver::deadAliases()

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void nestedRenamesCompose();
     void folderSettingsThatThrowFailTheirRowOnly();
     void undecodableBytesAreNeverReplaced();
+    void readsAfterAChangeAreFresh();
 
 private:
     PlatformRowFileOps ops;
@@ -550,6 +551,26 @@ int runApplyTests(int argc, char** argv)
 {
     TstApply t;
     return QTest::qExec(&t, argc, argv);
+}
+
+// The identity and the date share one status read; what changes the disk must not leave it stale.
+void TstApply::readsAfterAChangeAreFresh()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A");
+    const std::optional<ItemIdentity> id = ops.identity(a);
+    QVERIFY(id);
+    QVERIFY(ops.modifiedSeconds(a));
+    QCOMPARE(ops.setModifiedSeconds(a, 1000000000), 0);
+    QCOMPARE(ops.modifiedSeconds(a), std::optional<qint64>(1000000000));
+    QCOMPARE(ops.rename(a, "b.txt"), 0);
+    QVERIFY(!ops.identity(a));
+    QVERIFY(!ops.modifiedSeconds(a));
+    QCOMPARE(ops.identity(tree.path("b.txt")), id);
+    QCOMPARE(ops.setLocked(tree.path("b.txt"), true), 0);
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), EPERM);
+    QCOMPARE(ops.setLocked(tree.path("b.txt"), false), 0);
+    ops.leaveFolder();
 }
 
 #include "tst_apply.moc"

@@ -221,6 +221,17 @@ qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, c
     return number;
 }
 
+void FileListModel::reserveRows(qsizetype more)
+{
+    if (more <= 0)
+        return;
+    rows_.reserve(rows_.size() + more);
+    tabEltsList_.reserve(tabEltsList_.size() + more);
+    tabUpathElts_.reserve(tabUpathElts_.size() + more);
+    parents_.reserve(parents_.size() + more);
+    urlIndex_.reserve(urlIndex_.size() + more);
+}
+
 void FileListModel::commitRows()
 {
     if (committed_ == rows_.size())
@@ -511,13 +522,19 @@ void FileListModel::beginRowUpdates()
 
 void FileListModel::endRowUpdates()
 {
-    if (updatesDepth_ > 0 && --updatesDepth_ == 0 && dirtyFirstRow_ >= 0) {
-        const int first = dirtyFirstRow_;
-        const int last = qMin(dirtyLastRow_, committed_ - 1);
-        dirtyFirstRow_ = dirtyLastRow_ = -1;
-        if (first <= last)
-            Q_EMIT dataChanged(index(first, dirtyFirstColumn_), index(last, dirtyLastColumn_));
-    }
+    if (updatesDepth_ > 0 && --updatesDepth_ == 0)
+        flushRowUpdates();
+}
+
+void FileListModel::flushRowUpdates()
+{
+    if (dirtyFirstRow_ < 0)
+        return;
+    const int first = dirtyFirstRow_;
+    const int last = qMin(dirtyLastRow_, committed_ - 1);
+    dirtyFirstRow_ = dirtyLastRow_ = -1;
+    if (first <= last)
+        Q_EMIT dataChanged(index(first, dirtyFirstColumn_), index(last, dirtyLastColumn_));
 }
 
 void FileListModel::emitRowChanged(int row, int firstColumn, int lastColumn)
@@ -528,6 +545,14 @@ void FileListModel::emitRowChanged(int row, int firstColumn, int lastColumn)
         Q_EMIT dataChanged(index(row, firstColumn), index(row, lastColumn));
         return;
     }
+    // A view walks every row of a changed range to find what to repaint: a range is told as soon as the
+    // next row lies apart from it or it has grown long, so that the cost follows the rows changed rather
+    // than the distance between them, and falls inside the slice that changed them.
+    constexpr int kNear = 32;
+    constexpr int kLongest = 1024;
+    if (dirtyFirstRow_ >= 0 && (row < dirtyFirstRow_ - kNear || row > dirtyLastRow_ + kNear ||
+                                dirtyLastRow_ - dirtyFirstRow_ >= kLongest))
+        flushRowUpdates();
     if (dirtyFirstRow_ < 0) {
         dirtyFirstRow_ = dirtyLastRow_ = row;
         dirtyFirstColumn_ = firstColumn;

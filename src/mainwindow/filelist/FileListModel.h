@@ -87,6 +87,8 @@ public:
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
                       const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
     void commitRows();
+    // Room for this many more rows, taken at once rather than grown (and copied) along the way.
+    void reserveRows(qsizetype more);
     // Between the two, the rows changed tell the views once, in one range, at the end.
     void beginRowUpdates();
     void endRowUpdates();
@@ -138,6 +140,7 @@ private:
     void indexRemove(const QString& urlPath);
     void rebuildIndex();
     void emitRowChanged(int row, int firstColumn, int lastColumn);
+    void flushRowUpdates();
 
     QList<Row> rows_;
     int committed_ = 0;

@@ -38,6 +38,7 @@ bool HandOver::step()
     if (cursor_ == -1) {
         nbElts_ = entries_.size();
         cursor_ = 0;
+        model_.reserveRows(nbElts_);
         host_.beginRowPreviews();
     }
     const bool stop = Fncts::ArretUrg.load();

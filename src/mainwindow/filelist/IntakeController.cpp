@@ -266,6 +266,8 @@ void IntakeController::walkFinished()
     if (handOver_)
         endHandOver();
     handOver_ = std::make_unique<HandOver>(model_, host_, std::move(result));
+    // Below the hand-over's own 100 ms: one element may overrun, and the machine may be busy.
+    handOver_->setBudgetMs(kSliceBudgetMs);
     if (sliceClock_)
         handOver_->setClock(sliceClock_);
     dropTimer_.start(handOver_->nextDelayMs());

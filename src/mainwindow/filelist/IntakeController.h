@@ -63,6 +63,8 @@ Q_SIGNALS:
     void intakeEnded();
 
 private:
+    static constexpr qint64 kSliceBudgetMs = 75;
+
     void addCommand(bool file, const FileItem& start);
     void becomeBusy();
     void startIntake();

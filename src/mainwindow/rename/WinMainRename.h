@@ -96,9 +96,11 @@ private:
     void PushButtResetReg_Pressed();
     void PushButtResetReg_ContextualMenu(const QPoint& pos);
 
-    // A tick works about this long; the rows themselves get the first part, showing them the rest.
-    static constexpr qint64 kTickBudgetMs = 100;
-    static constexpr qint64 kEngineBudgetMs = 80;
+    // A tick works about this long; the rows themselves get the first part, showing them the rest. Writing
+    // back a slice's renamed rows can take a third of the engine's time, and one row may overrun: the
+    // margin keeps a whole tick under 100 ms on a busy machine.
+    static constexpr qint64 kTickBudgetMs = 70;
+    static constexpr qint64 kEngineBudgetMs = 50;
 
     WinMain* w_;
     PlatformRowFileOps ops_;

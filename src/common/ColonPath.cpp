@@ -3,6 +3,7 @@
 #include "FnctsFiles.h"
 #include "Volumes.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 namespace Fncts {
@@ -92,7 +93,8 @@ QString AbsPathCache::text(const FileItem& item, bool isFolder)
         folder_ = parent.path();
         age_.start();
     }
-    return folderText_ + QLatin1Char(':') + Naff(item.name(), true, true);
+    // Made to its exact size: a list keeps one per row.
+    return folderText_ % QChar(u':') % Naff(item.name(), true, true);
 }
 
 FileItem GetFitemAbsPath(const QString& text, bool resolve)

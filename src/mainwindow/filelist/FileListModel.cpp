@@ -7,6 +7,7 @@
 #include "Localisation.h"
 
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <numeric>
@@ -54,7 +55,8 @@ QString UrlPathCache::text(const FileItem& item)
         folderText_ = QString::fromLatin1("file://" + folder_.toPercentEncoding("/"));
     }
     // '/' is left as it is, so encoding the folder and the name apart gives the same text.
-    return folderText_ + QString::fromLatin1(path.mid(slash).toPercentEncoding("/"));
+    // Made to its exact size: a list keeps one per row.
+    return folderText_ % QLatin1StringView(path.mid(slash).toPercentEncoding("/"));
 }
 
 FileListModel::FileListModel(QObject* parent)

@@ -254,9 +254,10 @@ void IntakeController::walkFinished()
 {
     walking_ = false;
     WalkResult result;
-    const QFuture<WalkResult> future = watcher_.future();
+    QFuture<WalkResult> future = watcher_.future();
+    // Taken out of the future, which would otherwise keep every walked entry until the next walk.
     if (future.isValid() && future.resultCount() > 0)
-        result = future.result();
+        result = future.takeResult();
     else
         result.errGen = true;
     if (!result.lastRecorded.isNull())

@@ -48,6 +48,11 @@ WinMainFileList::WinMainFileList(WinMain* window) : QObject(window), window_(win
     buttons.PushButtDelElt = window->PushButtDelElt;
     buttons.PushButtDelList = window->PushButtDelList;
     connectListButtons(buttons, controller_);
+    // The names reserved by an intake serve its own rows only; the next one takes them again from the list.
+    connect(&controller_.intake(), &IntakeController::intakeEnded, this, [this] {
+        reserves_.clear();
+        reservesTaken_ = false;
+    });
 }
 
 WinMainFileList::~WinMainFileList() = default;

@@ -4,14 +4,18 @@
 #include "NewName.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 namespace Rename {
 
 bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName)
 {
-    QByteArray key = folder;
+    const QByteArray name = completeName.toUtf8();
+    QByteArray key;
+    key.reserve(folder.size() + 1 + name.size());
+    key += folder;
     key += '\0';
-    key += completeName.toUtf8();
+    key += name;
     if (names_.contains(key))
         return false;
     names_.insert(key);
@@ -52,7 +56,7 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
         }
     }
 
-    const QString C = fileSystemForm(name) + fileSystemForm(ext);
+    const QString C = fileSystemForm(name) % fileSystemForm(ext);
     cells.ColNomComplet = C;
     const bool nameChanges = C != t;
     if (!e.isInvisible && reserves)

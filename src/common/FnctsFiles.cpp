@@ -8,6 +8,9 @@ FileItem GetItemMoT_f(const FileItem& item, bool resolve)
         return {};
     if (!item.hasParent())
         return item.exists() ? FileItem(item.path()) : FileItem();
+    // A clean path rebuilt from its parent and name is the same path: the item itself shares it.
+    if (!resolve)
+        return item;
     const FileItem fresh = item.parent().child(item.nameBytes());
     if (resolve && fresh.isSymlink()) {
         // resolved() is null for a dangling link or a loop; a link that resolves to itself cannot happen.

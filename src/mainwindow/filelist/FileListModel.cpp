@@ -201,18 +201,32 @@ Rename::ParentRecord FileListModel::parentRecordOfRow(int row) const
     return parents_.at(number - 1);
 }
 
-bool FileListModel::isListed(const QString& urlPath) const
+QStringList FileListModel::TabUpathElts() const
 {
-    return !urlPath.isEmpty() && urlIndex_.contains(urlPath);
+    QStringList out;
+    out.reserve(tabEltsList_.size());
+    for (const FileItem& item : tabEltsList_)
+        out.append(urlPathOf(item));
+    return out;
 }
 
-qint64 FileListModel::addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
+bool FileListModel::isListed(const FileItem& item) const
+{
+    return !item.isNull() && pathIndex_.contains(item.path());
+}
+
+qint64 FileListModel::addElement(const FileItem& item, const QString&, const QString& colChemin,
+                                 const Rename::RowCells& cells, const Rename::ParentRecord& parent)
+{
+    return addElement(item, colChemin, cells, parent);
+}
+
+qint64 FileListModel::addElement(const FileItem& item, const QString& colChemin,
                                  const Rename::RowCells& cells, const Rename::ParentRecord& parent)
 {
     tabEltsList_.append(item);
     parents_.append(parent);
-    tabUpathElts_.append(urlPath);
-    indexAdd(urlPath);
+    indexAdd(item);
     const qint64 number = tabEltsList_.size();
     Row row;
     row.cells[ColNo] = QString::number(number);
@@ -229,9 +243,8 @@ void FileListModel::reserveRows(qsizetype more)
         return;
     rows_.reserve(rows_.size() + more);
     tabEltsList_.reserve(tabEltsList_.size() + more);
-    tabUpathElts_.reserve(tabUpathElts_.size() + more);
     parents_.reserve(parents_.size() + more);
-    urlIndex_.reserve(urlIndex_.size() + more);
+    pathIndex_.reserve(pathIndex_.size() + more);
 }
 
 void FileListModel::commitRows()
@@ -251,10 +264,9 @@ void FileListModel::replaceElement(int row, const FileItem& item)
     if (number < 1 || number > tabEltsList_.size())
         return;
     const qsizetype k = number - 1;
-    indexRemove(tabUpathElts_.at(k));
+    indexRemove(tabEltsList_.at(k));
     tabEltsList_[k] = item;
-    tabUpathElts_[k] = urlPaths_.text(item);
-    indexAdd(tabUpathElts_.at(k));
+    indexAdd(item);
     // A pass hands its renamed rows back folder by folder: the folder's part is made once. A rename keeps
     // the item's kind, which the old colon path tells by its trailing colon.
     const QString& before = rows_.at(row).cells.at(ColChemin);
@@ -265,9 +277,8 @@ void FileListModel::replaceElement(int row, const FileItem& item)
 void FileListModel::resetElements(bool removeRows)
 {
     tabEltsList_.clear();
-    tabUpathElts_.clear();
     parents_.clear();
-    urlIndex_.clear();
+    pathIndex_.clear();
     if (!removeRows)
         return;
     commitRows();
@@ -288,19 +299,16 @@ void FileListModel::renumber()
     items.reserve(tabEltsList_.size());
     for (const FileItem& item : std::as_const(tabEltsList_))
         items.append(Fncts::GetItemMoT_f(item, false));
-    const QStringList paths = tabUpathElts_;
     const QList<Rename::ParentRecord> parents = parents_;
 
     for (qsizetype i = 0; i < tabEltsList_.size(); ++i) {
         tabEltsList_[i] = FileItem();
-        tabUpathElts_[i].clear();
         parents_[i] = {};
     }
     for (int i = 0; i < rows_.size(); ++i) {
         const qint64 k = rows_.at(i).number - 1;
         if (i < tabEltsList_.size() && k >= 0 && k < items.size()) {
             tabEltsList_[i] = items.at(k);
-            tabUpathElts_[i] = paths.at(k);
             parents_[i] = parents.at(k);
         }
         rows_[i].cells[ColNo] = QString::number(i + 1);
@@ -449,10 +457,6 @@ QString FileListModel::consistencyError() const
 {
     if (committed_ != rows_.size())
         return QStringLiteral("%1 rows are not committed").arg(rows_.size() - committed_);
-    if (tabEltsList_.size() != tabUpathElts_.size())
-        return QStringLiteral("TabEltsList has %1 entries, TabUpathElts %2")
-            .arg(tabEltsList_.size())
-            .arg(tabUpathElts_.size());
     QSet<qint64> numbers;
     for (int r = 0; r < rows_.size(); ++r) {
         const Row& row = rows_.at(r);
@@ -466,55 +470,53 @@ QString FileListModel::consistencyError() const
         if (numbers.contains(row.number))
             return QStringLiteral("number %1 is given to two rows").arg(row.number);
         numbers.insert(row.number);
-        if (tabUpathElts_.at(row.number - 1).isEmpty() || tabEltsList_.at(row.number - 1).isNull())
+        if (tabEltsList_.at(row.number - 1).isNull())
             return QStringLiteral("row %1: entry %2 is empty").arg(r).arg(row.number - 1);
     }
-    QHash<QString, int> counts;
-    for (qsizetype k = 0; k < tabUpathElts_.size(); ++k) {
-        const QString& path = tabUpathElts_.at(k);
-        if (path.isEmpty() != tabEltsList_.at(k).isNull())
-            return QStringLiteral("entry %1: item and URL path disagree").arg(k);
-        if (path.isEmpty())
+    QHash<QByteArray, int> counts;
+    for (qsizetype k = 0; k < tabEltsList_.size(); ++k) {
+        const FileItem& item = tabEltsList_.at(k);
+        if (item.isNull())
             continue;
         if (!numbers.contains(k + 1))
             return QStringLiteral("entry %1 belongs to no row").arg(k);
-        ++counts[path];
+        ++counts[item.path()];
     }
-    if (counts != urlIndex_)
-        return QStringLiteral("the URL path index is out of step with TabUpathElts");
+    if (counts != pathIndex_)
+        return QStringLiteral("the path index is out of step with TabEltsList");
     return {};
 }
 
 void FileListModel::emptyEntry(qsizetype index)
 {
-    indexRemove(tabUpathElts_.at(index));
+    indexRemove(tabEltsList_.at(index));
     tabEltsList_[index] = FileItem();
-    tabUpathElts_[index].clear();
     parents_[index] = {};
 }
 
-void FileListModel::indexAdd(const QString& urlPath)
+void FileListModel::indexAdd(const FileItem& item)
 {
-    if (!urlPath.isEmpty())
-        ++urlIndex_[urlPath];
+    // The key shares the item's path: the index costs no copy of it.
+    if (!item.isNull())
+        ++pathIndex_[item.path()];
 }
 
-void FileListModel::indexRemove(const QString& urlPath)
+void FileListModel::indexRemove(const FileItem& item)
 {
-    if (urlPath.isEmpty())
+    if (item.isNull())
         return;
-    auto it = urlIndex_.find(urlPath);
-    if (it == urlIndex_.end())
+    auto it = pathIndex_.find(item.path());
+    if (it == pathIndex_.end())
         return;
     if (--it.value() <= 0)
-        urlIndex_.erase(it);
+        pathIndex_.erase(it);
 }
 
 void FileListModel::rebuildIndex()
 {
-    urlIndex_.clear();
-    for (const QString& path : std::as_const(tabUpathElts_))
-        indexAdd(path);
+    pathIndex_.clear();
+    for (const FileItem& item : std::as_const(tabEltsList_))
+        indexAdd(item);
 }
 
 void FileListModel::beginRowUpdates()

@@ -1,8 +1,9 @@
 #pragma once
 // The file list: its rows of ten text cells in display order, and the element arrays that tie a row's
-// number to its file item (TabEltsList) and to the URL path it had when it was added (TabUpathElts), with
-// a hash index of those paths beside them. Sorting follows the list's own rule. Views, selections and the
-// work that fills the cells (intake, preview, pass) are left to others.
+// number to its file item (TabEltsList), whose URL path (TabUpathElts) is made from the item when asked,
+// with a hash index of the items' paths beside them (a URL path and its item's path tell the same apart).
+// Sorting follows the list's own rule. Views, selections and the work that fills the cells (intake, preview,
+// pass) are left to others.
 
 #include "ColonPath.h"
 #include "ListColumns.h"
@@ -71,19 +72,22 @@ public:
     // The number of elements added since the last reset, the highest number given so far.
     quint32 NoElt() const { return quint32(tabEltsList_.size()); }
     const QList<FileItem>& TabEltsList() const { return tabEltsList_; }
-    const QStringList& TabUpathElts() const { return tabUpathElts_; }
+    QStringList TabUpathElts() const;
     // Entry number - 1 of TabEltsList; null outside the arrays and for a removed row.
     FileItem element(qint64 number) const;
     FileItem elementOfRow(int row) const { return element(rowNumber(row)); }
     // The element's folder as the intake found it (nothing recorded outside the arrays).
     Rename::ParentRecord parentRecordOfRow(int row) const;
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
-    bool isListed(const QString& urlPath) const;
+    bool isListed(const FileItem& item) const;
     // The number the next element will get.
     qint64 nextNumber() const { return qint64(tabEltsList_.size()) + 1; }
 
     // Adds one element and its row at the end; returns the element's number. Views learn of the rows at
     // the next commitRows(), so a batch costs one insertion.
+    qint64 addElement(const FileItem& item, const QString& colChemin, const Rename::RowCells& cells,
+                      const Rename::ParentRecord& parent = {});
+    // The same, for callers that hold the item's URL path: the list makes it from the item.
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
                       const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
     void commitRows();
@@ -136,8 +140,8 @@ private:
     };
 
     void emptyEntry(qsizetype index);
-    void indexAdd(const QString& urlPath);
-    void indexRemove(const QString& urlPath);
+    void indexAdd(const FileItem& item);
+    void indexRemove(const FileItem& item);
     void rebuildIndex();
     void emitRowChanged(int row, int firstColumn, int lastColumn);
     void flushRowUpdates();
@@ -145,11 +149,9 @@ private:
     QList<Row> rows_;
     int committed_ = 0;
     QList<FileItem> tabEltsList_;
-    QStringList tabUpathElts_;
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
-    QHash<QString, int> urlIndex_;        // non-empty URL path -> how many entries hold it
+    QHash<QByteArray, int> pathIndex_;    // path of a non-null item -> how many entries hold it
     Fncts::AbsPathCache absPaths_;
-    UrlPathCache urlPaths_;
     int updatesDepth_ = 0;
     int dirtyFirstRow_ = -1;
     int dirtyLastRow_ = -1;

@@ -110,8 +110,7 @@ void HandOver::workSlice()
 bool HandOver::AddElt(const HandOverEntry& entry)
 {
     const FileItem& item = entry.item;
-    const QString u = urlPaths_.text(item);
-    if (model_.isListed(u)) {
+    if (model_.isListed(item)) {
         errDbl_ = true;
         return alertOne(Localisation::Txt_AlertFichEnDouble(), item);
     }
@@ -129,7 +128,7 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     Rename::RowCells cells;
     if (host_.previewRow(element, cells))
         errGen_ = true;
-    model_.addElement(Fncts::GetItemMoT_f(item, false), u, p, cells, entry.parent);
+    model_.addElement(Fncts::GetItemMoT_f(item, false), p, cells, entry.parent);
     return false;
 }
 

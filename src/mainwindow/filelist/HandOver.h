@@ -75,7 +75,6 @@ private:
     QByteArray hiddenFolder_;
     QSet<QByteArray> hiddenNames_;
     Fncts::AbsPathCache absPaths_;
-    UrlPathCache urlPaths_;
 };
 
 // WinMain.ResetListe: the list no longer shows an applied pass; the element arrays are emptied and, with

@@ -10,17 +10,39 @@ namespace Rename {
 
 bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName)
 {
-    const QByteArray name = completeName.toUtf8();
-    QByteArray key;
-    key.reserve(folder.size() + 1 + name.size());
-    key += folder;
-    key += '\0';
-    key += name;
-    if (names_.contains(key))
+    // Names are told apart as their UTF-8 forms are: only a name with a lone surrogate needs that form.
+    // Otherwise the set shares the name's text with the row's cell.
+    QSet<QString>& names = names_[folder];
+    const QString key = completeName.isValidUtf16() ? completeName : QString::fromUtf8(completeName.toUtf8());
+    if (names.contains(key))
         return false;
-    names_.insert(key);
+    names.insert(key);
     return true;
 }
+
+namespace {
+
+// Rows that follow one another often share an extension or a date: they share its text too.
+QString sharedText(const QString& text)
+{
+    static thread_local QString last;
+    if (text != last || text.isNull() != last.isNull())
+        last = text;
+    return last;
+}
+
+QString sharedText(qint64 seconds)
+{
+    static thread_local qint64 lastSeconds = 0;
+    static thread_local QString last;
+    if (last.isNull() || seconds != lastSeconds) {
+        lastSeconds = seconds;
+        last = QString::number(seconds);
+    }
+    return last;
+}
+
+} // namespace
 
 bool nomValide(const QString& completeName)
 {
@@ -68,7 +90,7 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
     else if (e.isAlias)
         cells.ColExt = ops.linkTargetExists(e.path) ? MarqueAlias : MarqueAliasVide;
     else
-        cells.ColExt = ext;
+        cells.ColExt = sharedText(ext);
     cells.ColVerr = lockCell(e.isLocked, e.isInvisible);
 
     auto problem = [&] {
@@ -100,7 +122,7 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
         problem();
     }
     cells.ColModif = dateCellText(*D);
-    cells.ColDateSec = QString::number(*D);
+    cells.ColDateSec = sharedText(*D);
 
     if (e.isInvisible || out.probleme)
         return out;

@@ -8,6 +8,7 @@
 #include "RowMarks.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -36,7 +37,7 @@ public:
     void clear() { names_.clear(); }
 
 private:
-    QSet<QByteArray> names_;
+    QHash<QByteArray, QSet<QString>> names_; // folder -> complete names taken in it
 };
 
 struct ApercuLigne

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void addedAgainAfterRename();
     void renamedRowsKeepTheirKindAndURLPath();
     void urlPathsByFolderMatchWholeOnes();
+    void rowUpdatesToldInShortRanges();
     void deadAliases();
     void previewProblems();
     void summary_data();
@@ -231,6 +232,38 @@ void TstHandOver::renamedRowsKeepTheirKindAndURLPath()
     QCOMPARE(model.TabUpathElts().at(0), urlPathOf(FileItem(t.path("e"))));
     QCOMPARE(model.TabUpathElts().at(1), urlPathOf(FileItem(t.path("e/g.txt"))));
     QVERIFY2(model.consistencyError().isEmpty(), qPrintable(model.consistencyError()));
+}
+
+void TstHandOver::rowUpdatesToldInShortRanges()
+{
+    FileListModel model;
+    for (int i = 0; i < 3000; ++i) {
+        const FileItem item(QByteArray("/d/f") + QByteArray::number(i));
+        model.addElement(item, QStringLiteral("d:f%1").arg(i), Rename::RowCells{});
+    }
+    model.commitRows();
+    QList<QPair<int, int>> told;
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [&told](const QModelIndex& a, const QModelIndex& b) {
+                told.append({a.row(), b.row()});
+            });
+    // Two rows far apart, then a run longer than a view should walk at once.
+    model.beginRowUpdates();
+    model.setCell(5, ColNouvNom, QStringLiteral("x"));
+    model.setCell(2900, ColNouvNom, QStringLiteral("x"));
+    for (int r = 0; r < 2500; ++r)
+        model.setCell(r, ColEtat, QStringLiteral("y"));
+    QVERIFY(!told.isEmpty()); // told before the end: the cost falls where the rows changed
+    model.endRowUpdates();
+    QSet<int> covered;
+    for (const auto& [first, last] : std::as_const(told)) {
+        QVERIFY(last - first <= 1024 + 32);
+        for (int r = first; r <= last; ++r)
+            covered.insert(r);
+    }
+    QVERIFY(covered.contains(5) && covered.contains(2900) && covered.contains(2499));
+    QVERIFY(!covered.contains(2600));
+    QVERIFY(told.size() <= 6);
 }
 
 void TstHandOver::urlPathsByFolderMatchWholeOnes()

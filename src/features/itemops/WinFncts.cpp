@@ -226,12 +226,7 @@ void WinFncts::FermFenetr()
 
 void WinFncts::closeEvent(QCloseEvent* event)
 {
-    Fncts::ToolWindowClosing parts;
-    parts.drapOkQuit = [] { return App::get().DrapOkQuit; };
-    parts.armQuitTimer = [] {
-        if (WinMain* main = WinMain::instanceIfExists())
-            main->TimerQuit->start();
-    };
+    Fncts::ToolWindowClosing parts = WinMain::toolWindowClosing();
     parts.focusCanvas = CanvFocus;
     parts.deselectSegment = [] {
         if (SegmentedButton* s = windowSwitch(); s && s->segmentSelected())

@@ -153,6 +153,17 @@ WinMain* WinMain::instanceIfExists()
     return instance;
 }
 
+Fncts::ToolWindowClosing WinMain::toolWindowClosing()
+{
+    Fncts::ToolWindowClosing parts;
+    parts.drapOkQuit = [] { return App::get().DrapOkQuit; };
+    parts.armQuitTimer = [] {
+        if (WinMain* main = WinMain::instanceIfExists())
+            main->TimerQuit->start();
+    };
+    return parts;
+}
+
 WinMain::~WinMain() = default;
 
 WinMain::WinMain(QWidget* parent) : QMainWindow(parent)

@@ -11,6 +11,7 @@
 #include "Reglages.h"
 #include "SettingsCodec.h"
 #include "SettingsModel.h"
+#include "ToolWindowFrame.h"
 #include "UpdateReply.h"
 
 #include <QDateTime>
@@ -46,6 +47,8 @@ public:
     // The single instance: get() makes it (hidden, its controls built), instanceIfExists() never does.
     static WinMain* get();
     static WinMain* instanceIfExists();
+    // The closing parts every tool window shares: the quit flag and this window's quit timer.
+    static Fncts::ToolWindowClosing toolWindowClosing();
     ~WinMain() override;
 
     // Where the controls lie; its size is the window's size as the design counts it.

@@ -266,12 +266,7 @@ void WinAlDoss::FermFenetr()
 
 void WinAlDoss::closeEvent(QCloseEvent* event)
 {
-    Fncts::ToolWindowClosing parts;
-    parts.drapOkQuit = [] { return App::get().DrapOkQuit; };
-    parts.armQuitTimer = [] {
-        if (WinMain* main = WinMain::instanceIfExists())
-            main->TimerQuit->start();
-    };
+    Fncts::ToolWindowClosing parts = WinMain::toolWindowClosing();
     parts.focusCanvas = CanvFocus;
     parts.deselectSegment = [] {
         if (SegmentedButton* s = mySwitch(); s && s->segmentSelected())

@@ -402,12 +402,7 @@ void WinClDoss::FermFenetr()
 
 void WinClDoss::closeEvent(QCloseEvent* event)
 {
-    Fncts::ToolWindowClosing parts;
-    parts.drapOkQuit = [] { return App::get().DrapOkQuit; };
-    parts.armQuitTimer = [] {
-        if (WinMain* main = WinMain::instanceIfExists())
-            main->TimerQuit->start();
-    };
+    Fncts::ToolWindowClosing parts = WinMain::toolWindowClosing();
     parts.focusCanvas = CanvFocus;
     parts.deselectSegment = [] {
         WinMain* main = WinMain::instanceIfExists();

@@ -329,12 +329,7 @@ void WinBtmod::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    Fncts::ToolWindowClosing parts;
-    parts.drapOkQuit = [] { return App::get().DrapOkQuit; };
-    parts.armQuitTimer = [] {
-        if (WinMain* main = WinMain::instanceIfExists())
-            main->TimerQuit->start();
-    };
+    Fncts::ToolWindowClosing parts = WinMain::toolWindowClosing();
     parts.focusCanvas = CanvFocus;
     parts.deselectSegment = [] {
         if (WinMain* main = WinMain::instanceIfExists()) {

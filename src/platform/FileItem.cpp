@@ -212,18 +212,11 @@ FileStatus FileItem::status() const
     return s;
 }
 
-FileStatus FileItem::statusWithoutDates() const
+namespace {
+
+FileStatus statusOf(const struct stat& st)
 {
     FileStatus s;
-    struct stat st;
-    if (isNull()) {
-        s.error = EINVAL;
-        return s;
-    }
-    if (::lstat(path_.constData(), &st) != 0) {
-        s.error = errno;
-        return s;
-    }
     s.exists = true;
     s.isFolder = S_ISDIR(st.st_mode);
     s.isSymlink = S_ISLNK(st.st_mode);
@@ -236,6 +229,19 @@ FileStatus FileItem::statusWithoutDates() const
     s.inode = st.st_ino;
     s.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return s;
+}
+
+} // namespace
+
+FileStatus FileItem::statusWithoutDates() const
+{
+    struct stat st;
+    if (isNull() || ::lstat(path_.constData(), &st) != 0) {
+        FileStatus s;
+        s.error = isNull() ? EINVAL : errno;
+        return s;
+    }
+    return statusOf(st);
 }
 
 bool FileItem::exists() const
@@ -355,7 +361,7 @@ int FileItem::createFolder(int mode) const
     return ::mkdir(path_.constData(), mode_t(mode)) == 0 ? 0 : errno;
 }
 
-QList<FileItem> FileItem::children(int* error) const
+QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses) const
 {
     QList<FileItem> out;
     auto fail = [&](int e) {
@@ -363,6 +369,8 @@ QList<FileItem> FileItem::children(int* error) const
             *error = e;
         return QList<FileItem>();
     };
+    if (statuses)
+        statuses->clear();
     if (isNull())
         return fail(EINVAL);
     const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -370,12 +378,27 @@ QList<FileItem> FileItem::children(int* error) const
         return fail(errno == ELOOP ? ENOTDIR : errno);
     QList<QByteArray> names;
     const int readError = folderEntryNames(fd, &names);
-    ::close(fd);
-    if (readError != 0)
+    if (readError != 0) {
+        ::close(fd);
         return fail(readError);
+    }
     out.reserve(names.size());
-    for (const QByteArray& n : names)
+    if (statuses)
+        statuses->reserve(names.size());
+    for (const QByteArray& n : names) {
         out.append(child(n));
+        if (!statuses)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            statuses->append(statusOf(st));
+        } else {
+            FileStatus gone;
+            gone.error = errno;
+            statuses->append(gone);
+        }
+    }
+    ::close(fd);
     if (error)
         *error = 0;
     return out;

@@ -95,8 +95,9 @@ public:
     int createFolder(int mode = 0755) const;
 
     // The entries of a real folder (never through a link), dangling links included, sorted by bytes.
-    // error receives 0 or the errno of the failed listing.
-    QList<FileItem> children(int* error = nullptr) const;
+    // error receives 0 or the errno of the failed listing. With statuses, each child's status without
+    // dates comes too, read through the opened folder rather than by its whole path.
+    QList<FileItem> children(int* error = nullptr, QList<FileStatus>* statuses = nullptr) const;
 
     // For a link: the item it finally leads to (its canonical path), or null when the chain is
     // dangling or loops. Any other item gives itself.
@@ -117,5 +118,8 @@ inline size_t qHash(const FileItem& item, size_t seed = 0)
 }
 
 } // namespace Platform
+
+// A path and nothing else: lists move items without copying them.
+Q_DECLARE_TYPEINFO(Platform::FileItem, Q_RELOCATABLE_TYPE);
 
 Q_DECLARE_METATYPE(Platform::FileItem)

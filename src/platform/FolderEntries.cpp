@@ -11,9 +11,8 @@
 
 namespace Platform {
 
-int folderEntryNames(int folderFd, QList<QByteArray>* names)
+int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& take)
 {
-    names->clear();
     // A descriptor of our own: closedir closes it, and the caller's keeps its position.
     const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
@@ -26,13 +25,24 @@ int folderEntryNames(int folderFd, QList<QByteArray>* names)
     }
     errno = 0;
     while (const dirent* e = ::readdir(d)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..")
-            names->append(n);
+        const char* n = e->d_name;
+        const bool dots = n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+        if (!dots && !take(n))
+            break;
         errno = 0;
     }
     const int readError = errno;
     ::closedir(d);
+    return readError;
+}
+
+int folderEntryNames(int folderFd, QList<QByteArray>* names)
+{
+    names->clear();
+    const int readError = forEachEntryName(folderFd, [names](const char* n) {
+        names->append(QByteArray(n));
+        return true;
+    });
     if (readError != 0) {
         names->clear();
         return readError;

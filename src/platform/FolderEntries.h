@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace Platform {
@@ -12,6 +14,9 @@ namespace Platform {
 // The names in the open folder, "." and ".." left out, in byte order; the descriptor stays open and
 // usable. 0 or an errno value (names is then empty).
 int folderEntryNames(int folderFd, QList<QByteArray>* names);
+// Gives take each name in the open folder, "." and ".." left out, in no order, until it answers false;
+// the descriptor stays open and usable. 0 or an errno value of the reading.
+int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& take);
 
 // The status of the entry `name` of the open folder, a link's own (never followed). 0 or an errno value.
 int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st);

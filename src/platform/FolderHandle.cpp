@@ -3,11 +3,16 @@
 #include <QList>
 
 #include "FileItem.h"
+#include "FolderEntries.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -206,7 +211,7 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
     return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to) const
+int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const mode_t* knownMode) const
 {
     if (!isOpen())
         return EBADF;
@@ -214,10 +219,16 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to) cons
         return EINVAL;
     if (!isValidEntryName(to))
         return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
-    struct stat st;
-    if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (isLockedMode(st.st_mode))
+    mode_t mode = 0;
+    if (knownMode) {
+        mode = *knownMode;
+    } else {
+        struct stat st;
+        if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        mode = st.st_mode;
+    }
+    if (isLockedMode(mode))
         return EPERM;
     if (from == to)
         return 0;
@@ -233,6 +244,54 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to) cons
     if (errno != ENOENT)
         return errno;
     return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+}
+
+int FolderHandle::exactEntryNames(qsizetype maxNames, QSet<QByteArray>* names) const
+{
+    names->clear();
+    if (!isOpen())
+        return EBADF;
+    // Ours may be a path only: the file system's flags want a descriptor that reads.
+    const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return errno;
+    int result = 0;
+    struct statfs fs;
+    if (::fstatfs(own, &fs) != 0) {
+        result = errno;
+    } else {
+        // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC: {
+            int flags = 0;
+            if (::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
+                result = EOPNOTSUPP;
+            break;
+        }
+        case BTRFS_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+            break;
+        default:
+            result = EOPNOTSUPP;
+        }
+    }
+    if (result == 0) {
+        bool tooMany = false;
+        result = forEachEntryName(own, [&](const char* name) {
+            tooMany = names->size() >= maxNames;
+            if (!tooMany)
+                names->insert(QByteArray(name));
+            return !tooMany;
+        });
+        if (result == 0 && tooMany)
+            result = ERANGE;
+    }
+    ::close(own);
+    if (result != 0)
+        names->clear();
+    return result;
 }
 
 int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec& when) const

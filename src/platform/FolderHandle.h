@@ -4,6 +4,7 @@
 // entries of the folder then go through its descriptor (openat, fstatat, renameat2, unlinkat …).
 
 #include <QByteArray>
+#include <QSet>
 
 #include <ctime>
 #include <sys/stat.h>
@@ -56,7 +57,13 @@ public:
     int statEntry(const QByteArray& name, struct stat* st, bool followLink = false) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
-    int renameEntry(const QByteArray& from, const QByteArray& to) const;
+    // A caller that has just read the entry's status gives its mode, and the lock is judged from it rather
+    // than from another read.
+    int renameEntry(const QByteArray& from, const QByteArray& to, const mode_t* knownMode = nullptr) const;
+    // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file system matches names
+    // byte for byte (no case folding, no normalization), so that a name missing from them is not there:
+    // 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno value.
+    int exactEntryNames(qsizetype maxNames, QSet<QByteArray>* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when) const;
     // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.

@@ -424,6 +424,44 @@ private Q_SLOTS:
             if (full.exists)
                 QCOMPARE(full.modifiedMs, full.modified.toMSecsSinceEpoch());
         }
+
+        // A listing's statuses, read through the folder, tell what the light read by path tells.
+        int error = -1;
+        QList<Platform::FileStatus> statuses;
+        const QList<FileItem> children = FileItem(t.root()).children(&error, &statuses);
+        QCOMPARE(error, 0);
+        QCOMPARE(children.size(), 2);
+        QCOMPARE(statuses.size(), children.size());
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const Platform::FileStatus byPath = children.at(i).statusWithoutDates();
+            QVERIFY(statuses.at(i).exists);
+            QCOMPARE(statuses.at(i).isSymlink, byPath.isSymlink);
+            QCOMPARE(statuses.at(i).mode, byPath.mode);
+            QCOMPARE(statuses.at(i).inode, byPath.inode);
+            QCOMPARE(statuses.at(i).modifiedMs, byPath.modifiedMs);
+        }
+    }
+
+    // Names read at once stand for lookups only where the file system compares them byte for byte.
+    void exactEntryNamesOfAFolder()
+    {
+        TempTree t;
+        t.file("a");
+        t.file("B");
+        t.folder("c");
+        t.symlink("d", t.path("nowhere"));
+        Platform::FolderHandle h;
+        QCOMPARE(h.openFollowing(t.root()), 0);
+        QSet<QByteArray> names{"stale"};
+        const int e = h.exactEntryNames(4, &names);
+        if (e == EOPNOTSUPP) {
+            QVERIFY(names.isEmpty());
+            QSKIP("the temporary folder's file system is not known to compare names byte for byte");
+        }
+        QCOMPARE(e, 0);
+        QCOMPARE(names, (QSet<QByteArray>{"a", "B", "c", "d"}));
+        QCOMPARE(h.exactEntryNames(3, &names), ERANGE);
+        QVERIFY(names.isEmpty());
     }
 
     void symlinkIsAbsoluteAndNeverReplaces()

@@ -117,16 +117,18 @@ private:
     void walkChildren(const FileItem& folder, int level, const Rename::ParentRecord& here)
     {
         int error = 0;
-        const QList<FileItem> children = fs_.children(folder, &error);
-        if (error != 0) {
+        QList<Platform::FileStatus> statuses;
+        const QList<FileItem> children = fs_.children(folder, &error, &statuses);
+        if (error != 0 || statuses.size() != children.size()) {
             failure();
             return;
         }
         const QSet<QByteArray> hidden = options_.listInvis ? QSet<QByteArray>() : fs_.hiddenNames(folder);
-        for (const FileItem& entry : children) {
+        for (qsizetype i = 0; i < children.size(); ++i) {
             if (stopRequested())
                 return;
-            Platform::FileStatus st = fs_.status(entry);
+            const FileItem& entry = children.at(i);
+            Platform::FileStatus st = statuses.at(i);
             if (!st.exists) {
                 // Gone since the listing: silently; refused: the child cannot be obtained.
                 if (st.error != ENOENT && st.error != ENOTDIR)

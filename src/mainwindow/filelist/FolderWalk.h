@@ -54,11 +54,13 @@ class WalkFileSystem
 {
 public:
     virtual ~WalkFileSystem() = default;
-    virtual QList<FileItem> children(const FileItem& folder, int* error) const
+    // A folder's entries and, in step, each one's status read through the folder (the walk reads no date).
+    virtual QList<FileItem> children(const FileItem& folder, int* error,
+                                     QList<Platform::FileStatus>* statuses) const
     {
-        return folder.children(error);
+        return folder.children(error, statuses);
     }
-    // The walk reads no date.
+    // An item met otherwise: a queued one, a link's target, a folder above.
     virtual Platform::FileStatus status(const FileItem& item) const { return item.statusWithoutDates(); }
     // The item a link finally leads to, null when it leads nowhere.
     virtual FileItem resolved(const FileItem& link) const { return link.resolved(); }
@@ -76,3 +78,5 @@ WalkResult walkQueue(const QList<FileItem>& queue, const WalkOptions& options, c
                      const WalkFileSystem& fs, const std::function<void()>& beep);
 
 } // namespace FileList
+
+Q_DECLARE_TYPEINFO(FileList::HandOverEntry, Q_RELOCATABLE_TYPE);

@@ -78,12 +78,26 @@ void PasseTrait::bulkChunk()
 {
     // Chunks small enough to keep a slice near its budget, large enough that small lists take one.
     constexpr qsizetype kIndexChunk = 4096;
-    constexpr qsizetype kFollowChunk = 512;
+    constexpr qsizetype kFollowChunk = 4096;
     if (indexed_ < rows_.size()) {
         const qsizetype end = std::min(rows_.size(), indexed_ + kIndexChunk);
+        // The rows of a folder mostly come together: the folder's entry is looked up once for them.
+        auto last = byFolder_.end();
         for (; indexed_ < end; ++indexed_) {
-            if (!rows_.at(indexed_).path.isEmpty())
-                byPath_[rows_.at(indexed_).path].append(indexed_);
+            const QByteArray& path = rows_.at(indexed_).path;
+            if (path.isEmpty())
+                continue;
+            const qsizetype slash = path.lastIndexOf('/');
+            const bool sameFolder =
+                last != byFolder_.end() && (slash == 0 ? last.key() == "/"
+                                                       : slash == last.key().size() && path.startsWith(last.key()));
+            if (!sameFolder) {
+                const QByteArray folder = parentPath(path);
+                last = byFolder_.find(folder);
+                if (last == byFolder_.end())
+                    last = byFolder_.insert(folder, {});
+            }
+            last->append(indexed_);
         }
         return;
     }
@@ -211,13 +225,17 @@ void PasseTrait::processRow(qsizetype r)
 void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)
 {
     // The renamed row now; the rows listed below it, when it is a folder, over the next chunks.
-    auto own = byPath_.find(oldPath);
-    if (own != byPath_.end()) {
-        own->removeOne(r);
-        if (own->isEmpty())
-            byPath_.erase(own);
+    const QByteArray oldFolder = parentPath(oldPath);
+    const QByteArray newFolder = parentPath(newPath);
+    if (oldFolder != newFolder) {
+        auto own = byFolder_.find(oldFolder);
+        if (own != byFolder_.end()) {
+            own->removeOne(r);
+            if (own->isEmpty())
+                byFolder_.erase(own);
+        }
+        byFolder_[newFolder].append(r);
     }
-    byPath_[newPath].append(r);
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
     follow_ = Follow{oldPath, newPath};
@@ -226,23 +244,32 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
         followBelow(-1);
 }
 
-void PasseTrait::followBelow(qsizetype maxKeys)
+void PasseTrait::followBelow(qsizetype maxRows)
 {
     const QByteArray& oldPath = follow_->oldPath;
     const QByteArray& newPath = follow_->newPath;
-    const QByteArray prefix = oldPath + '/';
+    // The rows right inside the renamed folder first, then those of the folders below it.
+    // A chunk takes whole folders, at least one, until it holds maxRows rows.
     QList<std::pair<QByteArray, QList<qsizetype>>> moved;
-    auto it = byPath_.lowerBound(prefix);
-    for (; it != byPath_.end() && it.key().startsWith(prefix) && (maxKeys < 0 || moved.size() < maxKeys);) {
-        moved.append({it.key(), std::move(it.value())});
-        it = byPath_.erase(it);
+    qsizetype rowsMoved = 0;
+    if (auto inside = byFolder_.find(oldPath); inside != byFolder_.end()) {
+        rowsMoved += inside->size();
+        moved.append({inside.key(), std::move(inside.value())});
+        byFolder_.erase(inside);
     }
-    const bool done = it == byPath_.end() || !it.key().startsWith(prefix);
-    for (const auto& [path, rowsBelow] : moved) {
-        const QByteArray followed = newPath + path.mid(oldPath.size());
-        byPath_[followed].append(rowsBelow);
+    const QByteArray prefix = oldPath + '/';
+    auto it = byFolder_.lowerBound(prefix);
+    for (; it != byFolder_.end() && it.key().startsWith(prefix) && (maxRows < 0 || rowsMoved < maxRows);) {
+        rowsMoved += it->size();
+        moved.append({it.key(), std::move(it.value())});
+        it = byFolder_.erase(it);
+    }
+    const bool done = it == byFolder_.end() || !it.key().startsWith(prefix);
+    for (const auto& [folder, rowsBelow] : moved) {
+        const QByteArray followed = newPath + folder.mid(oldPath.size());
+        byFolder_[followed].append(rowsBelow);
         for (qsizetype i : rowsBelow) {
-            rows_[i].path = followed;
+            rows_[i].path = followed + rows_.at(i).path.mid(folder.size());
             outcomes_[i].pathChanged = true;
             markChanged(i);
         }

@@ -96,7 +96,7 @@ private:
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
     bool bulkPending() const { return indexed_ < rows_.size() || follow_.has_value(); }
     void bulkChunk();
-    void followBelow(qsizetype maxKeys);
+    void followBelow(qsizetype maxRows);
 
     Kind kind_;
     QList<PassRow> rows_;
@@ -106,7 +106,9 @@ private:
     Clock clock_;
     FolderSettingsHook folderSettings_;
     NomsReserves reserves_;
-    QMap<QByteArray, QList<qsizetype>> byPath_; // applied pass: rows by path, to follow renamed folders
+    // Applied pass: rows by the path of their folder, to follow renamed folders. A renamed file keeps its
+    // folder, so only a folder's rename moves entries.
+    QMap<QByteArray, QList<qsizetype>> byFolder_;
     // The index is built and renamed folders are followed in chunks, between rows, so that no slice pays
     // for a whole list; no row is processed while either is under way, so each row starts from its
     // current path and nested renames follow one another in order.

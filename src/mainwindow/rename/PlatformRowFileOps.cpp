@@ -36,7 +36,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     }
     // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
     // leaveFolder() or another folder.
-    forgetStat();
+    forgetReads();
     folderPath_.clear();
     if (const int e = folder_.openFollowing(parent)) {
         *error = e;
@@ -113,7 +113,7 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
 
 void PlatformRowFileOps::leaveFolder()
 {
-    forgetStat();
+    forgetReads();
     folder_.close();
     folderPath_.clear();
     bound_ = false;
@@ -137,6 +137,26 @@ std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path
     return ms / 1000;
 }
 
+bool PlatformRowFileOps::exists(const QByteArray& path) const
+{
+    // Enough misses to be worth one reading of the folder; a folder too large to read in passing is not.
+    constexpr int kMissesBeforeNames = 8;
+    constexpr qsizetype kMostNames = 4096;
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return false;
+    if (namesState_ == NamesRead && !names_.contains(name))
+        return false;
+    struct stat st;
+    if (statOf(path, &st) == 0)
+        return true;
+    if (namesState_ == NamesUnknown && ++misses_ >= kMissesBeforeNames)
+        namesState_ = folder->exactEntryNames(kMostNames, &names_) == 0 ? NamesRead : NamesUnusable;
+    return false;
+}
+
 bool PlatformRowFileOps::isExtensionHidden(const QByteArray& path) const
 {
     QByteArray name;
@@ -157,16 +177,19 @@ bool PlatformRowFileOps::linkTargetExists(const QByteArray& path) const
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)
 {
-    forgetStat();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    return folder ? folder->renameEntry(name, newName) : e;
+    // The engine reads an item's identity just before renaming it: that read also tells the lock.
+    const bool known = folder && statValid_ && name == statName_;
+    const mode_t mode = stat_.st_mode;
+    forgetReads();
+    return folder ? folder->renameEntry(name, newName, known ? &mode : nullptr) : e;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
 {
-    forgetStat();
+    forgetReads();
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     if (!when.isValid())
         return EINVAL;
@@ -183,7 +206,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 {
-    forgetStat();
+    forgetReads();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -192,7 +215,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
 {
-    forgetStat();
+    forgetReads();
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);

@@ -16,6 +16,7 @@ class PlatformRowFileOps final : public RowFileOps
 {
 public:
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
+    bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
@@ -32,14 +33,27 @@ private:
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
 
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
-    // then its date, one read serves both. Anything that changes the disk or the folder forgets it.
+    // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
+    // the folder's names with it.
     int statOf(const QByteArray& path, struct stat* st) const;
-    void forgetStat() const { statValid_ = false; }
+    void forgetReads() const
+    {
+        statValid_ = false;
+        names_.clear();
+        namesState_ = NamesUnknown;
+        misses_ = 0;
+    }
 
     mutable Platform::FolderHandle folder_;
     mutable QByteArray statName_;
     mutable struct stat stat_ = {};
     mutable bool statValid_ = false;
+    // The preview asks whether each new name is taken, and a name that is not costs the file system a
+    // search of the folder: after a few such misses in one folder, its names are read once instead.
+    enum NamesState { NamesUnknown, NamesRead, NamesUnusable };
+    mutable QSet<QByteArray> names_;
+    mutable NamesState namesState_ = NamesUnknown;
+    mutable int misses_ = 0;
     mutable QByteArray folderPath_;
     bool bound_ = false;
 };

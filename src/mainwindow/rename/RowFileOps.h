@@ -44,7 +44,7 @@ public:
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
-    bool exists(const QByteArray& path) const { return identity(path).has_value(); }
+    virtual bool exists(const QByteArray& path) const { return identity(path).has_value(); }
     // The item's own modification date in whole seconds since 1970 (fraction dropped toward zero).
     virtual std::optional<qint64> modifiedSeconds(const QByteArray& path) const = 0;
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;

@@ -73,7 +73,8 @@ WalkResult walk(
 class RefusingFs final : public WalkFileSystem
 {
 public:
-    QList<FileItem> children(const FileItem& folder, int* error) const override
+    QList<FileItem> children(const FileItem& folder, int* error,
+                             QList<Platform::FileStatus>* statuses) const override
     {
         if (throwIn.contains(folder.path()))
             throw std::runtime_error("listing failed");
@@ -81,7 +82,12 @@ public:
             *error = EACCES;
             return {};
         }
-        return WalkFileSystem::children(folder, error);
+        const QList<FileItem> out = WalkFileSystem::children(folder, error, statuses);
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (statusErrors.contains(out.at(i).path()))
+                (*statuses)[i] = status(out.at(i));
+        }
+        return out;
     }
     Platform::FileStatus status(const FileItem& item) const override
     {

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void folderSettingsThatThrowFailTheirRowOnly();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
+    void takenNamesAfterManyMisses();
 
 private:
     PlatformRowFileOps ops;
@@ -460,16 +461,17 @@ void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
 
 void TstApply::nestedRenamesCompose()
 {
-    // A folder, a folder inside it, then a file inside that, with enough rows below them that following
-    // each rename takes several slices: a slow clock ends every slice after one chunk of work.
+    // A folder, a folder inside it, then a file inside that, with enough rows in enough folders below
+    // them that following each rename takes several slices: a slow clock ends every slice after one chunk
+    // of work.
     FakeRowOps fake;
     QList<PassRow> rows{row("/d/A", 1, "A2", true), row("/d/A/B", 2, "B2", true),
                         row("/d/A/B/f.txt", 3, "g.txt")};
     for (const QByteArray& p : {QByteArray("/d/A"), QByteArray("/d/A/B"), QByteArray("/d/A/B/f.txt")})
         fake.add(p);
-    const int fillers = 1500;
+    const int fillers = 9000;
     for (int i = 0; i < fillers; ++i) {
-        const QByteArray p = "/d/A/B/n" + QByteArray::number(i) + ".txt";
+        const QByteArray p = "/d/A/B/s" + QByteArray::number(i / 100) + "/n" + QByteArray::number(i) + ".txt";
         fake.add(p);
         rows.append(row(p, 4 + i, QString::fromLatin1(lastName(p))));
     }
@@ -487,7 +489,9 @@ void TstApply::nestedRenamesCompose()
     QCOMPARE(pass.rows().at(1).path, QByteArray("/d/A2/B2"));
     QCOMPARE(pass.rows().at(2).path, QByteArray("/d/A2/B2/g.txt"));
     QVERIFY(fake.items.contains("/d/A2/B2/g.txt"));
-    QCOMPARE(pass.rows().at(3 + fillers - 1).path, "/d/A2/B2/n" + QByteArray::number(fillers - 1) + ".txt");
+    QCOMPARE(pass.rows().at(3 + fillers - 1).path,
+             "/d/A2/B2/s" + QByteArray::number((fillers - 1) / 100) + "/n" + QByteArray::number(fillers - 1) +
+                 ".txt");
     QVERIFY(pass.outcome(3 + fillers - 1).pathChanged);
     QCOMPARE(pass.takeChangedRows().size(), 3 + fillers);
 }
@@ -569,7 +573,31 @@ void TstApply::readsAfterAChangeAreFresh()
     QCOMPARE(ops.identity(tree.path("b.txt")), id);
     QCOMPARE(ops.setLocked(tree.path("b.txt"), true), 0);
     QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), EPERM);
+    // The lock is judged from the identity read just before as well.
+    QVERIFY(ops.identity(tree.path("b.txt")));
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), EPERM);
     QCOMPARE(ops.setLocked(tree.path("b.txt"), false), 0);
+    QVERIFY(ops.identity(tree.path("b.txt")));
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), 0);
+    ops.leaveFolder();
+}
+
+// Past a few missing names, the folder's names are read once and answer for it; they go with any change.
+void TstApply::takenNamesAfterManyMisses()
+{
+    TempTree tree;
+    tree.file("taken.txt", "T");
+    const QByteArray a = tree.file("a.txt", "A");
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(!ops.exists(tree.path("free " + QByteArray::number(i))));
+    QVERIFY(ops.exists(tree.path("taken.txt")));
+    QVERIFY(!ops.exists(tree.path("TAKEN.txt")));
+    QVERIFY(ops.exists(a));
+    QCOMPARE(ops.rename(a, "free 3"), 0);
+    QVERIFY(ops.exists(tree.path("free 3")));
+    QVERIFY(!ops.exists(a));
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(ops.exists(tree.path("free " + QByteArray::number(i))), i == 3);
     ops.leaveFolder();
 }
 

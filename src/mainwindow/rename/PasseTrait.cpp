@@ -113,6 +113,10 @@ void PasseTrait::stop()
     // The folder renamed last is on disk already: the rows below it still follow it.
     if (follow_)
         followBelow(-1);
+    for (qsizetype r = cursor_; r < rows_.size(); ++r) {
+        if (outcomes_.at(r).pathChanged)
+            markChanged(r);
+    }
     if (kind_ == PasseApercu) {
         for (qsizetype r = cursor_; r < rows_.size(); ++r) {
             rows_[r].cells.ColEtat = EtatProbleme;
@@ -271,7 +275,9 @@ void PasseTrait::followBelow(qsizetype maxRows)
         for (qsizetype i : rowsBelow) {
             rows_[i].path = followed + rows_.at(i).path.mid(folder.size());
             outcomes_[i].pathChanged = true;
-            markChanged(i);
+            // A row still to come is told when it is processed, or when the pass stops short of it.
+            if (i < cursor_)
+                markChanged(i);
         }
     }
     if (done)

@@ -97,10 +97,10 @@ private:
     void PushButtResetReg_ContextualMenu(const QPoint& pos);
 
     // A tick works about this long; the rows themselves get the first part, showing them the rest. Writing
-    // back a slice's renamed rows can take a third of the engine's time, and one row may overrun: the
-    // margin keeps a whole tick under 100 ms on a busy machine.
+    // back a slice's rows takes about a tenth of the engine's time, and one row may overrun: the margin
+    // keeps a whole tick under 100 ms on a busy machine.
     static constexpr qint64 kTickBudgetMs = 70;
-    static constexpr qint64 kEngineBudgetMs = 50;
+    static constexpr qint64 kEngineBudgetMs = 60;
 
     WinMain* w_;
     PlatformRowFileOps ops_;

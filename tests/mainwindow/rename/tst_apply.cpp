@@ -95,6 +95,8 @@ private Q_SLOTS:
     void failingSteps();
     void renamedElementFollowsEvenWhenALaterStepFails();
     void nestedRenamesCompose();
+    void rowsBelowARenamedFolderAreToldOnce_data();
+    void rowsBelowARenamedFolderAreToldOnce();
     void folderSettingsThatThrowFailTheirRowOnly();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
@@ -494,6 +496,48 @@ void TstApply::nestedRenamesCompose()
                  ".txt");
     QVERIFY(pass.outcome(3 + fillers - 1).pathChanged);
     QCOMPARE(pass.takeChangedRows().size(), 3 + fillers);
+}
+
+void TstApply::rowsBelowARenamedFolderAreToldOnce_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("stopped after the folder") << true;
+}
+
+// The rows below a renamed folder are told when they are processed, or at the stop when the pass does not
+// come to them: each once, with its new path.
+void TstApply::rowsBelowARenamedFolderAreToldOnce()
+{
+    QFETCH(bool, stopped);
+    FakeRowOps fake;
+    QList<PassRow> rows{row("/d/A", 1, "A2", true)};
+    fake.add("/d/A");
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray p = "/d/A/x" + QByteArray::number(i);
+        fake.add(p);
+        rows.append(row(p, 2 + i, QString::fromLatin1(lastName(p))));
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 10; });
+    QList<int> told;
+    while (pass.cursor() < 1) {
+        pass.tick(5);
+        told += pass.takeChangedRows();
+    }
+    if (stopped)
+        Fncts::ArretUrg = true;
+    while (!pass.tick(5).finished)
+        told += pass.takeChangedRows();
+    told += pass.takeChangedRows();
+    std::sort(told.begin(), told.end());
+    QCOMPARE(told, (QList<int>{0, 1, 2, 3}));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(pass.rows().at(i).path, "/d/A2/x" + QByteArray::number(i - 1));
+        QVERIFY(pass.outcome(i).pathChanged);
+        QCOMPARE(pass.outcome(i).state, stopped ? RowOutcome::NotReached : RowOutcome::Applied);
+    }
 }
 
 void TstApply::folderSettingsThatThrowFailTheirRowOnly()

@@ -203,9 +203,11 @@ void PasseTrait::processRow(qsizetype r)
         return;
     }
     const QString& newName = row.cells.ColNomComplet;
-    const QString cur = QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
+    const auto current = [&row] {
+        return QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
+    };
     // A later row of the same folder that gets a name already given in this pass is not renamed.
-    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) && newName != cur) {
+    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) && newName != current()) {
         out.report = RowReport();
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
@@ -229,22 +231,26 @@ void PasseTrait::processRow(qsizetype r)
 void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)
 {
     // The renamed row now; the rows listed below it, when it is a folder, over the next chunks.
-    const QByteArray oldFolder = parentPath(oldPath);
-    const QByteArray newFolder = parentPath(newPath);
-    if (oldFolder != newFolder) {
-        auto own = byFolder_.find(oldFolder);
+    // A rename keeps the folder: the index changes only for a move.
+    const qsizetype slash = oldPath.lastIndexOf('/');
+    if (slash != newPath.lastIndexOf('/') || QByteArrayView(oldPath).first(qMax<qsizetype>(slash, 0)) !=
+                                                 QByteArrayView(newPath).first(qMax<qsizetype>(slash, 0))) {
+        auto own = byFolder_.find(parentPath(oldPath));
         if (own != byFolder_.end()) {
             own->removeOne(r);
             if (own->isEmpty())
                 byFolder_.erase(own);
         }
-        byFolder_[newFolder].append(r);
+        byFolder_[parentPath(newPath)].append(r);
     }
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
     follow_ = Follow{oldPath, newPath};
     // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
-    if (newPath == oldPath || newPath.startsWith(oldPath + '/') || oldPath.startsWith(newPath + '/'))
+    const auto inside = [](const QByteArray& path, const QByteArray& folder) {
+        return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == '/';
+    };
+    if (newPath == oldPath || inside(newPath, oldPath) || inside(oldPath, newPath))
         followBelow(-1);
 }
 

@@ -22,14 +22,18 @@ bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
 const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& path, QByteArray* name,
                                                            int* error) const
 {
-    const QByteArray parent = parentPath(path);
-    *name = lastName(path);
-    if (parent.isEmpty()) {
+    // The rows of one folder come together: the folder kept is recognised without making its path.
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0 || path == "/") {
+        *name = lastName(path);
         *error = EINVAL;
         return nullptr;
     }
-    if (folder_.isOpen() && parent == folderPath_)
+    *name = path.sliced(slash + 1);
+    const QByteArrayView parentView = slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
+    if (folder_.isOpen() && parentView == QByteArrayView(folderPath_))
         return &folder_;
+    const QByteArray parent = parentView.toByteArray();
     if (bound_) {
         *error = ESTALE;
         return nullptr;

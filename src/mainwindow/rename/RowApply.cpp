@@ -54,8 +54,9 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     std::optional<ItemIdentity> before;
     if (!blocked && renamed) {
         before = identity ? identity : ops.identity(item);
-        if (run(rep.rename, renameItem(ops, item, colNomComplet.toUtf8()))) {
-            item = childPath(parentPath(item), colNomComplet.toUtf8());
+        const QByteArray newName = colNomComplet.toUtf8();
+        if (run(rep.rename, renameItem(ops, item, newName))) {
+            item = childPath(parentPath(item), newName);
             rep.newPath = item;
         } else {
             blocked = true;

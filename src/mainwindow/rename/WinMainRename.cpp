@@ -273,13 +273,12 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
         snapshot_.reserve(rows);
         while (snapshot_.size() < rows) {
             const int r = int(snapshot_.size());
-            PassRow p;
+            PassRow& p = snapshot_.emplaceBack();
             p.number = model.rowNumber(r);
             p.path = model.elementOfRow(r).path();
             p.cells = model.rowCells(r);
             p.cheminItalic = model.isItalic(r, FileList::ColChemin);
             p.parent = model.parentRecordOfRow(r);
-            snapshot_.append(std::move(p));
             if (clock.elapsed() >= kTickBudgetMs && snapshot_.size() < rows)
                 return false;
         }

@@ -5,7 +5,9 @@
 #include "FileItem.h"
 #include "FolderEntries.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -246,7 +248,48 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
     return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
 }
 
-int FolderHandle::exactEntryNames(qsizetype maxNames, QSet<QByteArray>* names) const
+void EntryNames::clear()
+{
+    block_.clear();
+    starts_.clear();
+}
+
+void EntryNames::add(const char* name)
+{
+    starts_.append(block_.size());
+    block_.append(name, qsizetype(std::strlen(name)) + 1);
+}
+
+QByteArrayView EntryNames::at(qsizetype i) const
+{
+    return QByteArrayView(block_.constData() + starts_.at(i));
+}
+
+void EntryNames::sort()
+{
+    std::sort(starts_.begin(), starts_.end(), [this](qsizetype a, qsizetype b) {
+        return QByteArrayView(block_.constData() + a) < QByteArrayView(block_.constData() + b);
+    });
+}
+
+bool EntryNames::contains(QByteArrayView name) const
+{
+    qsizetype low = 0;
+    qsizetype high = starts_.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        const QByteArrayView here = at(mid);
+        if (here == name)
+            return true;
+        if (here < name)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return false;
+}
+
+int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
     names->clear();
     if (!isOpen())
@@ -282,12 +325,14 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, QSet<QByteArray>* names) c
         result = forEachEntryName(own, [&](const char* name) {
             tooMany = names->size() >= maxNames;
             if (!tooMany)
-                names->insert(QByteArray(name));
+                names->add(name);
             return !tooMany;
         });
         if (result == 0 && tooMany)
             result = ERANGE;
     }
+    if (result == 0)
+        names->sort();
     ::close(own);
     if (result != 0)
         names->clear();

@@ -4,13 +4,31 @@
 // entries of the folder then go through its descriptor (openat, fstatat, renameat2, unlinkat …).
 
 #include <QByteArray>
-#include <QSet>
+#include <QList>
 
 #include <ctime>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Platform {
+
+// The names of a folder's entries, kept in one block and found by halving.
+class EntryNames
+{
+public:
+    void clear();
+    qsizetype size() const { return starts_.size(); }
+    bool contains(QByteArrayView name) const;
+
+private:
+    friend class FolderHandle;
+    void add(const char* name);
+    void sort();
+    QByteArrayView at(qsizetype i) const;
+
+    QByteArray block_;        // the names one after another, each ended by a NUL
+    QList<qsizetype> starts_; // where each name starts, in byte order of the names once sorted
+};
 
 class FolderHandle
 {
@@ -63,7 +81,7 @@ public:
     // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file system matches names
     // byte for byte (no case folding, no normalization), so that a name missing from them is not there:
     // 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno value.
-    int exactEntryNames(qsizetype maxNames, QSet<QByteArray>* names) const;
+    int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when) const;
     // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.

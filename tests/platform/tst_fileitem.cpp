@@ -452,16 +452,20 @@ private Q_SLOTS:
         t.symlink("d", t.path("nowhere"));
         Platform::FolderHandle h;
         QCOMPARE(h.openFollowing(t.root()), 0);
-        QSet<QByteArray> names{"stale"};
+        Platform::EntryNames names;
         const int e = h.exactEntryNames(4, &names);
         if (e == EOPNOTSUPP) {
-            QVERIFY(names.isEmpty());
+            QCOMPARE(names.size(), 0);
             QSKIP("the temporary folder's file system is not known to compare names byte for byte");
         }
         QCOMPARE(e, 0);
-        QCOMPARE(names, (QSet<QByteArray>{"a", "B", "c", "d"}));
+        QCOMPARE(names.size(), 4);
+        for (const char* name : {"a", "B", "c", "d"})
+            QVERIFY2(names.contains(name), name);
+        for (const char* name : {"", "A", "b", "C", "dd", ".", ".."})
+            QVERIFY2(!names.contains(name), name);
         QCOMPARE(h.exactEntryNames(3, &names), ERANGE);
-        QVERIFY(names.isEmpty());
+        QCOMPARE(names.size(), 0);
     }
 
     void symlinkIsAbsoluteAndNeverReplaces()

@@ -144,7 +144,7 @@ std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path
 bool PlatformRowFileOps::exists(const QByteArray& path) const
 {
     // Enough misses to be worth one reading of the folder; a folder too large to read in passing is not.
-    constexpr int kMissesBeforeNames = 8;
+    constexpr int kMissesBeforeNames = 4;
     constexpr qsizetype kMostNames = 4096;
     QByteArray name;
     int e = 0;

@@ -51,7 +51,7 @@ private:
     // The preview asks whether each new name is taken, and a name that is not costs the file system a
     // search of the folder: after a few such misses in one folder, its names are read once instead.
     enum NamesState { NamesUnknown, NamesRead, NamesUnusable };
-    mutable QSet<QByteArray> names_;
+    mutable Platform::EntryNames names_;
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;

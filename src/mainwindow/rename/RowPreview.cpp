@@ -12,12 +12,14 @@ bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName
 {
     // Names are told apart as their UTF-8 forms are: only a name with a lone surrogate needs that form.
     // Otherwise the set shares the name's text with the row's cell.
-    QSet<QString>& names = names_[folder];
+    if (!current_ || folder != currentFolder_) {
+        current_ = &names_[folder];
+        currentFolder_ = folder;
+    }
     const QString key = completeName.isValidUtf16() ? completeName : QString::fromUtf8(completeName.toUtf8());
-    if (names.contains(key))
-        return false;
-    names.insert(key);
-    return true;
+    const qsizetype before = current_->size();
+    current_->insert(key);
+    return current_->size() != before;
 }
 
 namespace {

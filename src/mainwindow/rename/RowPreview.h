@@ -32,12 +32,33 @@ struct ElementLigne
 class NomsReserves
 {
 public:
+    NomsReserves() = default;
+    NomsReserves(const NomsReserves&) = delete;
+    NomsReserves& operator=(const NomsReserves&) = delete;
+    NomsReserves(NomsReserves&& other) noexcept : names_(std::move(other.names_)) { other.clear(); }
+    NomsReserves& operator=(NomsReserves&& other) noexcept
+    {
+        names_ = std::move(other.names_);
+        current_ = nullptr;
+        currentFolder_.clear();
+        other.clear();
+        return *this;
+    }
+
     // Records the name in the folder; false when an earlier row already has it.
     bool reserve(const QByteArray& folder, const QString& completeName);
-    void clear() { names_.clear(); }
+    void clear()
+    {
+        names_.clear();
+        current_ = nullptr;
+        currentFolder_.clear();
+    }
 
 private:
     QHash<QByteArray, QSet<QString>> names_; // folder -> complete names taken in it
+    // The rows of a folder come together: its set is kept at hand until another folder's is made.
+    QSet<QString>* current_ = nullptr;
+    QByteArray currentFolder_;
 };
 
 struct ApercuLigne

@@ -303,6 +303,18 @@ void TstPreview::sameNewNameTwiceInOneFolder()
     QVERIFY(!TraiterLigne({c, 3}, cc, r, ops, &reserves).probleme);
     QCOMPARE(ca.ColEtat, EtatChange);
     QCOMPARE(cc.ColEtat, EtatChange);
+
+    // Each folder keeps its names however the rows of many folders come and go.
+    NomsReserves many;
+    for (int round = 0; round < 2; ++round) {
+        for (int f = 0; f < 200; ++f) {
+            const QByteArray folder = "/f" + QByteArray::number(f);
+            QCOMPARE(many.reserve(folder, QStringLiteral("x")), round == 0);
+            QCOMPARE(many.reserve(folder, QStringLiteral("y%1").arg(round)), true);
+        }
+    }
+    many.clear();
+    QVERIFY(many.reserve("/f0", QStringLiteral("x")));
 }
 
 int runPreviewTests(int argc, char** argv)

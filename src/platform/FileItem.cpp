@@ -172,8 +172,13 @@ FileItem FileItem::child(const QByteArray& name) const
 {
     if (isNull() || !isValidEntryName(name))
         return {};
+    // Made at its exact size: a walk makes one per entry and keeps them all.
     FileItem c;
-    c.path_ = path_ == "/" ? '/' + name : path_ + '/' + name;
+    const bool root = path_ == "/";
+    c.path_.reserve(path_.size() + (root ? 0 : 1) + name.size());
+    if (!root)
+        c.path_.append(path_);
+    c.path_.append('/').append(name);
     return c;
 }
 

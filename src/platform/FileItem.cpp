@@ -6,6 +6,7 @@
 #include "PackageList.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -366,7 +367,8 @@ int FileItem::createFolder(int mode) const
     return ::mkdir(path_.constData(), mode_t(mode)) == 0 ? 0 : errno;
 }
 
-QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses) const
+QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses,
+                                   const std::function<bool()>& stop) const
 {
     QList<FileItem> out;
     auto fail = [&](int e) {
@@ -381,16 +383,20 @@ QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses) cons
     const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fail(errno == ELOOP ? ENOTDIR : errno);
+    const auto closeFolder = qScopeGuard([fd] { ::close(fd); });
     QList<QByteArray> names;
-    const int readError = folderEntryNames(fd, &names);
-    if (readError != 0) {
-        ::close(fd);
+    if (const int readError = folderEntryNames(fd, &names))
         return fail(readError);
-    }
     out.reserve(names.size());
     if (statuses)
         statuses->reserve(names.size());
     for (const QByteArray& n : names) {
+        // Every so many reads, so that a stop never waits for a whole large folder.
+        if (statuses && stop && !out.isEmpty() && out.size() % 64 == 0 && stop()) {
+            if (error)
+                *error = ECANCELED;
+            return out;
+        }
         out.append(child(n));
         if (!statuses)
             continue;
@@ -403,7 +409,6 @@ QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses) cons
             statuses->append(gone);
         }
     }
-    ::close(fd);
     if (error)
         *error = 0;
     return out;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace Platform {
 
 // The longest name one folder entry may have, in bytes.
@@ -96,8 +98,10 @@ public:
 
     // The entries of a real folder (never through a link), dangling links included, sorted by bytes.
     // error receives 0 or the errno of the failed listing. With statuses, each child's status without
-    // dates comes too, read through the opened folder rather than by its whole path.
-    QList<FileItem> children(int* error = nullptr, QList<FileStatus>* statuses = nullptr) const;
+    // dates comes too, read through the opened folder rather than by its whole path; stop is asked every
+    // 64 reads, and once it answers true the children read so far come back with ECANCELED.
+    QList<FileItem> children(int* error = nullptr, QList<FileStatus>* statuses = nullptr,
+                             const std::function<bool()>& stop = {}) const;
 
     // For a link: the item it finally leads to (its canonical path), or null when the chain is
     // dangling or loops. Any other item gives itself.

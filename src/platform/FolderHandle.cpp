@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
@@ -314,7 +314,6 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
             break;
         }
         case BTRFS_SUPER_MAGIC:
-        case XFS_SUPER_MAGIC:
             break;
         default:
             result = EOPNOTSUPP;

@@ -78,9 +78,10 @@ public:
     // A caller that has just read the entry's status gives its mode, and the lock is judged from it rather
     // than from another read.
     int renameEntry(const QByteArray& from, const QByteArray& to, const mode_t* knownMode = nullptr) const;
-    // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file system matches names
-    // byte for byte (no case folding, no normalization), so that a name missing from them is not there:
-    // 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno value.
+    // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file
+    // system matches names byte for byte (no case folding, no normalization), so that a name missing from
+    // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
+    // value.
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when) const;

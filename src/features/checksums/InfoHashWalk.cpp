@@ -162,7 +162,9 @@ InfoHashWalk::Next InfoHashWalk::visitRow(int row)
         e.isInvisible = item.isInvisible();
         Rename::RowCells cells = model.rowCells(row);
         list_.host().beginRowPreviews();
-        if (list_.host().previewRow(e, cells))
+        const bool problem = list_.host().previewRow(e, cells);
+        list_.host().rowPreviewsPaused();
+        if (problem)
             Fncts::BeepNbT(1);
         model.setRowCells(row, cells);
     }

@@ -118,7 +118,10 @@ private:
     {
         int error = 0;
         QList<Platform::FileStatus> statuses;
-        const QList<FileItem> children = fs_.children(folder, &error, &statuses);
+        const QList<FileItem> children =
+            fs_.children(folder, &error, &statuses, [this] { return stopRequested(); });
+        if (error == ECANCELED && stopRequested())
+            return;
         if (error != 0 || statuses.size() != children.size()) {
             failure();
             return;

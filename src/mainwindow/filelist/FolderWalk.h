@@ -54,11 +54,13 @@ class WalkFileSystem
 {
 public:
     virtual ~WalkFileSystem() = default;
-    // A folder's entries and, in step, each one's status read through the folder (the walk reads no date).
+    // A folder's entries and, in step, each one's status read through the folder (the walk reads no date);
+    // ECANCELED with the entries read so far once stop answers true.
     virtual QList<FileItem> children(const FileItem& folder, int* error,
-                                     QList<Platform::FileStatus>* statuses) const
+                                     QList<Platform::FileStatus>* statuses,
+                                     const std::function<bool()>& stop) const
     {
-        return folder.children(error, statuses);
+        return folder.children(error, statuses, stop);
     }
     // An item met otherwise: a queued one, a link's target, a folder above.
     virtual Platform::FileStatus status(const FileItem& item) const { return item.statusWithoutDates(); }

@@ -137,6 +137,8 @@ void WinMainFileList::changeReglage()
 
 void WinMainFileList::beginRowPreviews()
 {
+    // Nothing read before is trusted: the disk may have changed since.
+    ops_.leaveFolder();
     options_ = window_->readOptions();
     reserves_.clear();
     reservesTaken_ = false;

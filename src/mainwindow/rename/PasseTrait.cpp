@@ -89,8 +89,8 @@ void PasseTrait::bulkChunk()
                 continue;
             const qsizetype slash = path.lastIndexOf('/');
             const bool sameFolder =
-                last != byFolder_.end() && (slash == 0 ? last.key() == "/"
-                                                       : slash == last.key().size() && path.startsWith(last.key()));
+                last != byFolder_.end() &&
+                (slash == 0 ? last.key() == "/" : slash == last.key().size() && path.startsWith(last.key()));
             if (!sameFolder) {
                 const QByteArray folder = parentPath(path);
                 last = byFolder_.find(folder);
@@ -104,11 +104,8 @@ void PasseTrait::bulkChunk()
     followBelow(kFollowChunk);
 }
 
-void PasseTrait::stop()
+void PasseTrait::settlePaths()
 {
-    if (finished())
-        return;
-    stopped_ = true;
     ops_.leaveFolder();
     // The folder renamed last is on disk already: the rows below it still follow it.
     if (follow_)
@@ -117,6 +114,14 @@ void PasseTrait::stop()
         if (outcomes_.at(r).pathChanged)
             markChanged(r);
     }
+}
+
+void PasseTrait::stop()
+{
+    if (finished())
+        return;
+    stopped_ = true;
+    settlePaths();
     if (kind_ == PasseApercu) {
         for (qsizetype r = cursor_; r < rows_.size(); ++r) {
             rows_[r].cells.ColEtat = EtatProbleme;
@@ -207,7 +212,8 @@ void PasseTrait::processRow(qsizetype r)
         return QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
     };
     // A later row of the same folder that gets a name already given in this pass is not renamed.
-    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) && newName != current()) {
+    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) &&
+        newName != current()) {
         out.report = RowReport();
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
@@ -258,23 +264,31 @@ void PasseTrait::followBelow(qsizetype maxRows)
 {
     const QByteArray& oldPath = follow_->oldPath;
     const QByteArray& newPath = follow_->newPath;
-    // The rows right inside the renamed folder first, then those of the folders below it.
-    // A chunk takes whole folders, at least one, until it holds maxRows rows.
+    // A chunk holds about maxRows rows: whole folders while they fit, then part of the next one, whose
+    // other rows stay under its old path for the next chunk.
     QList<std::pair<QByteArray, QList<qsizetype>>> moved;
     qsizetype rowsMoved = 0;
-    if (auto inside = byFolder_.find(oldPath); inside != byFolder_.end()) {
-        rowsMoved += inside->size();
-        moved.append({inside.key(), std::move(inside.value())});
-        byFolder_.erase(inside);
-    }
+    const auto take = [&](QMap<QByteArray, QList<qsizetype>>::iterator it) {
+        QList<qsizetype>& rowsHere = it.value();
+        const qsizetype n = maxRows < 0 ? rowsHere.size() : qMin(rowsHere.size(), maxRows - rowsMoved);
+        rowsMoved += n;
+        if (n == rowsHere.size()) {
+            moved.append({it.key(), std::move(rowsHere)});
+            return byFolder_.erase(it);
+        }
+        moved.append({it.key(), rowsHere.sliced(rowsHere.size() - n)});
+        rowsHere.resize(rowsHere.size() - n);
+        return it;
+    };
+    const auto full = [&] { return maxRows >= 0 && rowsMoved >= maxRows; };
+    // The rows right inside the renamed folder first, then those of the folders below it.
+    if (auto inside = byFolder_.find(oldPath); inside != byFolder_.end())
+        take(inside);
     const QByteArray prefix = oldPath + '/';
     auto it = byFolder_.lowerBound(prefix);
-    for (; it != byFolder_.end() && it.key().startsWith(prefix) && (maxRows < 0 || rowsMoved < maxRows);) {
-        rowsMoved += it->size();
-        moved.append({it.key(), std::move(it.value())});
-        it = byFolder_.erase(it);
-    }
-    const bool done = it == byFolder_.end() || !it.key().startsWith(prefix);
+    while (!full() && it != byFolder_.end() && it.key().startsWith(prefix))
+        it = take(it);
+    const bool done = !byFolder_.contains(oldPath) && (it == byFolder_.end() || !it.key().startsWith(prefix));
     for (const auto& [folder, rowsBelow] : moved) {
         const QByteArray followed = newPath + folder.mid(oldPath.size());
         byFolder_[followed].append(rowsBelow);

@@ -75,6 +75,9 @@ public:
     // Ends the pass as stopped: a preview marks the rows it has not reached ("∆", no new name); an applied
     // pass leaves them.
     void stop();
+    // For a pass cut short otherwise: the rows below a folder already renamed take their new paths and
+    // every row whose path moved is told.
+    void settlePaths();
 
     Kind kind() const { return kind_; }
     bool finished() const { return cursor_ >= rows_.size() && !follow_; }

@@ -241,6 +241,19 @@ void WinMainRename::TimerTrait_Action()
         // Whatever went wrong, the pass ends and reports it; the program never stays busy.
         failedInside = true;
     }
+    if (failedInside && pass_) {
+        // The list still learns the paths of the rows below a folder renamed on disk.
+        try {
+            pass_->settlePaths();
+            pending_.append(pass_->takeChangedRows());
+            for (bool done = false; !done;) {
+                QElapsedTimer rest;
+                rest.start();
+                done = writeBack(rest);
+            }
+        } catch (...) {
+        }
+    }
     w_->ThrPn1 = pass_ ? pass_->cursor() : 0;
     w_->DrapThrAlerte = failedInside || (pass_ && pass_->alert());
     if (!failedInside && !(engineFinished_ && pendingHead_ >= pending_.size())) {

@@ -73,8 +73,8 @@ WalkResult walk(
 class RefusingFs final : public WalkFileSystem
 {
 public:
-    QList<FileItem> children(const FileItem& folder, int* error,
-                             QList<Platform::FileStatus>* statuses) const override
+    QList<FileItem> children(const FileItem& folder, int* error, QList<Platform::FileStatus>* statuses,
+                             const std::function<bool()>& stop) const override
     {
         if (throwIn.contains(folder.path()))
             throw std::runtime_error("listing failed");
@@ -82,21 +82,15 @@ public:
             *error = EACCES;
             return {};
         }
-        const QList<FileItem> out = WalkFileSystem::children(folder, error, statuses);
+        const QList<FileItem> out = WalkFileSystem::children(folder, error, statuses, stop);
         for (qsizetype i = 0; i < out.size(); ++i) {
-            if (statusErrors.contains(out.at(i).path()))
-                (*statuses)[i] = status(out.at(i));
+            if (statusErrors.contains(out.at(i).path())) {
+                Platform::FileStatus st;
+                st.error = statusErrors.value(out.at(i).path());
+                (*statuses)[i] = st;
+            }
         }
         return out;
-    }
-    Platform::FileStatus status(const FileItem& item) const override
-    {
-        if (statusErrors.contains(item.path())) {
-            Platform::FileStatus st;
-            st.error = statusErrors.value(item.path());
-            return st;
-        }
-        return WalkFileSystem::status(item);
     }
     QSet<QByteArray> refusedFolders;
     QSet<QByteArray> throwIn;
@@ -323,6 +317,29 @@ void TstFolderWalk::stop()
     const WalkResult none = walk({FileItem(tree.root)}, o, nullptr, WalkFileSystem(), [] { return true; });
     QVERIFY(none.stopped);
     QVERIFY(none.entries.isEmpty());
+
+    // A stop is heard while a large folder's entries are read, not only once they all are.
+    class CountingFs final : public WalkFileSystem
+    {
+    public:
+        QList<FileItem> children(const FileItem& folder, int* error, QList<Platform::FileStatus>* statuses,
+                                 const std::function<bool()>& stop) const override
+        {
+            const QList<FileItem> out = WalkFileSystem::children(folder, error, statuses, stop);
+            read += statuses->size();
+            return out;
+        }
+        mutable qsizetype read = 0;
+    } counting;
+    for (int i = 0; i < 200; ++i)
+        tree.t.file("big/f" + QByteArray::number(i));
+    polls = 0;
+    const WalkResult big =
+        walk({FileItem(tree.t.path("big"))}, o, nullptr, counting, [&polls] { return ++polls > 1; });
+    QVERIFY(big.stopped);
+    QVERIFY(!big.errGen);
+    QCOMPARE(big.entries.size(), 1);
+    QCOMPARE(counting.read, 64);
 }
 
 int runFolderWalkTests(int argc, char** argv)

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void failingSteps_data();
     void failingSteps();
     void renamedElementFollowsEvenWhenALaterStepFails();
+    void nestedRenamesCompose_data();
     void nestedRenamesCompose();
     void rowsBelowARenamedFolderAreToldOnce_data();
     void rowsBelowARenamedFolderAreToldOnce();
@@ -461,8 +462,20 @@ void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
     QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1}));
 }
 
+void TstApply::nestedRenamesCompose_data()
+{
+    QTest::addColumn<bool>("oneFolder");
+    QTest::newRow("rows in many folders") << false;
+    QTest::newRow("rows in one large folder") << true;
+}
+
 void TstApply::nestedRenamesCompose()
 {
+    QFETCH(bool, oneFolder);
+    const auto filler = [oneFolder](int i) -> QByteArray {
+        const QByteArray name = "n" + QByteArray::number(i) + ".txt";
+        return oneFolder ? "/d/A/B/" + name : "/d/A/B/s" + QByteArray::number(i / 100) + "/" + name;
+    };
     // A folder, a folder inside it, then a file inside that, with enough rows in enough folders below
     // them that following each rename takes several slices: a slow clock ends every slice after one chunk
     // of work.
@@ -473,7 +486,7 @@ void TstApply::nestedRenamesCompose()
         fake.add(p);
     const int fillers = 9000;
     for (int i = 0; i < fillers; ++i) {
-        const QByteArray p = "/d/A/B/s" + QByteArray::number(i / 100) + "/n" + QByteArray::number(i) + ".txt";
+        const QByteArray p = filler(i);
         fake.add(p);
         rows.append(row(p, 4 + i, QString::fromLatin1(lastName(p))));
     }
@@ -491,10 +504,10 @@ void TstApply::nestedRenamesCompose()
     QCOMPARE(pass.rows().at(1).path, QByteArray("/d/A2/B2"));
     QCOMPARE(pass.rows().at(2).path, QByteArray("/d/A2/B2/g.txt"));
     QVERIFY(fake.items.contains("/d/A2/B2/g.txt"));
-    QCOMPARE(pass.rows().at(3 + fillers - 1).path,
-             "/d/A2/B2/s" + QByteArray::number((fillers - 1) / 100) + "/n" + QByteArray::number(fillers - 1) +
-                 ".txt");
-    QVERIFY(pass.outcome(3 + fillers - 1).pathChanged);
+    for (int i = 0; i < fillers; ++i) {
+        QCOMPARE(pass.rows().at(3 + i).path, "/d/A2/B2" + filler(i).mid(6));
+        QVERIFY(pass.outcome(3 + i).pathChanged);
+    }
     QCOMPARE(pass.takeChangedRows().size(), 3 + fillers);
 }
 
@@ -506,14 +519,15 @@ void TstApply::rowsBelowARenamedFolderAreToldOnce_data()
 }
 
 // The rows below a renamed folder are told when they are processed, or at the stop when the pass does not
-// come to them: each once, with its new path.
+// come to them; a row processed before the folder is told again with its new path.
 void TstApply::rowsBelowARenamedFolderAreToldOnce()
 {
     QFETCH(bool, stopped);
     FakeRowOps fake;
-    QList<PassRow> rows{row("/d/A", 1, "A2", true)};
+    QList<PassRow> rows{row("/d/A/x0", 1, "x0"), row("/d/A", 2, "A2", true)};
     fake.add("/d/A");
-    for (int i = 0; i < 3; ++i) {
+    fake.add("/d/A/x0");
+    for (int i = 1; i < 4; ++i) {
         const QByteArray p = "/d/A/x" + QByteArray::number(i);
         fake.add(p);
         rows.append(row(p, 2 + i, QString::fromLatin1(lastName(p))));
@@ -521,22 +535,25 @@ void TstApply::rowsBelowARenamedFolderAreToldOnce()
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
     qint64 now = 0;
     pass.setClock([&now] { return now += 10; });
-    QList<int> told;
-    while (pass.cursor() < 1) {
+    QList<int> beforeFolder;
+    QList<int> afterFolder;
+    while (pass.cursor() < 2) {
         pass.tick(5);
-        told += pass.takeChangedRows();
+        (pass.cursor() < 2 ? beforeFolder : afterFolder) += pass.takeChangedRows();
     }
     if (stopped)
         Fncts::ArretUrg = true;
     while (!pass.tick(5).finished)
-        told += pass.takeChangedRows();
-    told += pass.takeChangedRows();
-    std::sort(told.begin(), told.end());
-    QCOMPARE(told, (QList<int>{0, 1, 2, 3}));
-    for (int i = 1; i < 4; ++i) {
-        QCOMPARE(pass.rows().at(i).path, "/d/A2/x" + QByteArray::number(i - 1));
+        afterFolder += pass.takeChangedRows();
+    afterFolder += pass.takeChangedRows();
+    QCOMPARE(beforeFolder, QList<int>{0});
+    std::sort(afterFolder.begin(), afterFolder.end());
+    QCOMPARE(afterFolder, (QList<int>{0, 1, 2, 3, 4}));
+    for (int i : {0, 2, 3, 4}) {
+        QCOMPARE(pass.rows().at(i).path, "/d/A2/x" + QByteArray::number(i == 0 ? 0 : i - 1));
         QVERIFY(pass.outcome(i).pathChanged);
-        QCOMPARE(pass.outcome(i).state, stopped ? RowOutcome::NotReached : RowOutcome::Applied);
+        const bool reached = i == 0 || !stopped;
+        QCOMPARE(pass.outcome(i).state, reached ? RowOutcome::Applied : RowOutcome::NotReached);
     }
 }
 
@@ -623,6 +640,14 @@ void TstApply::readsAfterAChangeAreFresh()
     QCOMPARE(ops.setLocked(tree.path("b.txt"), false), 0);
     QVERIFY(ops.identity(tree.path("b.txt")));
     QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), 0);
+    // Only the item read is judged from that read: another one's lock is its own.
+    const QByteArray d = tree.file("d.txt", "D");
+    QCOMPARE(ops.setLocked(d, true), 0);
+    QVERIFY(ops.identity(d));
+    QCOMPARE(ops.rename(tree.path("c.txt"), "e.txt"), 0);
+    QVERIFY(ops.identity(tree.path("e.txt")));
+    QCOMPARE(ops.rename(d, "f.txt"), EPERM);
+    QCOMPARE(ops.setLocked(d, false), 0);
     ops.leaveFolder();
 }
 
@@ -630,6 +655,13 @@ void TstApply::readsAfterAChangeAreFresh()
 void TstApply::takenNamesAfterManyMisses()
 {
     TempTree tree;
+    {
+        Platform::FolderHandle root;
+        Platform::EntryNames names;
+        QCOMPARE(root.openFollowing(tree.root()), 0);
+        if (root.exactEntryNames(16, &names) == EOPNOTSUPP)
+            QSKIP("the temporary folder's file system is not known to compare names byte for byte");
+    }
     tree.file("taken.txt", "T");
     const QByteArray a = tree.file("a.txt", "A");
     for (int i = 0; i < 20; ++i)
@@ -642,6 +674,17 @@ void TstApply::takenNamesAfterManyMisses()
     QVERIFY(!ops.exists(a));
     for (int i = 0; i < 20; ++i)
         QCOMPARE(ops.exists(tree.path("free " + QByteArray::number(i))), i == 3);
+    // Made meanwhile by someone else: seen once the names are forgotten at the end of a slice, or on
+    // going to another folder and back.
+    tree.file("free 5");
+    ops.leaveFolder();
+    QVERIFY(ops.exists(tree.path("free 5")));
+    for (int i = 0; i < 20; ++i)
+        ops.exists(tree.path("free " + QByteArray::number(i)));
+    tree.file("free 6");
+    tree.file("other/x");
+    QVERIFY(!ops.exists(tree.path("other/y")));
+    QVERIFY(ops.exists(tree.path("free 6")));
     ops.leaveFolder();
 }
 

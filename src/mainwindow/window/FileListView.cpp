@@ -4,6 +4,7 @@
 #include "ComposedTexts.h"
 #include "Localisation.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -69,6 +70,30 @@ FileListView::FileListView(QWidget* parent)
         widthsText_ = MainWindow::formatColumnWidths(widths);
     });
     setColumnWidthsText(designWidths());
+}
+
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles)
+{
+    // The whole range where it matters: one row, rows with children, a screen reader following the cells.
+    if (topLeft.row() == bottomRight.row() || topLeft.parent().isValid() || QAccessible::isActive()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // Finding the rows on screen lays out pending rows now rather than at the next turn, no more work.
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // All rows are as high as the first: a change to it counts even off screen.
+    if (topLeft.row() == 0 && first.row() > 0)
+        QTreeView::dataChanged(topLeft, topLeft.siblingAtColumn(bottomRight.column()), roles);
+    const QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
+    const int from = qMax(topLeft.row(), first.row());
+    const int to = qMin(bottomRight.row(), last.isValid() ? last.row() : bottomRight.row());
+    if (from <= to)
+        QTreeView::dataChanged(topLeft.siblingAtRow(from), bottomRight.siblingAtRow(to), roles);
 }
 
 bool FileListView::setColumnWidthsText(const QString& text)

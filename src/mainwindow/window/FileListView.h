@@ -31,6 +31,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A tree view walks every row of a changed range to find what to repaint, so a pass over a long list
+    // would pay for rows off screen: only the rows on screen are passed on.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void applyWidths();

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void nestedRenamesCompose();
     void rowsBelowARenamedFolderAreToldOnce_data();
     void rowsBelowARenamedFolderAreToldOnce();
+    void aPassCutShortSettlesThePathsMoved();
     void folderSettingsThatThrowFailTheirRowOnly();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
@@ -555,6 +556,37 @@ void TstApply::rowsBelowARenamedFolderAreToldOnce()
         const bool reached = i == 0 || !stopped;
         QCOMPARE(pass.outcome(i).state, reached ? RowOutcome::Applied : RowOutcome::NotReached);
     }
+}
+
+// A pass ended by a failure rather than a stop: the rows below the folder renamed on disk still take its
+// new path and are told, and the pass is not taken for stopped.
+void TstApply::aPassCutShortSettlesThePathsMoved()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows{row("/d/A", 1, "A2", true)};
+    fake.add("/d/A");
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray p = "/d/A/x" + QByteArray::number(i);
+        fake.add(p);
+        rows.append(row(p, 2 + i, QString::fromLatin1(lastName(p))));
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 10; });
+    QList<int> told;
+    while (pass.cursor() < 1) {
+        pass.tick(5);
+        told += pass.takeChangedRows();
+    }
+    pass.settlePaths();
+    told += pass.takeChangedRows();
+    std::sort(told.begin(), told.end());
+    QCOMPARE(told, (QList<int>{0, 1, 2, 3}));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(pass.rows().at(i).path, "/d/A2/x" + QByteArray::number(i - 1));
+        QVERIFY(pass.outcome(i).pathChanged);
+    }
+    QVERIFY(!pass.stopped());
 }
 
 void TstApply::folderSettingsThatThrowFailTheirRowOnly()

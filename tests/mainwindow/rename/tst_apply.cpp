@@ -33,6 +33,24 @@ PassRow row(const QByteArray& path, qint64 number, const QString& newName, bool 
     return r;
 }
 
+// Items given to the fake and listed after the rows already there, each keeping its name.
+void appendKept(FakeRowOps& fake, QList<PassRow>& rows, const QList<QByteArray>& paths)
+{
+    for (const QByteArray& p : paths) {
+        fake.add(p);
+        rows.append(row(p, rows.size() + 1, QString::fromLatin1(lastName(p))));
+    }
+}
+
+// Items kept in the renamed folder "/d/A": x<first> to x<first + count - 1>.
+QList<QByteArray> keptInA(int first, int count)
+{
+    QList<QByteArray> paths;
+    for (int i = first; i < first + count; ++i)
+        paths.append("/d/A/x" + QByteArray::number(i));
+    return paths;
+}
+
 // Runs an applied pass to its end.
 PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops)
 {
@@ -486,11 +504,10 @@ void TstApply::nestedRenamesCompose()
     for (const QByteArray& p : {QByteArray("/d/A"), QByteArray("/d/A/B"), QByteArray("/d/A/B/f.txt")})
         fake.add(p);
     const int fillers = 9000;
-    for (int i = 0; i < fillers; ++i) {
-        const QByteArray p = filler(i);
-        fake.add(p);
-        rows.append(row(p, 4 + i, QString::fromLatin1(lastName(p))));
-    }
+    QList<QByteArray> fillerPaths;
+    for (int i = 0; i < fillers; ++i)
+        fillerPaths.append(filler(i));
+    appendKept(fake, rows, fillerPaths);
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
     qint64 now = 0;
     pass.setClock([&now] { return now += 10; });
@@ -525,14 +542,11 @@ void TstApply::rowsBelowARenamedFolderAreToldOnce()
 {
     QFETCH(bool, stopped);
     FakeRowOps fake;
-    QList<PassRow> rows{row("/d/A/x0", 1, "x0"), row("/d/A", 2, "A2", true)};
+    QList<PassRow> rows;
+    appendKept(fake, rows, keptInA(0, 1));
+    rows.append(row("/d/A", 2, "A2", true));
     fake.add("/d/A");
-    fake.add("/d/A/x0");
-    for (int i = 1; i < 4; ++i) {
-        const QByteArray p = "/d/A/x" + QByteArray::number(i);
-        fake.add(p);
-        rows.append(row(p, 2 + i, QString::fromLatin1(lastName(p))));
-    }
+    appendKept(fake, rows, keptInA(1, 3));
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
     qint64 now = 0;
     pass.setClock([&now] { return now += 10; });
@@ -565,11 +579,7 @@ void TstApply::aPassCutShortSettlesThePathsMoved()
     FakeRowOps fake;
     QList<PassRow> rows{row("/d/A", 1, "A2", true)};
     fake.add("/d/A");
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray p = "/d/A/x" + QByteArray::number(i);
-        fake.add(p);
-        rows.append(row(p, 2 + i, QString::fromLatin1(lastName(p))));
-    }
+    appendKept(fake, rows, keptInA(0, 3));
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
     qint64 now = 0;
     pass.setClock([&now] { return now += 10; });

@@ -4,7 +4,12 @@
 #include "Invisible.h"
 #include "PackageList.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace FileList {
@@ -18,12 +23,45 @@ namespace {
 
 using Identity = std::pair<quint64, quint64>; // device, inode
 
+// Runs job(0) … job(n − 1), some on the global pool's free threads and the rest on this one, and returns
+// once all have run. Only threads free at once are asked for, and this thread never waits for a job that
+// no thread has begun: walks inside walks cannot starve the pool. job must not throw.
+void runSideBySide(qsizetype n, const std::function<void(qsizetype)>& job)
+{
+    struct Shared
+    {
+        std::function<void(qsizetype)> job;
+        qsizetype n = 0;
+        std::atomic<qsizetype> next{0};
+        QSemaphore done;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->job = job;
+    shared->n = n;
+    // A helper that begins late finds no job left and never touches the caller's objects.
+    const auto work = [shared] {
+        for (qsizetype i = shared->next.fetch_add(1); i < shared->n; i = shared->next.fetch_add(1)) {
+            shared->job(i);
+            shared->done.release();
+        }
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
+    }
+    work();
+    shared->done.acquire(int(n));
+}
+
+// Levels of folders whose sub-folders are walked side by side: two give enough walks to keep every core
+// busy, and deeper folders are too small to pay for the threads.
+constexpr int kSideBySideLevels = 2;
+
 class Walker
 {
 public:
     Walker(const WalkOptions& options, const StopTest& stop, const WalkFileSystem& fs,
-           const std::function<void()>& beep)
-        : options_(options), stop_(stop), fs_(fs), beep_(beep)
+           const std::function<void()>& beep, int sideBySideLevels)
+        : options_(options), stop_(stop), fs_(fs), beep_(beep), sideBySideLevels_(sideBySideLevels)
     {}
 
     void takeQueued(const FileItem& entry)
@@ -113,9 +151,20 @@ private:
         }
     }
 
+    // A sub-folder to walk, and where its entries go among its folder's.
+    struct SubWalk
+    {
+        FileItem folder;
+        int level = 0;
+        Rename::ParentRecord here;
+        Identity id;
+        qsizetype at = 0;
+    };
+
     // here: the record of the walked folder for its children.
     void walkChildren(const FileItem& folder, int level, const Rename::ParentRecord& here)
     {
+        QList<SubWalk> later;
         int error = 0;
         QList<Platform::FileStatus> statuses;
         const QList<FileItem> children =
@@ -159,25 +208,71 @@ private:
                 if (level > 0) {
                     const Identity id{st.device, st.inode};
                     if (!path_.contains(id)) {
-                        path_.append(id);
                         const Rename::ItemIdentity folderId{st.device, st.inode};
                         const Rename::ParentRecord below =
                             child == entry ? Rename::ParentRecord{folderId, here.anchor, here.levels + 1}
                                            : Rename::ParentRecord{folderId, folderId, 0};
-                        ContentDoss(child, level - 1, below);
-                        path_.removeLast();
+                        if (sideBySideLevels_ > 0) {
+                            later.append({child, level - 1, below, id, result_.entries.size()});
+                        } else {
+                            path_.append(id);
+                            ContentDoss(child, level - 1, below);
+                            path_.removeLast();
+                        }
                     }
                 }
             } else {
                 result_.entries.append(entryOf(child, st, false, parent));
             }
         }
+        if (!later.isEmpty())
+            walkSideBySide(later);
+    }
+
+    // Each sub-folder walked by a walker of its own on the pool's threads, this one taking part; their
+    // entries are then put where a walk one folder after the other would have put them.
+    void walkSideBySide(const QList<SubWalk>& walks)
+    {
+        QList<WalkResult> parts(walks.size());
+        runSideBySide(walks.size(), [this, &walks, &parts](qsizetype i) {
+            const SubWalk& w = walks.at(i);
+            try {
+                Walker sub(options_, stop_, fs_, beep_, sideBySideLevels_ - 1);
+                sub.path_ = path_;
+                sub.path_.append(w.id);
+                sub.ContentDoss(w.folder, w.level, w.here);
+                parts[i] = sub.take();
+            } catch (...) {
+                parts[i].errGen = true;
+                beep_();
+            }
+        });
+        qsizetype total = result_.entries.size();
+        for (const WalkResult& part : parts)
+            total += part.entries.size();
+        QList<HandOverEntry> merged;
+        merged.reserve(total);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < walks.size(); ++i) {
+            const qsizetype at = walks.at(i).at;
+            for (; from < at; ++from)
+                merged.append(std::move(result_.entries[from]));
+            WalkResult& part = parts[i];
+            for (HandOverEntry& e : part.entries)
+                merged.append(std::move(e));
+            result_.errGen = result_.errGen || part.errGen;
+            result_.stopped = result_.stopped || part.stopped;
+        }
+        for (; from < result_.entries.size(); ++from)
+            merged.append(std::move(result_.entries[from]));
+        result_.entries = std::move(merged);
     }
 
     const WalkOptions& options_;
     const StopTest& stop_;
     const WalkFileSystem& fs_;
     const std::function<void()>& beep_;
+    const int sideBySideLevels_;
     QList<Identity> path_; // the folders being walked, from the queued one down
     WalkResult result_;
 };
@@ -185,9 +280,9 @@ private:
 } // namespace
 
 WalkResult walkQueue(const QList<FileItem>& queue, const WalkOptions& options, const StopTest& stop,
-                     const WalkFileSystem& fs, const std::function<void()>& beep)
+                     const WalkFileSystem& fs, const std::function<void()>& beep, bool sideBySide)
 {
-    Walker walker(options, stop, fs, beep);
+    Walker walker(options, stop, fs, beep, sideBySide ? kSideBySideLevels : 0);
     for (const FileItem& entry : queue) {
         if (walker.stopRequested())
             break;

@@ -49,7 +49,8 @@ struct WalkResult
     bool stopped = false;  // the stop request ended the walk early
 };
 
-// What the walk asks of the disk; tests override single answers (a refused folder, a vanished child).
+// What the walk asks of the disk; tests override single answers (a refused folder, a vanished child). The
+// intake walks sub-folders side by side, so an override must bear calls from several threads.
 class WalkFileSystem
 {
 public:
@@ -76,8 +77,10 @@ using StopTest = std::function<bool()>;
 // ThreadDropElts_Run: the queued items in order (a null entry is an item that could not be taken), each
 // recorded and, when it is a folder and contDoss is set, walked with ContentDoss. A folder already on the
 // path being walked (reached again through a link) is listed but not entered again. Safe on any thread.
+// sideBySide: sub-folders are walked at once on the global thread pool, the entries in the same order; the
+// file system, stop and beep must then bear calls from several threads.
 WalkResult walkQueue(const QList<FileItem>& queue, const WalkOptions& options, const StopTest& stop,
-                     const WalkFileSystem& fs, const std::function<void()>& beep);
+                     const WalkFileSystem& fs, const std::function<void()>& beep, bool sideBySide = false);
 
 } // namespace FileList
 

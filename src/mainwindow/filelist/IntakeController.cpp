@@ -241,7 +241,7 @@ void IntakeController::L_ThreadDropElts()
     watcher_.setFuture(QtConcurrent::run([queue, options, fs, cancel]() -> WalkResult {
         const StopTest stop = [cancel] { return Fncts::ArretUrg.load() || cancel->load(); };
         try {
-            return walkQueue(queue, options, stop, *fs, beepFromWorker);
+            return walkQueue(queue, options, stop, *fs, beepFromWorker, true);
         } catch (...) {
             WalkResult failed;
             failed.errGen = true;

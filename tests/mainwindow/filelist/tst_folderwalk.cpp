@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 
 using namespace FileList;
@@ -113,6 +114,9 @@ private Q_SLOTS:
     void failureInsideAWalk();
     void queueEntries();
     void stop();
+    void sideBySide_data();
+    void sideBySide();
+    void stopSideBySide();
 };
 
 void TstFolderWalk::options_data()
@@ -340,6 +344,84 @@ void TstFolderWalk::stop()
     QVERIFY(!big.errGen);
     QCOMPARE(big.entries.size(), 1);
     QCOMPARE(counting.read, 64);
+}
+
+void TstFolderWalk::sideBySide_data()
+{
+    QTest::addColumn<bool>("aliasOrg");
+    QTest::addColumn<bool>("listSsDoss");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("failures");
+    QTest::newRow("every level, sub-folders listed") << true << true << 9999 << false;
+    QTest::newRow("links followed back into the tree") << false << true << 9999 << false;
+    QTest::newRow("depth 3, files only") << true << false << 3 << false;
+    QTest::newRow("a refused folder and a failure in walks side by side") << true << true << 9999 << true;
+}
+
+void TstFolderWalk::sideBySide()
+{
+    QFETCH(bool, aliasOrg);
+    QFETCH(bool, listSsDoss);
+    QFETCH(int, depth);
+    QFETCH(bool, failures);
+    // Wide enough for walks inside walks: root/w/f0…f5, each with g0…g3 holding two files and a link
+    // up to w.
+    Tree tree;
+    for (int f = 0; f < 6; ++f) {
+        for (int g = 0; g < 4; ++g) {
+            const QByteArray dir = "root/w/f" + QByteArray::number(f) + "/g" + QByteArray::number(g);
+            tree.t.file(dir + "/x.txt");
+            tree.t.file(dir + "/y.txt");
+            tree.t.symlink(dir + "/toW", tree.t.path("root/w"));
+        }
+    }
+    RefusingFs fs;
+    if (failures) {
+        fs.refusedFolders.insert(tree.t.path("root/w/f2/g1"));
+        fs.throwIn.insert(tree.t.path("root/w/f4"));
+    }
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = depth;
+    o.aliasOrg = aliasOrg;
+    o.listSsDoss = listSsDoss;
+    const QList<FileItem> queue{FileItem(tree.root), FileItem(tree.t.path("root/a.txt"))};
+    const auto run = [&](bool spread, int* beeps) {
+        std::atomic<int> count = 0;
+        WalkResult r = walkQueue(
+            queue, o, [] { return false; }, fs, [&count] { ++count; }, spread);
+        *beeps = count;
+        return r;
+    };
+    int oneByOneBeeps = 0;
+    int spreadBeeps = 0;
+    const WalkResult oneByOne = run(false, &oneByOneBeeps);
+    const WalkResult spread = run(true, &spreadBeeps);
+    QVERIFY(oneByOne.entries.size() > 40);
+    // The same entries in the same order, the same flags and beeps.
+    QVERIFY(spread.entries == oneByOne.entries);
+    QCOMPARE(spread.errGen, failures);
+    QCOMPARE(oneByOne.errGen, failures);
+    QCOMPARE(spreadBeeps, oneByOneBeeps);
+    QCOMPARE(spread.lastRecorded, oneByOne.lastRecorded);
+    QVERIFY(!spread.stopped);
+}
+
+void TstFolderWalk::stopSideBySide()
+{
+    TestSupport::TempTree t;
+    const QByteArray root = t.folder("r");
+    for (int f = 0; f < 8; ++f)
+        for (int i = 0; i < 40; ++i)
+            t.file("r/f" + QByteArray::number(f) + "/x" + QByteArray::number(i));
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    std::atomic<int> polls = 0;
+    const WalkResult r = walkQueue(
+        {FileItem(root)}, o, [&polls] { return ++polls > 20; }, WalkFileSystem(), [] {}, true);
+    QVERIFY(r.stopped);
+    QVERIFY(r.entries.size() < 8 * 40);
 }
 
 int runFolderWalkTests(int argc, char** argv)

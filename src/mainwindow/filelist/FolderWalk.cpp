@@ -1,5 +1,6 @@
 #include "FolderWalk.h"
 
+#include "ColonPath.h"
 #include "FnctsFiles.h"
 #include "Invisible.h"
 #include "PackageList.h"
@@ -119,14 +120,17 @@ private:
         return {id, id, 0};
     }
 
-    static HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
-                                 const Rename::ParentRecord& parent)
+    HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
+                          const Rename::ParentRecord& parent)
     {
         HandOverEntry e{item, st.isSymlink, folder, parent};
         e.statusRead = st.exists;
         e.onDiskFolder = st.isFolder;
         e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
         e.modifiedMs = st.modifiedMs;
+        // Made here, where the walks side by side share the work, rather than in the hand-over's slices.
+        if (st.exists)
+            e.colonPath = absPaths_.text(item, st.isFolder);
         return e;
     }
 
@@ -247,11 +251,8 @@ private:
                 beep_();
             }
         });
-        qsizetype total = result_.entries.size();
-        for (const WalkResult& part : parts)
-            total += part.entries.size();
+        // Grown as the parts are moved in, each part let go at once: the entries are never held twice.
         QList<HandOverEntry> merged;
-        merged.reserve(total);
         qsizetype from = 0;
         for (qsizetype i = 0; i < walks.size(); ++i) {
             const qsizetype at = walks.at(i).at;
@@ -262,6 +263,7 @@ private:
                 merged.append(std::move(e));
             result_.errGen = result_.errGen || part.errGen;
             result_.stopped = result_.stopped || part.stopped;
+            part = WalkResult();
         }
         for (; from < result_.entries.size(); ++from)
             merged.append(std::move(result_.entries[from]));
@@ -273,6 +275,7 @@ private:
     const WalkFileSystem& fs_;
     const std::function<void()>& beep_;
     const int sideBySideLevels_;
+    Fncts::AbsPathCache absPaths_;
     QList<Identity> path_; // the folders being walked, from the queued one down
     WalkResult result_;
 };

@@ -115,7 +115,9 @@ bool HandOver::AddElt(const HandOverEntry& entry)
         return alertOne(Localisation::Txt_AlertFichEnDouble(), item);
     }
     // The walk read each item's status already: its answer serves the kind and lock cells.
-    const QString p = absPaths_.text(item, entry.statusRead ? entry.onDiskFolder : item.isFolder());
+    const QString p = !entry.colonPath.isNull()
+                          ? entry.colonPath
+                          : absPaths_.text(item, entry.statusRead ? entry.onDiskFolder : item.isFolder());
     Rename::ElementLigne element;
     element.path = item.path();
     element.number = model_.nextNumber();

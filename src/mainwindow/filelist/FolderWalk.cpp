@@ -4,13 +4,9 @@
 #include "FnctsFiles.h"
 #include "Invisible.h"
 #include "PackageList.h"
+#include "SideBySide.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <atomic>
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 namespace FileList {
@@ -23,35 +19,6 @@ QSet<QByteArray> WalkFileSystem::hiddenNames(const FileItem& folder) const
 namespace {
 
 using Identity = std::pair<quint64, quint64>; // device, inode
-
-// Runs job(0) … job(n − 1), some on the global pool's free threads and the rest on this one, and returns
-// once all have run. Only threads free at once are asked for, and this thread never waits for a job that
-// no thread has begun: walks inside walks cannot starve the pool. job must not throw.
-void runSideBySide(qsizetype n, const std::function<void(qsizetype)>& job)
-{
-    struct Shared
-    {
-        std::function<void(qsizetype)> job;
-        qsizetype n = 0;
-        std::atomic<qsizetype> next{0};
-        QSemaphore done;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->job = job;
-    shared->n = n;
-    // A helper that begins late finds no job left and never touches the caller's objects.
-    const auto work = [shared] {
-        for (qsizetype i = shared->next.fetch_add(1); i < shared->n; i = shared->next.fetch_add(1)) {
-            shared->job(i);
-            shared->done.release();
-        }
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
-    }
-    work();
-    shared->done.acquire(int(n));
-}
 
 // Levels of folders whose sub-folders are walked side by side: two give enough walks to keep every core
 // busy, and deeper folders are too small to pay for the threads.
@@ -238,7 +205,7 @@ private:
     void walkSideBySide(const QList<SubWalk>& walks)
     {
         QList<WalkResult> parts(walks.size());
-        runSideBySide(walks.size(), [this, &walks, &parts](qsizetype i) {
+        Fncts::runSideBySide(walks.size(), [this, &walks, &parts](qsizetype i) {
             const SubWalk& w = walks.at(i);
             try {
                 Walker sub(options_, stop_, fs_, beep_, sideBySideLevels_ - 1);

@@ -51,10 +51,23 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     bool rowDone = false;
+    // A preview changes nothing: the statuses of the coming rows are read at once, side by side.
+    constexpr qsizetype kReadAhead = 2048;
+    qsizetype readUpTo = cursor_;
     while (!finished()) {
         if (bulkPending()) {
             bulkChunk();
         } else {
+            if (kind_ == PasseApercu && cursor_ >= readUpTo) {
+                readUpTo = std::min(rows_.size(), cursor_ + kReadAhead);
+                QList<QByteArray> paths;
+                paths.reserve(readUpTo - cursor_);
+                for (qsizetype r = cursor_; r < readUpTo; ++r) {
+                    if (!rows_.at(r).path.isEmpty())
+                        paths.append(rows_.at(r).path);
+                }
+                ops_.readAhead(paths);
+            }
             try {
                 processRow(cursor_);
             } catch (...) {

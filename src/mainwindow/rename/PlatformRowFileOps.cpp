@@ -40,7 +40,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     }
     // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
     // leaveFolder() or another folder.
-    forgetReads();
+    forgetFolderReads();
     folderPath_.clear();
     if (const int e = folder_.openFollowing(parent)) {
         *error = e;
@@ -107,12 +107,22 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
         return 0;
     }
     statValid_ = false;
-    if (const int err = folder->statEntry(name, st))
+    if (const StatusReadAhead::Read* ahead = ahead_.take(path)) {
+        if (ahead->first != 0)
+            return ahead->first;
+        *st = ahead->second;
+    } else if (const int err = folder->statEntry(name, st)) {
         return err;
+    }
     statName_ = name;
     stat_ = *st;
     statValid_ = true;
     return 0;
+}
+
+void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths) const
+{
+    ahead_.start(paths);
 }
 
 void PlatformRowFileOps::leaveFolder()

@@ -7,6 +7,7 @@
 #include "RowFileOps.h"
 
 #include "FolderHandle.h"
+#include "StatusReadAhead.h"
 
 #include <sys/stat.h>
 
@@ -15,6 +16,9 @@ namespace Rename {
 class PlatformRowFileOps final : public RowFileOps
 {
 public:
+    // Read on the pool's threads while the first are asked for; kept until anything is changed or the
+    // folder is left, and used when asked for in the same order.
+    void readAhead(const QList<QByteArray>& paths) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
@@ -38,6 +42,12 @@ private:
     int statOf(const QByteArray& path, struct stat* st) const;
     void forgetReads() const
     {
+        ahead_.clear();
+        forgetFolderReads();
+    }
+    // Another folder: what was read of the last one; the statuses read ahead, by path, stay good.
+    void forgetFolderReads() const
+    {
         statValid_ = false;
         names_.clear();
         namesState_ = NamesUnknown;
@@ -48,6 +58,7 @@ private:
     mutable QByteArray statName_;
     mutable struct stat stat_ = {};
     mutable bool statValid_ = false;
+    mutable StatusReadAhead ahead_;
     // The preview asks whether each new name is taken, and a name that is not costs the file system a
     // search of the folder: after a few such misses in one folder, its names are read once instead.
     enum NamesState { NamesUnknown, NamesRead, NamesUnusable };

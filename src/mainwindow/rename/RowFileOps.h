@@ -4,6 +4,7 @@
 // unless a query says so). The real implementation over the platform layer is PlatformRowFileOps.
 
 #include <QByteArray>
+#include <QList>
 
 #include <optional>
 
@@ -41,6 +42,10 @@ public:
     virtual int enterFolder(const QByteArray& folder, const ParentRecord& record) = 0;
     // Ends the binding and lets go of every folder kept open.
     virtual void leaveFolder() = 0;
+
+    // The statuses of these items are about to be asked for, nothing being changed meanwhile: they may be
+    // read at once.
+    virtual void readAhead(const QList<QByteArray>& paths) const { Q_UNUSED(paths); }
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace Rename;
 using RenameTests::FakeRowOps;
 using RenameTests::Opts;
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
+    void statusesReadAhead();
 
 private:
     PlatformRowFileOps ops;
@@ -728,6 +731,54 @@ void TstApply::takenNamesAfterManyMisses()
     QVERIFY(!ops.exists(tree.path("other/y")));
     QVERIFY(ops.exists(tree.path("free 6")));
     ops.leaveFolder();
+}
+
+// Statuses read ahead answer as a read would, in order, and go with any change or the end of a slice.
+void TstApply::statusesReadAhead()
+{
+    TempTree tree;
+    QList<QByteArray> paths;
+    for (int i = 0; i < 300; ++i)
+        paths.append(tree.file("f" + QByteArray::number(i), "x"));
+    paths.insert(10, tree.path("missing"));
+    paths.insert(20, tree.file("sub/inner", "y"));
+    paths.insert(30, tree.folder("sub/deeper"));
+    QList<std::optional<ItemIdentity>> expected;
+    for (const QByteArray& p : paths)
+        expected.append(ops.identity(p));
+    ops.leaveFolder();
+
+    ops.readAhead(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        // A few rows passed over, and a name asked for out of order, are read as usual.
+        if (i % 50 == 7)
+            continue;
+        QCOMPARE(ops.identity(paths.at(i)), expected.at(i));
+        if (i % 50 == 9)
+            QCOMPARE(ops.identity(paths.at(i + 100 < paths.size() ? i + 100 : 0)),
+                     expected.at(i + 100 < paths.size() ? i + 100 : 0));
+    }
+    ops.leaveFolder();
+
+    // A change made through the operations, or the end of a slice, forgets what was read ahead.
+    const QByteArray a = paths.at(0);
+    ops.readAhead(paths);
+    QCOMPARE(ops.rename(a, "renamed"), 0);
+    QVERIFY(!ops.identity(a));
+    QVERIFY(ops.identity(tree.path("renamed")));
+    ops.readAhead(paths.mid(1));
+    QVERIFY(::unlink(paths.at(1).constData()) == 0);
+    ops.leaveFolder();
+    QVERIFY(!ops.identity(paths.at(1)));
+    ops.leaveFolder();
+
+    // Reads let go while the threads are still at them.
+    for (int round = 0; round < 50; ++round) {
+        ops.readAhead(paths);
+        if (round % 2)
+            QCOMPARE(ops.identity(paths.at(2)), expected.at(2));
+        ops.leaveFolder();
+    }
 }
 
 #include "tst_apply.moc"

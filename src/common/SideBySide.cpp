@@ -1,0 +1,39 @@
+#include "SideBySide.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+namespace Fncts {
+
+void runSideBySide(qsizetype n, const std::function<void(qsizetype)>& job)
+{
+    if (n <= 0)
+        return;
+    struct Shared
+    {
+        std::function<void(qsizetype)> job;
+        qsizetype n = 0;
+        std::atomic<qsizetype> next{0};
+        QSemaphore done;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->job = job;
+    shared->n = n;
+    // A helper that begins late finds no job left and never touches the caller's objects.
+    const auto work = [shared] {
+        for (qsizetype i = shared->next.fetch_add(1); i < shared->n; i = shared->next.fetch_add(1)) {
+            shared->job(i);
+            shared->done.release();
+        }
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
+    }
+    work();
+    shared->done.acquire(int(n));
+}
+
+} // namespace Fncts

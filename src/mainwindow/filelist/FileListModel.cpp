@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include "Prefault.h"
+
 #include "ColonPath.h"
 #include "ComposedTexts.h"
 #include "FnctsFiles.h"
@@ -245,6 +247,12 @@ void FileListModel::reserveRows(qsizetype more)
     tabEltsList_.reserve(tabEltsList_.size() + more);
     parents_.reserve(parents_.size() + more);
     pathIndex_.reserve(pathIndex_.size() + more);
+    // The rows are filled one after another while the view waits: their new pages are made ready aside.
+    Platform::prefaultInBackground(rows_.constData() + rows_.size(), more * qsizetype(sizeof(Row)));
+    Platform::prefaultInBackground(parents_.constData() + parents_.size(),
+                                   more * qsizetype(sizeof(Rename::ParentRecord)));
+    Platform::prefaultInBackground(tabEltsList_.constData() + tabEltsList_.size(),
+                                   more * qsizetype(sizeof(FileItem)));
 }
 
 void FileListModel::commitRows()

@@ -83,7 +83,20 @@ void HandOver::workSlice()
     qint64 longestElement = 0;
     if (cursor_ < nbElts_)
         ++slices_;
+    // What the previews of the coming rows will ask of the disk is read at once, side by side.
+    constexpr qsizetype kReadAhead = 2048;
+    qsizetype readUpTo = cursor_;
     while (cursor_ < nbElts_) {
+        if (cursor_ >= readUpTo) {
+            readUpTo = qMin(nbElts_, cursor_ + kReadAhead);
+            QList<QByteArray> paths;
+            paths.reserve(readUpTo - cursor_);
+            for (qsizetype i = cursor_; i < readUpTo; ++i) {
+                if (!entries_.at(i).item.isNull())
+                    paths.append(entries_.at(i).item.path());
+            }
+            host_.rowPreviewsAhead(paths);
+        }
         const qint64 before = clock_();
         const HandOverEntry& e = entries_.at(cursor_);
         bool dialogShown = false;

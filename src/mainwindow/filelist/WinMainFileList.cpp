@@ -149,6 +149,12 @@ void WinMainFileList::rowPreviewsPaused()
     ops_.leaveFolder();
 }
 
+void WinMainFileList::rowPreviewsAhead(const QList<QByteArray>& paths)
+{
+    // The intake's walk read the items' statuses already.
+    ops_.readAhead(paths, false);
+}
+
 bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)
 {
     if (!reservesTaken_) {

@@ -51,6 +51,7 @@ public:
     void changeReglage() override;
     void beginRowPreviews() override;
     void rowPreviewsPaused() override;
+    void rowPreviewsAhead(const QList<QByteArray>& paths) override;
     bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) override;
     void restoreDefaultColumnWidths() override;
     qint16 memButDelList() const override;

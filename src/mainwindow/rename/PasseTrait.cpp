@@ -51,7 +51,7 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     bool rowDone = false;
-    // A preview changes nothing: the statuses of the coming rows are read at once, side by side.
+    // A preview changes nothing: what the coming rows will ask of the disk is read at once, side by side.
     constexpr qsizetype kReadAhead = 2048;
     qsizetype readUpTo = cursor_;
     while (!finished()) {
@@ -66,7 +66,7 @@ void PasseTrait::step(qint64 budgetMs)
                     if (!rows_.at(r).path.isEmpty())
                         paths.append(rows_.at(r).path);
                 }
-                ops_.readAhead(paths);
+                ops_.readAhead(paths, true);
             }
             try {
                 processRow(cursor_);

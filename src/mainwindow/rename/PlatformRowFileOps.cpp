@@ -120,9 +120,9 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
     return 0;
 }
 
-void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths) const
+void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses) const
 {
-    ahead_.start(paths);
+    ahead_.start(paths, statuses);
 }
 
 void PlatformRowFileOps::leaveFolder()
@@ -155,12 +155,18 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
 {
     // Enough misses to be worth one reading of the folder; a folder too large to read in passing is not.
     constexpr int kMissesBeforeNames = 4;
-    constexpr qsizetype kMostNames = 4096;
+    constexpr qsizetype kMostNames = StatusReadAhead::kMostNames;
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     if (!folder)
         return false;
+    if (namesState_ == NamesUnknown) {
+        if (StatusReadAhead::FolderNames* ahead = ahead_.takeNames(folderPath_)) {
+            namesState_ = ahead->result == 0 ? NamesRead : NamesUnusable;
+            names_ = std::move(ahead->names);
+        }
+    }
     if (namesState_ == NamesRead && !names_.contains(name))
         return false;
     struct stat st;

@@ -18,7 +18,7 @@ class PlatformRowFileOps final : public RowFileOps
 public:
     // Read on the pool's threads while the first are asked for; kept until anything is changed or the
     // folder is left, and used when asked for in the same order.
-    void readAhead(const QList<QByteArray>& paths) const override;
+    void readAhead(const QList<QByteArray>& paths, bool statuses) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;

@@ -43,9 +43,13 @@ public:
     // Ends the binding and lets go of every folder kept open.
     virtual void leaveFolder() = 0;
 
-    // The statuses of these items are about to be asked for, nothing being changed meanwhile: they may be
-    // read at once.
-    virtual void readAhead(const QList<QByteArray>& paths) const { Q_UNUSED(paths); }
+    // These items are about to be previewed in this order, nothing being changed meanwhile: whether names
+    // are taken in their folders and, with statuses, the items' own statuses may be read at once.
+    virtual void readAhead(const QList<QByteArray>& paths, bool statuses) const
+    {
+        Q_UNUSED(paths);
+        Q_UNUSED(statuses);
+    }
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;

@@ -14,12 +14,29 @@ namespace {
 // Small batches, so that the threads that wake late still find some.
 constexpr qsizetype kBatch = 32;
 
+// A folder with fewer of the rows is left to the preview's own reads: its names may cost more than they
+// save.
+constexpr qsizetype kFewestRowsForNames = 4;
+
+QByteArrayView folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    return QByteArrayView(path).first(slash == 0 ? 1 : slash);
+}
+
 } // namespace
 
 struct StatusReadAhead::Shared
 {
     QList<QByteArray> paths;
+    bool statuses = false;
     QList<Read> reads;
+    // Where each run of paths in one folder starts, its names, and the first run of each batch.
+    QList<qsizetype> folderStarts;
+    QList<FolderNames> folderNames;
+    QList<qsizetype> firstFolderOfBatch;
     qsizetype batches = 0;
     std::atomic<qsizetype> claimed{0};
     std::atomic<bool> cancelled{false};
@@ -30,13 +47,21 @@ struct StatusReadAhead::Shared
     void readBatch(qsizetype b)
     {
         const qsizetype end = qMin(paths.size(), (b + 1) * kBatch);
-        for (qsizetype i = b * kBatch; i < end; ++i) {
+        for (qsizetype i = b * kBatch; statuses && i < end; ++i) {
             const QByteArray& path = paths.at(i);
             Read& r = reads[i];
             if (!path.startsWith('/'))
                 r.first = EINVAL;
             else if (::lstat(path.constData(), &r.second) != 0)
                 r.first = errno;
+        }
+        for (qsizetype k = firstFolderOfBatch.at(b); k < firstFolderOfBatch.at(b + 1); ++k) {
+            const QByteArray& path = paths.at(folderStarts.at(k));
+            FolderNames& n = folderNames[k];
+            Platform::FolderHandle folder;
+            n.result = path.startsWith('/') ? folder.openFollowing(folderOf(path).toByteArray()) : EINVAL;
+            if (n.result == 0)
+                n.result = folder.exactEntryNames(kMostNames, &n.names);
         }
         done[b].store(true, std::memory_order_release);
         // Taken so that a reader that found the batch unread is already waiting.
@@ -71,15 +96,32 @@ struct StatusReadAhead::Shared
     }
 };
 
-void StatusReadAhead::start(const QList<QByteArray>& paths)
+void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses)
 {
     clear();
     if (paths.isEmpty())
         return;
     auto shared = std::make_shared<Shared>();
     shared->paths = paths;
-    shared->reads = QList<Read>(paths.size());
+    shared->statuses = statuses;
+    if (statuses)
+        shared->reads = QList<Read>(paths.size());
     shared->batches = (paths.size() + kBatch - 1) / kBatch;
+    shared->firstFolderOfBatch.reserve(shared->batches + 1);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= paths.size(); ++i) {
+        if (i < paths.size() && i > 0 && folderOf(paths.at(i)) == folderOf(paths.at(i - 1)))
+            continue;
+        if (i - runStart >= kFewestRowsForNames)
+            shared->folderStarts.append(runStart);
+        runStart = i;
+    }
+    for (qsizetype b = 0, k = 0; b <= shared->batches; ++b) {
+        while (k < shared->folderStarts.size() && shared->folderStarts.at(k) < b * kBatch)
+            ++k;
+        shared->firstFolderOfBatch.append(k);
+    }
+    shared->folderNames.resize(shared->folderStarts.size());
     shared->done = std::make_unique<std::atomic<bool>[]>(size_t(shared->batches));
     for (qsizetype b = 0; b < shared->batches; ++b)
         shared->done[b].store(false, std::memory_order_relaxed);
@@ -96,11 +138,12 @@ void StatusReadAhead::clear()
         shared_->cancelled.store(true);
     shared_.reset();
     next_ = 0;
+    nextFolder_ = 0;
 }
 
 const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
 {
-    if (!shared_)
+    if (!shared_ || !shared_->statuses)
         return nullptr;
     constexpr qsizetype kSkip = 4;
     const QList<QByteArray>& paths = shared_->paths;
@@ -109,6 +152,23 @@ const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
             next_ = i + 1;
             shared_->waitFor(i / kBatch);
             return &shared_->reads.at(i);
+        }
+    }
+    return nullptr;
+}
+
+StatusReadAhead::FolderNames* StatusReadAhead::takeNames(const QByteArray& folder)
+{
+    if (!shared_)
+        return nullptr;
+    // Folders whose names are never asked for (no row there changes its name) are passed over.
+    constexpr qsizetype kSkip = 16;
+    const QList<qsizetype>& starts = shared_->folderStarts;
+    for (qsizetype k = nextFolder_; k < qMin(starts.size(), nextFolder_ + kSkip); ++k) {
+        if (folderOf(shared_->paths.at(starts.at(k))) == folder) {
+            nextFolder_ = k + 1;
+            shared_->waitFor(starts.at(k) / kBatch);
+            return &shared_->folderNames[k];
         }
     }
     return nullptr;

@@ -748,7 +748,7 @@ void TstApply::statusesReadAhead()
         expected.append(ops.identity(p));
     ops.leaveFolder();
 
-    ops.readAhead(paths);
+    ops.readAhead(paths, true);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         // A few rows passed over, and a name asked for out of order, are read as usual.
         if (i % 50 == 7)
@@ -762,19 +762,39 @@ void TstApply::statusesReadAhead()
 
     // A change made through the operations, or the end of a slice, forgets what was read ahead.
     const QByteArray a = paths.at(0);
-    ops.readAhead(paths);
+    ops.readAhead(paths, true);
     QCOMPARE(ops.rename(a, "renamed"), 0);
     QVERIFY(!ops.identity(a));
     QVERIFY(ops.identity(tree.path("renamed")));
-    ops.readAhead(paths.mid(1));
+    ops.readAhead(paths.mid(1), true);
     QVERIFY(::unlink(paths.at(1).constData()) == 0);
     ops.leaveFolder();
     QVERIFY(!ops.identity(paths.at(1)));
     ops.leaveFolder();
 
+    // The folders' names come with them: a name made by someone else meanwhile is seen once the slice
+    // ends, one made through the operations at once. Only where names compare byte for byte are they read.
+    bool exact = false;
+    {
+        Platform::FolderHandle root;
+        Platform::EntryNames names;
+        QCOMPARE(root.openFollowing(tree.root()), 0);
+        exact = root.exactEntryNames(16, &names) != EOPNOTSUPP;
+    }
+    ops.readAhead(paths.mid(2), false);
+    QVERIFY(ops.exists(paths.at(5)));
+    QVERIFY(!ops.exists(tree.path("free")));
+    tree.file("free");
+    if (exact)
+        QVERIFY(!ops.exists(tree.path("free")));
+    QCOMPARE(ops.rename(paths.at(6), "made"), 0);
+    QVERIFY(ops.exists(tree.path("made")));
+    QVERIFY(ops.exists(tree.path("free")));
+    ops.leaveFolder();
+
     // Reads let go while the threads are still at them.
     for (int round = 0; round < 50; ++round) {
-        ops.readAhead(paths);
+        ops.readAhead(paths, round % 3 != 0);
         if (round % 2)
             QCOMPARE(ops.identity(paths.at(2)), expected.at(2));
         ops.leaveFolder();

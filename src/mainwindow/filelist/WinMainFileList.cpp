@@ -152,7 +152,7 @@ void WinMainFileList::rowPreviewsPaused()
 void WinMainFileList::rowPreviewsAhead(const QList<QByteArray>& paths)
 {
     // The intake's walk read the items' statuses already.
-    ops_.readAhead(paths, false);
+    ops_.readAhead(paths, false, true);
 }
 
 bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)

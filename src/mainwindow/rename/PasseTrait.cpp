@@ -51,14 +51,15 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     bool rowDone = false;
-    // A preview changes nothing: what the coming rows will ask of the disk is read at once, side by side.
+    // What the coming rows will ask of the disk is read at once, side by side: their statuses, and for a
+    // preview whether names are taken.
     constexpr qsizetype kReadAhead = 2048;
     qsizetype readUpTo = cursor_;
     while (!finished()) {
         if (bulkPending()) {
             bulkChunk();
         } else {
-            if (kind_ == PasseApercu && cursor_ >= readUpTo) {
+            if (cursor_ >= readUpTo) {
                 readUpTo = std::min(rows_.size(), cursor_ + kReadAhead);
                 QList<QByteArray> paths;
                 paths.reserve(readUpTo - cursor_);
@@ -66,7 +67,7 @@ void PasseTrait::step(qint64 budgetMs)
                     if (!rows_.at(r).path.isEmpty())
                         paths.append(rows_.at(r).path);
                 }
-                ops_.readAhead(paths, true);
+                ops_.readAhead(paths, true, kind_ == PasseApercu);
             }
             try {
                 processRow(cursor_);

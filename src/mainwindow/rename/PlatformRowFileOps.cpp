@@ -54,7 +54,7 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
 {
     if (bound_ && folder_.isOpen() && folder == folderPath_)
         return 0;
-    leaveFolder();
+    closeFolder();
     bound_ = true;
     if (!folder.startsWith('/'))
         return ESTALE;
@@ -107,10 +107,11 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
         return 0;
     }
     statValid_ = false;
-    if (const StatusReadAhead::Read* ahead = ahead_.take(path)) {
-        if (ahead->first != 0)
-            return ahead->first;
-        *st = ahead->second;
+    const StatusReadAhead::Read* ahead = ahead_.take(path);
+    if (ahead && ahead->folderDevice == folder->device() && ahead->folderInode == folder->inode()) {
+        if (ahead->error != 0)
+            return ahead->error;
+        *st = ahead->st;
     } else if (const int err = folder->statEntry(name, st)) {
         return err;
     }
@@ -120,14 +121,20 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
     return 0;
 }
 
-void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses) const
+void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const
 {
-    ahead_.start(paths, statuses);
+    ahead_.start(paths, statuses, names);
 }
 
 void PlatformRowFileOps::leaveFolder()
 {
     forgetReads();
+    closeFolder();
+}
+
+void PlatformRowFileOps::closeFolder()
+{
+    forgetFolderReads();
     folder_.close();
     folderPath_.clear();
     bound_ = false;
@@ -203,13 +210,13 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     // The engine reads an item's identity just before renaming it: that read also tells the lock.
     const bool known = folder && statValid_ && name == statName_;
     const mode_t mode = stat_.st_mode;
-    forgetReads();
+    changing(folder ? childPath(folderPath_, newName) : QByteArray(), !known || S_ISDIR(mode));
     return folder ? folder->renameEntry(name, newName, known ? &mode : nullptr) : e;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
 {
-    forgetReads();
+    changing({}, false);
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     if (!when.isValid())
         return EINVAL;
@@ -226,7 +233,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 {
-    forgetReads();
+    changing({}, false);
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -235,7 +242,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
 {
-    forgetReads();
+    changing({}, false);
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);

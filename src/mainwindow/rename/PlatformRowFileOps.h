@@ -16,9 +16,10 @@ namespace Rename {
 class PlatformRowFileOps final : public RowFileOps
 {
 public:
-    // Read on the pool's threads while the first are asked for; kept until anything is changed or the
-    // folder is left, and used when asked for in the same order.
-    void readAhead(const QList<QByteArray>& paths, bool statuses) const override;
+    // Read on the pool's threads while the first are asked for, and used when asked for in the same order,
+    // each status only in the folder it was read in; kept until the slice leaves its folder, less what
+    // the changes made through these operations may have made wrong.
+    void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
@@ -35,6 +36,8 @@ private:
     // The open folder of the item at path and the item's name in it; null with *error set when it cannot
     // be had.
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
+    // Lets go of the folder kept open and of what was read in it.
+    void closeFolder();
 
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
@@ -43,6 +46,16 @@ private:
     void forgetReads() const
     {
         ahead_.clear();
+        forgetFolderReads();
+    }
+    // A change, an item moved to newPath when given: what was read of the folder goes, and of the read
+    // ahead what the change may have made wrong, everything once a folder moves.
+    void changing(const QByteArray& newPath, bool folderMoves) const
+    {
+        if (folderMoves)
+            ahead_.clear();
+        else
+            ahead_.changed(newPath);
         forgetFolderReads();
     }
     // Another folder: what was read of the last one; the statuses read ahead, by path, stay good.

@@ -43,12 +43,14 @@ public:
     // Ends the binding and lets go of every folder kept open.
     virtual void leaveFolder() = 0;
 
-    // These items are about to be previewed in this order, nothing being changed meanwhile: whether names
-    // are taken in their folders and, with statuses, the items' own statuses may be read at once.
-    virtual void readAhead(const QList<QByteArray>& paths, bool statuses) const
+    // These items are about to be asked for in this order: their statuses and whether names are taken in
+    // their folders, as asked, may be read at once. What the changes made meanwhile through these
+    // operations touch is read again.
+    virtual void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const
     {
         Q_UNUSED(paths);
         Q_UNUSED(statuses);
+        Q_UNUSED(names);
     }
 
     // None when nothing is at the path (a dangling link is something).

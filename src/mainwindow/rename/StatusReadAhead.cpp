@@ -1,5 +1,7 @@
 #include "StatusReadAhead.h"
 
+#include "RowFileOps.h"
+
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -47,21 +49,35 @@ struct StatusReadAhead::Shared
     void readBatch(qsizetype b)
     {
         const qsizetype end = qMin(paths.size(), (b + 1) * kBatch);
+        // Each status is read in its folder, whose identity goes with it: the caller uses it only for the
+        // folder it has open.
+        Platform::FolderHandle folder;
+        QByteArrayView folderPath;
+        int folderError = 0;
         for (qsizetype i = b * kBatch; statuses && i < end; ++i) {
             const QByteArray& path = paths.at(i);
             Read& r = reads[i];
-            if (!path.startsWith('/'))
-                r.first = EINVAL;
-            else if (::lstat(path.constData(), &r.second) != 0)
-                r.first = errno;
+            if (!path.startsWith('/')) {
+                r.error = EINVAL;
+                continue;
+            }
+            const QByteArrayView here = folderOf(path);
+            if (i == b * kBatch || here != folderPath) {
+                folderPath = here;
+                folder.close();
+                folderError = folder.openFollowing(here.toByteArray());
+            }
+            r.error = folderError != 0 ? folderError : folder.statEntry(lastName(path), &r.st);
+            r.folderDevice = folder.device();
+            r.folderInode = folder.inode();
         }
         for (qsizetype k = firstFolderOfBatch.at(b); k < firstFolderOfBatch.at(b + 1); ++k) {
             const QByteArray& path = paths.at(folderStarts.at(k));
             FolderNames& n = folderNames[k];
-            Platform::FolderHandle folder;
-            n.result = path.startsWith('/') ? folder.openFollowing(folderOf(path).toByteArray()) : EINVAL;
+            Platform::FolderHandle named;
+            n.result = path.startsWith('/') ? named.openFollowing(folderOf(path).toByteArray()) : EINVAL;
             if (n.result == 0)
-                n.result = folder.exactEntryNames(kMostNames, &n.names);
+                n.result = named.exactEntryNames(kMostNames, &n.names);
         }
         done[b].store(true, std::memory_order_release);
         // Taken so that a reader that found the batch unread is already waiting.
@@ -96,7 +112,7 @@ struct StatusReadAhead::Shared
     }
 };
 
-void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses)
+void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses, bool names)
 {
     clear();
     if (paths.isEmpty())
@@ -109,7 +125,7 @@ void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses)
     shared->batches = (paths.size() + kBatch - 1) / kBatch;
     shared->firstFolderOfBatch.reserve(shared->batches + 1);
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i <= paths.size(); ++i) {
+    for (qsizetype i = 0; names && i <= paths.size(); ++i) {
         if (i < paths.size() && i > 0 && folderOf(paths.at(i)) == folderOf(paths.at(i - 1)))
             continue;
         if (i - runStart >= kFewestRowsForNames)
@@ -137,8 +153,20 @@ void StatusReadAhead::clear()
     if (shared_)
         shared_->cancelled.store(true);
     shared_.reset();
+    renamedTo_.clear();
+    renamedToSet_.clear();
+    renamedIndexed_ = 0;
     next_ = 0;
     nextFolder_ = 0;
+}
+
+void StatusReadAhead::changed(const QByteArray& renamedTo)
+{
+    // A folder's names read ahead would not show the change: they all go.
+    if (shared_ && !shared_->folderStarts.isEmpty())
+        clear();
+    else if (shared_ && !renamedTo.isEmpty())
+        renamedTo_.append(renamedTo);
 }
 
 const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
@@ -151,7 +179,14 @@ const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
         if (paths.at(i) == path) {
             next_ = i + 1;
             shared_->waitFor(i / kBatch);
-            return &shared_->reads.at(i);
+            const Read& read = shared_->reads.at(i);
+            if (read.error != 0 && !renamedTo_.isEmpty()) {
+                for (; renamedIndexed_ < renamedTo_.size(); ++renamedIndexed_)
+                    renamedToSet_.insert(renamedTo_.at(renamedIndexed_));
+                if (renamedToSet_.contains(path))
+                    return nullptr;
+            }
+            return &read;
         }
     }
     return nullptr;

@@ -6,19 +6,25 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 
 #include <sys/stat.h>
 
 #include <memory>
-#include <utility>
 
 namespace Rename {
 
 class StatusReadAhead
 {
 public:
-    // 0 or the errno of the read, and the status (lstat-like).
-    using Read = std::pair<int, struct stat>;
+    // 0 or the errno of the read, the status (lstat-like), and the folder it was read in.
+    struct Read
+    {
+        int error = 0;
+        struct stat st = {};
+        dev_t folderDevice = 0;
+        ino_t folderInode = 0;
+    };
     // 0 or the errno of FolderHandle::exactEntryNames, and the names.
     struct FolderNames
     {
@@ -33,11 +39,15 @@ public:
     StatusReadAhead& operator=(const StatusReadAhead&) = delete;
     ~StatusReadAhead() { clear(); }
 
-    // Starts reading, in order, the folder names of these absolute paths and, with statuses, the items'
-    // statuses; what was being read is let go.
-    void start(const QList<QByteArray>& paths, bool statuses);
+    // Starts reading, in order, these absolute paths' statuses and the names of their folders, as asked;
+    // what was being read is let go.
+    void start(const QList<QByteArray>& paths, bool statuses, bool names);
     // Lets go of the reads; threads still reading finish their batch and stop.
     void clear();
+    // Something was changed through the caller's operations, an item renamed to renamedTo when given: any
+    // folder's names go, and a read that found nothing at renamedTo is not given. Every other read stays
+    // good: the paths are those of distinct items, and an item's own read is taken before it is changed.
+    void changed(const QByteArray& renamedTo);
     // The read of path when it is the next one asked for (a few paths passed over are skipped), waiting
     // for it, or reading it here when no thread has begun it. Null when path is not next or statuses
     // were not asked for.
@@ -49,6 +59,9 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+    QList<QByteArray> renamedTo_;
+    QSet<QByteArray> renamedToSet_; // renamedTo_, made only when a read that found nothing is taken
+    qsizetype renamedIndexed_ = 0;
     qsizetype next_ = 0;
     qsizetype nextFolder_ = 0;
 };

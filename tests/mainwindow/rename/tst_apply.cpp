@@ -124,6 +124,7 @@ private Q_SLOTS:
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
     void statusesReadAhead();
+    void readAheadAcrossChanges();
 
 private:
     PlatformRowFileOps ops;
@@ -748,7 +749,7 @@ void TstApply::statusesReadAhead()
         expected.append(ops.identity(p));
     ops.leaveFolder();
 
-    ops.readAhead(paths, true);
+    ops.readAhead(paths, true, true);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         // A few rows passed over, and a name asked for out of order, are read as usual.
         if (i % 50 == 7)
@@ -762,11 +763,11 @@ void TstApply::statusesReadAhead()
 
     // A change made through the operations, or the end of a slice, forgets what was read ahead.
     const QByteArray a = paths.at(0);
-    ops.readAhead(paths, true);
+    ops.readAhead(paths, true, true);
     QCOMPARE(ops.rename(a, "renamed"), 0);
     QVERIFY(!ops.identity(a));
     QVERIFY(ops.identity(tree.path("renamed")));
-    ops.readAhead(paths.mid(1), true);
+    ops.readAhead(paths.mid(1), true, true);
     QVERIFY(::unlink(paths.at(1).constData()) == 0);
     ops.leaveFolder();
     QVERIFY(!ops.identity(paths.at(1)));
@@ -781,7 +782,7 @@ void TstApply::statusesReadAhead()
         QCOMPARE(root.openFollowing(tree.root()), 0);
         exact = root.exactEntryNames(16, &names) != EOPNOTSUPP;
     }
-    ops.readAhead(paths.mid(2), false);
+    ops.readAhead(paths.mid(2), false, true);
     QVERIFY(ops.exists(paths.at(5)));
     QVERIFY(!ops.exists(tree.path("free")));
     tree.file("free");
@@ -794,11 +795,63 @@ void TstApply::statusesReadAhead()
 
     // Reads let go while the threads are still at them.
     for (int round = 0; round < 50; ++round) {
-        ops.readAhead(paths, round % 3 != 0);
+        ops.readAhead(paths, round % 3 != 0, round % 2 == 0);
         if (round % 2)
             QCOMPARE(ops.identity(paths.at(2)), expected.at(2));
         ops.leaveFolder();
     }
+}
+
+// In a pass, what was read ahead serves across folders and changes, except where a change may have made
+// it wrong, and only in the folder it was read in.
+void TstApply::readAheadAcrossChanges()
+{
+    TempTree tree;
+    const QByteArray f0 = tree.file("f0", "0");
+    const QByteArray f1 = tree.file("f1", "1");
+    const QByteArray f2 = tree.file("f2", "2");
+    const QByteArray sub = tree.folder("sub");
+    const QByteArray g0 = tree.file("sub/g0", "g");
+    const QByteArray g1 = tree.file("sub/g1", "g");
+    const QByteArray taken = tree.path("taken");
+    const std::optional<ItemIdentity> f0Id = ops.identity(f0);
+    const std::optional<ItemIdentity> g1Id = ops.identity(g1);
+    ops.leaveFolder();
+
+    // f0 renamed to a listed name that was missing when read: that name is read again.
+    ops.readAhead({f0, f1, taken, f2, g0, g1}, true, false);
+    QCOMPARE(ops.enterFolder(tree.root(), {}), 0);
+    QCOMPARE(ops.identity(f0), f0Id);
+    QCOMPARE(ops.rename(f0, "taken"), 0);
+    QVERIFY(!ops.identity(f0));
+    QVERIFY(ops.identity(f1));
+    QCOMPARE(ops.identity(taken), f0Id);
+    QVERIFY(ops.identity(f2));
+    QCOMPARE(ops.enterFolder(sub, {}), 0);
+    QVERIFY(ops.identity(g0));
+    QCOMPARE(ops.identity(g1), g1Id);
+    ops.leaveFolder();
+
+    // A folder moved: nothing read below it is given.
+    ops.readAhead({sub, g0, g1}, true, false);
+    QCOMPARE(ops.enterFolder(tree.root(), {}), 0);
+    QVERIFY(ops.identity(sub));
+    QCOMPARE(ops.rename(sub, "moved"), 0);
+    QVERIFY(!ops.identity(g0));
+    QVERIFY(!ops.identity(g1));
+    ops.leaveFolder();
+
+    // A folder put in the place of the one read, whenever the threads read: its own items are read.
+    const QByteArray x = tree.file("moved/x", "1");
+    tree.file("other/x", "2");
+    ops.readAhead({x}, true, false);
+    QVERIFY(::rename(tree.path("moved").constData(), tree.path("old").constData()) == 0);
+    QVERIFY(::rename(tree.path("other").constData(), tree.path("moved").constData()) == 0);
+    struct stat st;
+    QVERIFY(::lstat(x.constData(), &st) == 0);
+    QCOMPARE(ops.identity(x),
+             std::optional<ItemIdentity>(ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)}));
+    ops.leaveFolder();
 }
 
 #include "tst_apply.moc"

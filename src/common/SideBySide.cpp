@@ -25,13 +25,21 @@ void runSideBySide(qsizetype n, const std::function<void(qsizetype)>& job)
     // A helper that begins late finds no job left and never touches the caller's objects.
     const auto work = [shared] {
         for (qsizetype i = shared->next.fetch_add(1); i < shared->n; i = shared->next.fetch_add(1)) {
-            shared->job(i);
+            try {
+                shared->job(i);
+            } catch (...) {
+            }
             shared->done.release();
         }
     };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
+    try {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
+        }
+    } catch (...) {
+        // Fewer helpers: this thread takes the rest.
     }
+    // Never leaves while a helper may still run a job over the caller's objects.
     work();
     shared->done.acquire(int(n));
 }

@@ -25,7 +25,7 @@ void prefaultInBackground(const void* begin, qsizetype bytes)
     if (to <= from)
         return;
     // Populating writes nothing: the pages read as before, whoever is writing them. A range freed
-    // meanwhile only makes the call fail.
+    // meanwhile makes the call fail, or, when already given to other memory, only fills in its pages.
     QThreadPool::globalInstance()->tryStart(
         [from, to] { ::madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_POPULATE_WRITE); });
 }

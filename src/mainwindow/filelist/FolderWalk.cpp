@@ -136,6 +136,22 @@ private:
     void walkChildren(const FileItem& folder, int level, const Rename::ParentRecord& here)
     {
         QList<SubWalk> later;
+        try {
+            listChildren(folder, level, here, &later);
+        } catch (...) {
+            // The sub-folders met before the failure are walked, as one folder after the other would have.
+            if (!later.isEmpty())
+                walkSideBySide(later);
+            throw;
+        }
+        if (!later.isEmpty())
+            walkSideBySide(later);
+    }
+
+    // The folder's children into the entries; the sub-folders to walk side by side into later.
+    void listChildren(const FileItem& folder, int level, const Rename::ParentRecord& here,
+                      QList<SubWalk>* later)
+    {
         int error = 0;
         QList<Platform::FileStatus> statuses;
         const QList<FileItem> children =
@@ -184,7 +200,7 @@ private:
                             child == entry ? Rename::ParentRecord{folderId, here.anchor, here.levels + 1}
                                            : Rename::ParentRecord{folderId, folderId, 0};
                         if (sideBySideLevels_ > 0) {
-                            later.append({child, level - 1, below, id, result_.entries.size()});
+                            later->append({child, level - 1, below, id, result_.entries.size()});
                         } else {
                             path_.append(id);
                             ContentDoss(child, level - 1, below);
@@ -196,8 +212,6 @@ private:
                 result_.entries.append(entryOf(child, st, false, parent));
             }
         }
-        if (!later.isEmpty())
-            walkSideBySide(later);
     }
 
     // Each sub-folder walked by a walker of its own on the pool's threads, this one taking part; their

@@ -115,10 +115,29 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
     } else if (const int err = folder->statEntry(name, st)) {
         return err;
     }
+    lastItemPath_ = path;
+    lastItem_ = *st;
     statName_ = name;
     stat_ = *st;
     statValid_ = true;
     return 0;
+}
+
+void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newPath) const
+{
+    if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode)) {
+        // An item not read just before, or a folder whose move leads the paths below it elsewhere.
+        ahead_.clear();
+    } else {
+        // The item, and the folder it lies in, whose date a rename changes.
+        QList<std::pair<quint64, quint64>> touched{{quint64(lastItem_.st_dev), quint64(lastItem_.st_ino)}};
+        if (folder_.isOpen())
+            touched.append({quint64(folder_.device()), quint64(folder_.inode())});
+        ahead_.changed(touched, newPath);
+        if (!newPath.isEmpty())
+            lastItemPath_ = newPath;
+    }
+    forgetFolderReads();
 }
 
 void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const
@@ -169,7 +188,8 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
     if (!folder)
         return false;
     if (namesState_ == NamesUnknown) {
-        if (StatusReadAhead::FolderNames* ahead = ahead_.takeNames(folderPath_)) {
+        StatusReadAhead::FolderNames* ahead = ahead_.takeNames(folderPath_);
+        if (ahead && ahead->folderDevice == folder->device() && ahead->folderInode == folder->inode()) {
             namesState_ = ahead->result == 0 ? NamesRead : NamesUnusable;
             names_ = std::move(ahead->names);
         }
@@ -210,13 +230,13 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     // The engine reads an item's identity just before renaming it: that read also tells the lock.
     const bool known = folder && statValid_ && name == statName_;
     const mode_t mode = stat_.st_mode;
-    changing(folder ? childPath(folderPath_, newName) : QByteArray(), !known || S_ISDIR(mode));
+    changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
     return folder ? folder->renameEntry(name, newName, known ? &mode : nullptr) : e;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
 {
-    changing({}, false);
+    changing(path, {});
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     if (!when.isValid())
         return EINVAL;
@@ -233,7 +253,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 {
-    changing({}, false);
+    changing(path, {});
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -242,7 +262,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
 {
-    changing({}, false);
+    changing(path, {});
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);

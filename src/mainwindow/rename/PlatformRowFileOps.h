@@ -48,16 +48,9 @@ private:
         ahead_.clear();
         forgetFolderReads();
     }
-    // A change, an item moved to newPath when given: what was read of the folder goes, and of the read
-    // ahead what the change may have made wrong, everything once a folder moves.
-    void changing(const QByteArray& newPath, bool folderMoves) const
-    {
-        if (folderMoves)
-            ahead_.clear();
-        else
-            ahead_.changed(newPath);
-        forgetFolderReads();
-    }
+    // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
+    // the read ahead what the change may have made wrong.
+    void changing(const QByteArray& path, const QByteArray& newPath) const;
     // Another folder: what was read of the last one; the statuses read ahead, by path, stay good.
     void forgetFolderReads() const
     {
@@ -72,6 +65,9 @@ private:
     mutable struct stat stat_ = {};
     mutable bool statValid_ = false;
     mutable StatusReadAhead ahead_;
+    // The item read last by its path, kept across changes: a change names the item it touches.
+    mutable QByteArray lastItemPath_;
+    mutable struct stat lastItem_ = {};
     // The preview asks whether each new name is taken, and a name that is not costs the file system a
     // search of the folder: after a few such misses in one folder, its names are read once instead.
     enum NamesState { NamesUnknown, NamesRead, NamesUnusable };

@@ -3,6 +3,7 @@
 #include "RowFileOps.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -48,6 +49,21 @@ struct StatusReadAhead::Shared
 
     void readBatch(qsizetype b)
     {
+        // Whatever fails, the batch is done: what it could not read is read again by the caller.
+        const auto finished = qScopeGuard([this, b] {
+            done[b].store(true, std::memory_order_release);
+            // Taken so that a reader that found the batch unread is already waiting.
+            QMutexLocker lock(&mutex);
+            batchDone.wakeAll();
+        });
+        try {
+            readInto(b);
+        } catch (...) {
+        }
+    }
+
+    void readInto(qsizetype b)
+    {
         const qsizetype end = qMin(paths.size(), (b + 1) * kBatch);
         // Each status is read in its folder, whose identity goes with it: the caller uses it only for the
         // folder it has open.
@@ -70,6 +86,7 @@ struct StatusReadAhead::Shared
             r.error = folderError != 0 ? folderError : folder.statEntry(lastName(path), &r.st);
             r.folderDevice = folder.device();
             r.folderInode = folder.inode();
+            r.valid = true;
         }
         for (qsizetype k = firstFolderOfBatch.at(b); k < firstFolderOfBatch.at(b + 1); ++k) {
             const QByteArray& path = paths.at(folderStarts.at(k));
@@ -78,11 +95,10 @@ struct StatusReadAhead::Shared
             n.result = path.startsWith('/') ? named.openFollowing(folderOf(path).toByteArray()) : EINVAL;
             if (n.result == 0)
                 n.result = named.exactEntryNames(kMostNames, &n.names);
+            n.folderDevice = named.device();
+            n.folderInode = named.inode();
+            n.valid = true;
         }
-        done[b].store(true, std::memory_order_release);
-        // Taken so that a reader that found the batch unread is already waiting.
-        QMutexLocker lock(&mutex);
-        batchDone.wakeAll();
     }
 
     // Reads the batches no thread has claimed yet, in order, until none is left.
@@ -156,16 +172,23 @@ void StatusReadAhead::clear()
     renamedTo_.clear();
     renamedToSet_.clear();
     renamedIndexed_ = 0;
+    touched_.clear();
     next_ = 0;
     nextFolder_ = 0;
 }
 
-void StatusReadAhead::changed(const QByteArray& renamedTo)
+void StatusReadAhead::changed(const QList<std::pair<quint64, quint64>>& touched, const QByteArray& renamedTo)
 {
+    if (!shared_)
+        return;
     // A folder's names read ahead would not show the change: they all go.
-    if (shared_ && !shared_->folderStarts.isEmpty())
+    if (!shared_->folderStarts.isEmpty()) {
         clear();
-    else if (shared_ && !renamedTo.isEmpty())
+        return;
+    }
+    for (const std::pair<quint64, quint64>& id : touched)
+        touched_.insert(id);
+    if (!renamedTo.isEmpty())
         renamedTo_.append(renamedTo);
 }
 
@@ -180,6 +203,10 @@ const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
             next_ = i + 1;
             shared_->waitFor(i / kBatch);
             const Read& read = shared_->reads.at(i);
+            if (!read.valid)
+                return nullptr;
+            if (read.error == 0 && touched_.contains({quint64(read.st.st_dev), quint64(read.st.st_ino)}))
+                return nullptr;
             if (read.error != 0 && !renamedTo_.isEmpty()) {
                 for (; renamedIndexed_ < renamedTo_.size(); ++renamedIndexed_)
                     renamedToSet_.insert(renamedTo_.at(renamedIndexed_));
@@ -203,7 +230,7 @@ StatusReadAhead::FolderNames* StatusReadAhead::takeNames(const QByteArray& folde
         if (folderOf(shared_->paths.at(starts.at(k))) == folder) {
             nextFolder_ = k + 1;
             shared_->waitFor(starts.at(k) / kBatch);
-            return &shared_->folderNames[k];
+            return shared_->folderNames.at(k).valid ? &shared_->folderNames[k] : nullptr;
         }
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <utility>
 
 namespace Rename {
 
@@ -20,16 +21,20 @@ public:
     // 0 or the errno of the read, the status (lstat-like), and the folder it was read in.
     struct Read
     {
+        bool valid = false; // false: the read could not be made
         int error = 0;
         struct stat st = {};
         dev_t folderDevice = 0;
         ino_t folderInode = 0;
     };
-    // 0 or the errno of FolderHandle::exactEntryNames, and the names.
+    // 0 or the errno of FolderHandle::exactEntryNames, the names, and the folder they were read in.
     struct FolderNames
     {
+        bool valid = false;
         int result = 0;
         Platform::EntryNames names;
+        dev_t folderDevice = 0;
+        ino_t folderInode = 0;
     };
     // The most names read of one folder: a larger folder is not worth reading in passing.
     static constexpr qsizetype kMostNames = 4096;
@@ -44,10 +49,10 @@ public:
     void start(const QList<QByteArray>& paths, bool statuses, bool names);
     // Lets go of the reads; threads still reading finish their batch and stop.
     void clear();
-    // Something was changed through the caller's operations, an item renamed to renamedTo when given: any
-    // folder's names go, and a read that found nothing at renamedTo is not given. Every other read stays
-    // good: the paths are those of distinct items, and an item's own read is taken before it is changed.
-    void changed(const QByteArray& renamedTo);
+    // Something was changed through the caller's operations: the items touched (the item itself and the
+    // folder it lies in), and the new path of a renamed item. Any folder's names go; a read of a touched
+    // item, or one that found nothing at renamedTo, is not given.
+    void changed(const QList<std::pair<quint64, quint64>>& touched, const QByteArray& renamedTo);
     // The read of path when it is the next one asked for (a few paths passed over are skipped), waiting
     // for it, or reading it here when no thread has begun it. Null when path is not next or statuses
     // were not asked for.
@@ -62,6 +67,7 @@ private:
     QList<QByteArray> renamedTo_;
     QSet<QByteArray> renamedToSet_; // renamedTo_, made only when a read that found nothing is taken
     qsizetype renamedIndexed_ = 0;
+    QSet<std::pair<quint64, quint64>> touched_; // device, inode
     qsizetype next_ = 0;
     qsizetype nextFolder_ = 0;
 };

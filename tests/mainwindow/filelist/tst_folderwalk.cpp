@@ -93,8 +93,15 @@ public:
         }
         return out;
     }
+    FileItem resolved(const FileItem& link) const override
+    {
+        if (throwResolving.contains(link.path()))
+            throw std::runtime_error("link failed");
+        return WalkFileSystem::resolved(link);
+    }
     QSet<QByteArray> refusedFolders;
     QSet<QByteArray> throwIn;
+    QSet<QByteArray> throwResolving;
     QHash<QByteArray, int> statusErrors;
 };
 
@@ -356,6 +363,8 @@ void TstFolderWalk::sideBySide_data()
     QTest::newRow("links followed back into the tree") << false << true << 9999 << false;
     QTest::newRow("depth 3, files only") << true << false << 3 << false;
     QTest::newRow("a refused folder and a failure in walks side by side") << true << true << 9999 << true;
+    QTest::newRow("links followed, a failure after the sub-folders of a folder")
+        << false << true << 9999 << true;
 }
 
 void TstFolderWalk::sideBySide()
@@ -375,10 +384,13 @@ void TstFolderWalk::sideBySide()
             tree.t.symlink(dir + "/toW", tree.t.path("root/w"));
         }
     }
+    // Listed after w's sub-folders: a failure there must not lose their walks.
+    tree.t.symlink("root/w/zz", tree.t.path("root/sub"));
     RefusingFs fs;
     if (failures) {
         fs.refusedFolders.insert(tree.t.path("root/w/f2/g1"));
         fs.throwIn.insert(tree.t.path("root/w/f4"));
+        fs.throwResolving.insert(tree.t.path("root/w/zz"));
     }
     WalkOptions o;
     o.contDoss = true;

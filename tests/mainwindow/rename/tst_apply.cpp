@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Rename;
@@ -793,6 +795,18 @@ void TstApply::statusesReadAhead()
     QVERIFY(ops.exists(tree.path("free")));
     ops.leaveFolder();
 
+    // Names read in a folder since put elsewhere do not answer for the folder now at its path.
+    const QList<QByteArray> inN{tree.file("n/a"), tree.file("n/b"), tree.file("n/c"), tree.file("n/d"),
+                                tree.file("o/z")};
+    tree.file("other/e");
+    ops.readAhead(inN, true, true);
+    QVERIFY(ops.identity(inN.at(0)));
+    QVERIFY(ops.identity(inN.at(4)));
+    QVERIFY(::rename(tree.path("n").constData(), tree.path("n old").constData()) == 0);
+    QVERIFY(::rename(tree.path("other").constData(), tree.path("n").constData()) == 0);
+    QVERIFY(ops.exists(tree.path("n/e")));
+    ops.leaveFolder();
+
     // Reads let go while the threads are still at them.
     for (int round = 0; round < 50; ++round) {
         ops.readAhead(paths, round % 3 != 0, round % 2 == 0);
@@ -830,6 +844,29 @@ void TstApply::readAheadAcrossChanges()
     QCOMPARE(ops.enterFolder(sub, {}), 0);
     QVERIFY(ops.identity(g0));
     QCOMPARE(ops.identity(g1), g1Id);
+    ops.leaveFolder();
+
+    // An item changed through another of its names (a hard link) and the folder whose date a rename
+    // changed are read again.
+    const QByteArray linked = tree.path("linked");
+    QVERIFY(::link(f1.constData(), linked.constData()) == 0);
+    const QByteArray d = tree.folder("d");
+    const QByteArray inD = tree.file("d/in", "i");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, d.constData(), old, AT_SYMLINK_NOFOLLOW) == 0);
+    ops.readAhead({f1, linked, inD, d}, true, false);
+    QVERIFY(ops.identity(f1));
+    QCOMPARE(ops.setLocked(f1, true), 0);
+    QVERIFY(ops.identity(linked));
+    QCOMPARE(ops.rename(linked, "other name"), EPERM);
+    QVERIFY(ops.identity(inD));
+    QCOMPARE(ops.rename(inD, "renamed in d"), 0);
+    struct stat dNow;
+    QVERIFY(::lstat(d.constData(), &dNow) == 0);
+    QVERIFY(dNow.st_mtim.tv_sec != 1000000000);
+    QCOMPARE(ops.modifiedSeconds(d), std::optional<qint64>(dNow.st_mtim.tv_sec));
+    ops.leaveFolder();
+    QCOMPARE(ops.setLocked(f1, false), 0);
     ops.leaveFolder();
 
     // A folder moved: nothing read below it is given.

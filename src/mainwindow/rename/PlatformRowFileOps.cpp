@@ -12,6 +12,12 @@ namespace Rename {
 
 namespace {
 
+// Whether what was read ahead was read in this very folder.
+template <typename Read> bool readIn(const Read* read, const Platform::FolderHandle& folder)
+{
+    return read && read->folderDevice == folder.device() && read->folderInode == folder.inode();
+}
+
 bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
 {
     return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
@@ -108,7 +114,7 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
     }
     statValid_ = false;
     const StatusReadAhead::Read* ahead = ahead_.take(path);
-    if (ahead && ahead->folderDevice == folder->device() && ahead->folderInode == folder->inode()) {
+    if (readIn(ahead, *folder)) {
         if (ahead->error != 0)
             return ahead->error;
         *st = ahead->st;
@@ -147,7 +153,7 @@ void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses
 
 void PlatformRowFileOps::leaveFolder()
 {
-    forgetReads();
+    ahead_.clear();
     closeFolder();
 }
 
@@ -181,7 +187,6 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
 {
     // Enough misses to be worth one reading of the folder; a folder too large to read in passing is not.
     constexpr int kMissesBeforeNames = 4;
-    constexpr qsizetype kMostNames = StatusReadAhead::kMostNames;
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
@@ -189,7 +194,7 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
         return false;
     if (namesState_ == NamesUnknown) {
         StatusReadAhead::FolderNames* ahead = ahead_.takeNames(folderPath_);
-        if (ahead && ahead->folderDevice == folder->device() && ahead->folderInode == folder->inode()) {
+        if (readIn(ahead, *folder)) {
             namesState_ = ahead->result == 0 ? NamesRead : NamesUnusable;
             names_ = std::move(ahead->names);
         }
@@ -200,7 +205,8 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
     if (statOf(path, &st) == 0)
         return true;
     if (namesState_ == NamesUnknown && ++misses_ >= kMissesBeforeNames)
-        namesState_ = folder->exactEntryNames(kMostNames, &names_) == 0 ? NamesRead : NamesUnusable;
+        namesState_ =
+            folder->exactEntryNames(StatusReadAhead::kMostNames, &names_) == 0 ? NamesRead : NamesUnusable;
     return false;
 }
 

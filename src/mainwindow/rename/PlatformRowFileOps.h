@@ -43,11 +43,6 @@ private:
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
     // the folder's names with it.
     int statOf(const QByteArray& path, struct stat* st) const;
-    void forgetReads() const
-    {
-        ahead_.clear();
-        forgetFolderReads();
-    }
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;

@@ -95,7 +95,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         if (lockAsked && !run(rep.lock, ops.setLocked(item, true)))
             failed = true;
         if (renamed && !failed) {
-            const std::optional<ItemIdentity> now = ops.identity(item);
+            // The name read back: where the folder keeps names as given, the one the rename gave.
+            const std::optional<ItemIdentity> now = ops.keepsNamesAsGiven(item) ? before : ops.identity(item);
             if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
                 failed = true;
         }

@@ -13,6 +13,7 @@
 #include "OptionFields.h"
 #include "OptionReset.h"
 #include "PassControl.h"
+#include "Prefault.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
 #include "SegmentedButton.h"
@@ -283,7 +284,11 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
     if (list) {
         const FileList::FileListModel& model = list->model();
         const int rows = model.rows();
-        snapshot_.reserve(rows);
+        if (snapshot_.capacity() < rows) {
+            snapshot_.reserve(rows);
+            // Filled row after row while the view waits: its new pages are made ready aside.
+            Platform::prefaultInBackground(snapshot_.constData(), rows * qsizetype(sizeof(PassRow)));
+        }
         while (snapshot_.size() < rows) {
             const int r = int(snapshot_.size());
             PassRow& p = snapshot_.emplaceBack();

@@ -1,13 +1,8 @@
 #include "StatusReadAhead.h"
 
+#include "AheadBatches.h"
 #include "RowFileOps.h"
 
-#include <QMutex>
-#include <QScopeGuard>
-#include <QThreadPool>
-#include <QWaitCondition>
-
-#include <atomic>
 #include <cerrno>
 
 namespace Rename {
@@ -40,27 +35,9 @@ struct StatusReadAhead::Shared
     QList<qsizetype> folderStarts;
     QList<FolderNames> folderNames;
     QList<qsizetype> firstFolderOfBatch;
-    qsizetype batches = 0;
-    std::atomic<qsizetype> claimed{0};
-    std::atomic<bool> cancelled{false};
-    std::unique_ptr<std::atomic<bool>[]> done;
-    QMutex mutex;
-    QWaitCondition batchDone;
-
-    void readBatch(qsizetype b)
-    {
-        // Whatever fails, the batch is done: what it could not read is read again by the caller.
-        const auto finished = qScopeGuard([this, b] {
-            done[b].store(true, std::memory_order_release);
-            // Taken so that a reader that found the batch unread is already waiting.
-            QMutexLocker lock(&mutex);
-            batchDone.wakeAll();
-        });
-        try {
-            readInto(b);
-        } catch (...) {
-        }
-    }
+    qsizetype batchCount = 0;
+    // What a batch could not read stays not valid: the caller reads it again.
+    std::unique_ptr<Fncts::AheadBatches> batches;
 
     void readInto(qsizetype b)
     {
@@ -100,32 +77,6 @@ struct StatusReadAhead::Shared
             n.valid = true;
         }
     }
-
-    // Reads the batches no thread has claimed yet, in order, until none is left.
-    void work()
-    {
-        while (!cancelled.load(std::memory_order_relaxed)) {
-            const qsizetype b = claimed.fetch_add(1);
-            if (b >= batches)
-                return;
-            readBatch(b);
-        }
-    }
-
-    void waitFor(qsizetype b)
-    {
-        while (!done[b].load(std::memory_order_acquire)) {
-            qsizetype c = claimed.load();
-            if (c <= b) {
-                if (claimed.compare_exchange_weak(c, c + 1))
-                    readBatch(c);
-                continue;
-            }
-            QMutexLocker lock(&mutex);
-            if (!done[b].load(std::memory_order_acquire))
-                batchDone.wait(&mutex);
-        }
-    }
 };
 
 void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses, bool names)
@@ -138,8 +89,8 @@ void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses, bool 
     shared->statuses = statuses;
     if (statuses)
         shared->reads = QList<Read>(paths.size());
-    shared->batches = (paths.size() + kBatch - 1) / kBatch;
-    shared->firstFolderOfBatch.reserve(shared->batches + 1);
+    shared->batchCount = (paths.size() + kBatch - 1) / kBatch;
+    shared->firstFolderOfBatch.reserve(shared->batchCount + 1);
     qsizetype runStart = 0;
     for (qsizetype i = 0; names && i <= paths.size(); ++i) {
         if (i < paths.size() && i > 0 && folderOf(paths.at(i)) == folderOf(paths.at(i - 1)))
@@ -148,26 +99,23 @@ void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses, bool 
             shared->folderStarts.append(runStart);
         runStart = i;
     }
-    for (qsizetype b = 0, k = 0; b <= shared->batches; ++b) {
+    for (qsizetype b = 0, k = 0; b <= shared->batchCount; ++b) {
         while (k < shared->folderStarts.size() && shared->folderStarts.at(k) < b * kBatch)
             ++k;
         shared->firstFolderOfBatch.append(k);
     }
     shared->folderNames.resize(shared->folderStarts.size());
-    shared->done = std::make_unique<std::atomic<bool>[]>(size_t(shared->batches));
-    for (qsizetype b = 0; b < shared->batches; ++b)
-        shared->done[b].store(false, std::memory_order_relaxed);
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const qsizetype helpers = qMin<qsizetype>(shared->batches, pool->maxThreadCount());
-    for (qsizetype h = 0; h < helpers && pool->tryStart([shared] { shared->work(); }); ++h) {
-    }
+    Shared* reader = shared.get();
+    shared->batches = std::make_unique<Fncts::AheadBatches>(shared->batchCount,
+                                                            [reader](qsizetype b) { reader->readInto(b); });
+    shared->batches->start(shared);
     shared_ = std::move(shared);
 }
 
 void StatusReadAhead::clear()
 {
     if (shared_)
-        shared_->cancelled.store(true);
+        shared_->batches->cancel();
     shared_.reset();
     renamedTo_.clear();
     renamedToSet_.clear();
@@ -201,7 +149,7 @@ const StatusReadAhead::Read* StatusReadAhead::take(const QByteArray& path)
     for (qsizetype i = next_; i < qMin(paths.size(), next_ + kSkip); ++i) {
         if (paths.at(i) == path) {
             next_ = i + 1;
-            shared_->waitFor(i / kBatch);
+            shared_->batches->waitFor(i / kBatch);
             const Read& read = shared_->reads.at(i);
             if (!read.valid)
                 return nullptr;
@@ -229,7 +177,7 @@ StatusReadAhead::FolderNames* StatusReadAhead::takeNames(const QByteArray& folde
     for (qsizetype k = nextFolder_; k < qMin(starts.size(), nextFolder_ + kSkip); ++k) {
         if (folderOf(shared_->paths.at(starts.at(k))) == folder) {
             nextFolder_ = k + 1;
-            shared_->waitFor(starts.at(k) / kBatch);
+            shared_->batches->waitFor(starts.at(k) / kBatch);
             return shared_->folderNames.at(k).valid ? &shared_->folderNames[k] : nullptr;
         }
     }

@@ -20,8 +20,8 @@ public:
     AheadBatches(const AheadBatches&) = delete;
     AheadBatches& operator=(const AheadBatches&) = delete;
 
-    // Asks the pool's free threads (only those free now) to do the batches in order. The helpers keep
-    // owner, which holds this object, alive while they run.
+    // Asks free threads of the pool (only those free now, and half the pool at most) to do the batches in
+    // order. The helpers keep owner, which holds this object, alive while they run.
     void start(const std::shared_ptr<void>& owner);
     // The helpers stop after the batch they are doing.
     void cancel() { cancelled_.store(true, std::memory_order_relaxed); }

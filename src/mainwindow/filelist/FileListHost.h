@@ -5,6 +5,7 @@
 // accord, and tests drive it through a fake.
 
 #include "FolderWalk.h"
+#include "NewNamesAhead.h"
 #include "RowMarks.h"
 #include "RowPreview.h"
 
@@ -51,8 +52,9 @@ public:
     virtual void changeReglage() = 0;
     // Called before the rows of one intake are previewed: the options stay as they are until its end.
     virtual void beginRowPreviews() {}
-    // These items are the next to be previewed, in this order, within the slice.
-    virtual void rowPreviewsAhead(const QList<QByteArray>& paths) { Q_UNUSED(paths); }
+    // These items are the next to be previewed, in this order, within the slice (their element numbers as
+    // expected, their visibility not yet known).
+    virtual void rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items) { Q_UNUSED(items); }
     // WinMain.TraiterLigne with the current options: fills the cells; true when the row shows a problem.
     virtual bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) = 0;
     // Called when a slice of row previews ends: nothing read for them is kept past it.

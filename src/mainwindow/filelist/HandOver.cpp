@@ -89,13 +89,16 @@ void HandOver::workSlice()
     while (cursor_ < nbElts_) {
         if (cursor_ >= readUpTo) {
             readUpTo = qMin(nbElts_, cursor_ + kReadAhead);
-            QList<QByteArray> paths;
-            paths.reserve(readUpTo - cursor_);
+            // Each element added takes the next number; an alias that leads nowhere is not added.
+            QList<Rename::NewNamesAhead::Item> items;
+            items.reserve(readUpTo - cursor_);
+            qint64 number = model_.nextNumber();
             for (qsizetype i = cursor_; i < readUpTo; ++i) {
-                if (!entries_.at(i).item.isNull())
-                    paths.append(entries_.at(i).item.path());
+                const HandOverEntry& e = entries_.at(i);
+                if (!e.item.isNull() && (aliasOrg || !e.isAlias))
+                    items.append({e.item.path(), number++, e.isFolder || e.isAlias, false});
             }
-            host_.rowPreviewsAhead(paths);
+            host_.rowPreviewsAhead(items);
         }
         const qint64 before = clock_();
         const HandOverEntry& e = entries_.at(cursor_);

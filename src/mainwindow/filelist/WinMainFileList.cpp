@@ -147,12 +147,18 @@ void WinMainFileList::beginRowPreviews()
 void WinMainFileList::rowPreviewsPaused()
 {
     ops_.leaveFolder();
+    newNames_.clear();
 }
 
-void WinMainFileList::rowPreviewsAhead(const QList<QByteArray>& paths)
+void WinMainFileList::rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items)
 {
+    QList<QByteArray> paths;
+    paths.reserve(items.size());
+    for (const Rename::NewNamesAhead::Item& item : items)
+        paths.append(item.path);
     // The intake's walk read the items' statuses already.
     ops_.readAhead(paths, false, true);
+    newNames_.start(items, options_);
 }
 
 bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells)
@@ -169,7 +175,8 @@ bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::Ro
             reserves_.reserve(Rename::parentPath(model.elementOfRow(r).path()), listed.ColNomComplet);
         }
     }
-    return Rename::TraiterLigne(element, cells, options_, ops_, &reserves_).probleme;
+    return Rename::TraiterLigne(element, cells, options_, ops_, &reserves_, newNames_.take(element.path))
+        .probleme;
 }
 
 void WinMainFileList::restoreDefaultColumnWidths()

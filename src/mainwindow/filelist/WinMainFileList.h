@@ -51,7 +51,7 @@ public:
     void changeReglage() override;
     void beginRowPreviews() override;
     void rowPreviewsPaused() override;
-    void rowPreviewsAhead(const QList<QByteArray>& paths) override;
+    void rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items) override;
     bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) override;
     void restoreDefaultColumnWidths() override;
     qint16 memButDelList() const override;
@@ -71,6 +71,7 @@ private:
     // The new names given so far in the list and in the intake, so that a new row whose name an earlier
     // row of its folder already gets shows the problem, as a preview pass would.
     Rename::NomsReserves reserves_;
+    Rename::NewNamesAhead newNames_;
     bool reservesTaken_ = false;
 };
 

@@ -52,7 +52,7 @@ void PasseTrait::step(qint64 budgetMs)
     qint64 elapsed = 0;
     bool rowDone = false;
     // What the coming rows will ask of the disk is read at once, side by side: their statuses, and for a
-    // preview whether names are taken.
+    // preview whether names are taken and the new names themselves.
     constexpr qsizetype kReadAhead = 2048;
     qsizetype readUpTo = cursor_;
     while (!finished()) {
@@ -68,6 +68,8 @@ void PasseTrait::step(qint64 budgetMs)
                         paths.append(rows_.at(r).path);
                 }
                 ops_.readAhead(paths, true, kind_ == PasseApercu);
+                if (kind_ == PasseApercu)
+                    makeNewNamesAhead(readUpTo);
             }
             try {
                 processRow(cursor_);
@@ -86,6 +88,19 @@ void PasseTrait::step(qint64 budgetMs)
     // No folder stays open between slices: the next one finds and checks its folders again.
     ops_.leaveFolder();
     longestSliceMs_ = std::max(longestSliceMs_, elapsed);
+}
+
+void PasseTrait::makeNewNamesAhead(qsizetype upTo)
+{
+    QList<NewNamesAhead::Item> items;
+    items.reserve(upTo - cursor_);
+    for (qsizetype r = cursor_; r < upTo; ++r) {
+        const PassRow& row = rows_.at(r);
+        if (!row.path.isEmpty())
+            items.append({row.path, row.number, cellIsFolder(row.cells) || cellIsAlias(row.cells),
+                          cellIsInvisible(row.cells)});
+    }
+    newNames_.start(std::move(items), options_);
 }
 
 void PasseTrait::bulkChunk()
@@ -210,7 +225,8 @@ void PasseTrait::processRow(qsizetype r)
 
     if (kind_ == PasseApercu) {
         const ElementLigne e{row.path, row.number, isFolder, cellIsAlias(row.cells), isLocked, isInvisible};
-        const ApercuLigne a = TraiterLigne(e, row.cells, options_, ops_, &reserves_);
+        const ApercuLigne a =
+            TraiterLigne(e, row.cells, options_, ops_, &reserves_, newNames_.take(row.path));
         alert_ = alert_ || a.probleme;
         out.state = a.probleme ? RowOutcome::Failed : RowOutcome::Previewed;
         return;

@@ -4,6 +4,7 @@
 // and always reaches its end. A timer of the window drives tick() and copies the changed rows back into
 // the list; sounds, dialogs and the busy flags at the end stay with the window (planFinPasse says which).
 
+#include "NewNamesAhead.h"
 #include "OptionReset.h"
 #include "Reglages.h"
 #include "RowApply.h"
@@ -98,6 +99,8 @@ private:
     void markChanged(qsizetype r);
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
     bool bulkPending() const { return indexed_ < rows_.size() || follow_.has_value(); }
+    // The new names of the rows from the cursor up to upTo, made side by side.
+    void makeNewNamesAhead(qsizetype upTo);
     void bulkChunk();
     void followBelow(qsizetype maxRows);
 
@@ -109,6 +112,7 @@ private:
     Clock clock_;
     FolderSettingsHook folderSettings_;
     NomsReserves reserves_;
+    NewNamesAhead newNames_; // a preview's coming rows
     // Applied pass: rows by the path of their folder, to follow renamed folders. A renamed file keeps its
     // folder, so only a folder's rename moves entries.
     QMap<QByteArray, QList<qsizetype>> byFolder_;

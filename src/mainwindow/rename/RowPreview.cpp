@@ -59,28 +59,53 @@ bool losesUndecodableBytes(const QByteArray& currentName, const QString& complet
            QString::fromUtf8(currentName).toUtf8() != currentName;
 }
 
-ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages& r, const RowFileOps& ops,
-                         NomsReserves* reserves)
+NomsLigne nomsLigne(const QByteArray& path, qint64 number, bool folderOrAlias, bool invisible,
+                    const Reglages& r)
 {
-    ApercuLigne out;
-    const QByteArray parent = parentPath(e.path);
-    const QString t = QFile::decodeName(lastName(e.path)).normalized(QString::NormalizationForm_C);
-
-    const NomDecoupe split = splitName(t, e.isFolder || e.isAlias);
-    QString name = split.base;
-    QString ext = split.ext;
-    if (!e.isInvisible) {
+    NomsLigne n;
+    n.path = path;
+    n.number = number;
+    n.folderOrAlias = folderOrAlias;
+    n.invisible = invisible;
+    const QByteArray currentName = lastName(path);
+    n.current = QFile::decodeName(currentName).normalized(QString::NormalizationForm_C);
+    const NomDecoupe split = splitName(n.current, folderOrAlias);
+    n.name = split.base;
+    n.ext = split.ext;
+    if (!invisible) {
         const NouveauNom nn =
-            TraiterNom(split.base, split.ext, e.isFolder || e.isAlias, QString(), QString(), e.number, r);
-        name = nn.nom;
-        ext = nn.ext;
-        if (ext == MarqueNonTraite) {
-            out.extNonTrouvee = true;
-            ext.clear();
+            TraiterNom(split.base, split.ext, folderOrAlias, QString(), QString(), number, r);
+        n.name = nn.nom;
+        n.ext = nn.ext;
+        if (n.ext == MarqueNonTraite) {
+            n.extNonTrouvee = true;
+            n.ext.clear();
         }
     }
+    n.complete = fileSystemForm(n.name) % fileSystemForm(n.ext);
+    const QByteArray parent = parentPath(path);
+    if (n.complete != n.current && nomValide(n.complete) && !parent.isEmpty() &&
+        !losesUndecodableBytes(currentName, n.complete))
+        n.target = childPath(parent, n.complete.toUtf8());
+    return n;
+}
 
-    const QString C = fileSystemForm(name) % fileSystemForm(ext);
+ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages& r, const RowFileOps& ops,
+                         NomsReserves* reserves, const NomsLigne* made)
+{
+    ApercuLigne out;
+    const bool folderOrAlias = e.isFolder || e.isAlias;
+    const NomsLigne n = made && made->path == e.path && made->number == e.number &&
+                                made->folderOrAlias == folderOrAlias && made->invisible == e.isInvisible
+                            ? *made
+                            : nomsLigne(e.path, e.number, folderOrAlias, e.isInvisible, r);
+    const QByteArray parent = parentPath(e.path);
+    const QString& t = n.current;
+    const QString& name = n.name;
+    const QString& ext = n.ext;
+    out.extNonTrouvee = n.extNonTrouvee;
+
+    const QString& C = n.complete;
     cells.ColNomComplet = C;
     const bool nameChanges = C != t;
     if (!e.isInvisible && reserves)
@@ -130,10 +155,9 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
         return out;
 
     if (nameChanges) {
-        bool taken =
-            out.doublon || !nomValide(C) || parent.isEmpty() || losesUndecodableBytes(lastName(e.path), C);
+        bool taken = out.doublon || n.target.isEmpty();
         if (!taken) {
-            const QByteArray target = childPath(parent, C.toUtf8());
+            const QByteArray& target = n.target;
             if (QString::compare(C, t, Qt::CaseInsensitive) != 0) {
                 taken = ops.exists(target);
             } else {

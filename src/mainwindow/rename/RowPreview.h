@@ -68,11 +68,35 @@ struct ApercuLigne
     bool extNonTrouvee = false; // the automatic extension found no row
 };
 
+// What the preview of a row makes of the item's path and the options alone. It reads nothing, so it can be
+// made ahead, on another thread.
+struct NomsLigne
+{
+    // Made for this item, element number, kind and visibility.
+    QByteArray path;
+    qint64 number = 0;
+    bool folderOrAlias = false;
+    bool invisible = false;
+
+    QString current; // the current name in NFC
+    QString name;    // the new name and extension (the extension empty when none was found)
+    QString ext;
+    bool extNonTrouvee = false;
+    QString complete; // the complete new name, as the file system is given it
+    // The complete new name's path, when it differs from the current name and can be given.
+    QByteArray target;
+};
+
+NomsLigne nomsLigne(const QByteArray& path, qint64 number, bool folderOrAlias, bool invisible,
+                    const Reglages& r);
+
 // Writes ColNomComplet, ColNouvNom, ColExt, ColVerr, ColModif, ColDateSec and ColEtat of the row (ColEtat
 // stays as it was for an invisible item whose date can be read). reserves, when given, makes every row
-// after the first that gets one complete new name in one folder a problem.
+// after the first that gets one complete new name in one folder a problem. made, when it was made for this
+// very element and these options, saves making it again.
 ApercuLigne TraiterLigne(const ElementLigne& element, RowCells& cells, const Reglages& r,
-                         const RowFileOps& ops, NomsReserves* reserves = nullptr);
+                         const RowFileOps& ops, NomsReserves* reserves = nullptr,
+                         const NomsLigne* made = nullptr);
 
 // True when a name can be given to a folder entry: not empty, ".", "..", no "/" or NUL, at most 255 bytes.
 bool nomValide(const QString& completeName);

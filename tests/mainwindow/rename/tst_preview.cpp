@@ -2,6 +2,7 @@
 
 #include "DateOptions.h"
 #include "FakeRowOps.h"
+#include "NewNamesAhead.h"
 #include "PlatformRowFileOps.h"
 #include "RenameTestSupport.h"
 #include "RowPreview.h"
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void dates();
     void unreadableDate();
     void sameNewNameTwiceInOneFolder();
+    void namesMadeBeforeServeTheirElementOnly_data();
+    void namesMadeBeforeServeTheirElementOnly();
+    void namesMadeAhead();
 
 private:
     PlatformRowFileOps ops;
@@ -315,6 +319,65 @@ void TstPreview::sameNewNameTwiceInOneFolder()
     }
     many.clear();
     QVERIFY(many.reserve("/f0", QStringLiteral("x")));
+}
+
+void TstPreview::namesMadeBeforeServeTheirElementOnly_data()
+{
+    QTest::addColumn<QByteArray>("madeFor");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("invisible");
+    QTest::newRow("this element") << QByteArray("a.txt") << qint64(7) << false << false;
+    QTest::newRow("another number") << QByteArray("a.txt") << qint64(8) << false << false;
+    QTest::newRow("another item") << QByteArray("b.txt") << qint64(7) << false << false;
+    QTest::newRow("as a folder") << QByteArray("a.txt") << qint64(7) << true << false;
+    QTest::newRow("as invisible") << QByteArray("a.txt") << qint64(7) << false << true;
+}
+
+void TstPreview::namesMadeBeforeServeTheirElementOnly()
+{
+    QFETCH(QByteArray, madeFor);
+    QFETCH(qint64, number);
+    QFETCH(bool, folder);
+    QFETCH(bool, invisible);
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt");
+    tree.file("b.txt");
+    const Reglages r = Opts().prefixe("::-").ajout(AjoutExt::Supprimer);
+    const NomsLigne made = nomsLigne(tree.path(madeFor), number, folder, invisible, r);
+    RowCells cells;
+    TraiterLigne({a, 7}, cells, r, ops, nullptr, &made);
+    QCOMPARE(cells.ColNomComplet, QStringLiteral("07-a"));
+    QCOMPARE(cells.ColNouvNom, QStringLiteral("07-a"));
+    QCOMPARE(cells.ColExt, QString());
+    QCOMPARE(cells.ColEtat, EtatChange);
+}
+
+void TstPreview::namesMadeAhead()
+{
+    const Reglages r = Opts().prefixe("::-");
+    const auto path = [](int i) { return "/d/f" + QByteArray::number(i) + ".txt"; };
+    QList<NewNamesAhead::Item> items;
+    for (int i = 0; i < 100; ++i)
+        items.append({path(i), i + 1, false, false});
+    NewNamesAhead ahead;
+    ahead.start(items, r);
+    // In order, each as it is made here; an item passed over is skipped, one much further on is not given.
+    for (int i = 0; i < 100; ++i) {
+        if (i == 10)
+            continue;
+        if (i == 20)
+            QVERIFY(!ahead.take(path(30)));
+        const NomsLigne* n = ahead.take(path(i));
+        QVERIFY2(n, path(i).constData());
+        QCOMPARE(n->path, path(i));
+        QCOMPARE(n->number, i + 1);
+        QCOMPARE(n->complete, nomsLigne(path(i), i + 1, false, false, r).complete);
+        QCOMPARE(n->target, "/d/" + n->complete.toUtf8());
+    }
+    ahead.start(items.mid(0, 1), r);
+    ahead.clear();
+    QVERIFY(!ahead.take(path(0)));
 }
 
 int runPreviewTests(int argc, char** argv)

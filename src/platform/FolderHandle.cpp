@@ -289,56 +289,36 @@ bool EntryNames::contains(QByteArrayView name) const
     return false;
 }
 
-namespace {
-
-// 0 when the folder open as `own` (a descriptor that reads) matches names byte for byte; EOPNOTSUPP where
-// names may match otherwise, or an errno value.
-int namesMatchAsBytes(int own)
-{
-    struct statfs fs;
-    if (::fstatfs(own, &fs) != 0)
-        return errno;
-    // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC: {
-        int flags = 0;
-        if (::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
-            return EOPNOTSUPP;
-        return 0;
-    }
-    case BTRFS_SUPER_MAGIC:
-        return 0;
-    default:
-        return EOPNOTSUPP;
-    }
-}
-
-} // namespace
-
-bool FolderHandle::keepsNamesAsGiven() const
-{
-    if (!isOpen())
-        return false;
-    // Ours may be a path only: the file system's flags want a descriptor that reads.
-    const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0)
-        return false;
-    const bool exact = namesMatchAsBytes(own) == 0;
-    ::close(own);
-    return exact;
-}
-
 int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
     names->clear();
     if (!isOpen())
         return EBADF;
+    // Ours may be a path only: the file system's flags want a descriptor that reads.
     const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
-    int result = namesMatchAsBytes(own);
+    int result = 0;
+    struct statfs fs;
+    if (::fstatfs(own, &fs) != 0) {
+        result = errno;
+    } else {
+        // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC: {
+            int flags = 0;
+            if (::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
+                result = EOPNOTSUPP;
+            break;
+        }
+        case BTRFS_SUPER_MAGIC:
+            break;
+        default:
+            result = EOPNOTSUPP;
+        }
+    }
     if (result == 0) {
         bool tooMany = false;
         result = forEachEntryName(own, [&](const char* name) {

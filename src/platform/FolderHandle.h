@@ -83,10 +83,6 @@ public:
     // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
     // value.
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
-    // Whether a name given to an entry here is kept as its very bytes and told apart from every other
-    // name: the file system matches names byte for byte and the folder does not fold case. False when
-    // that cannot be told.
-    bool keepsNamesAsGiven() const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when) const;
     // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.

@@ -454,8 +454,6 @@ private Q_SLOTS:
         QCOMPARE(h.openFollowing(t.root()), 0);
         Platform::EntryNames names;
         const int e = h.exactEntryNames(4, &names);
-        QCOMPARE(h.keepsNamesAsGiven(), e != EOPNOTSUPP);
-        QVERIFY(!Platform::FolderHandle().keepsNamesAsGiven());
         if (e == EOPNOTSUPP) {
             QCOMPARE(names.size(), 0);
             QSKIP("the temporary folder's file system is not known to compare names byte for byte");

@@ -48,7 +48,6 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     // leaveFolder() or another folder.
     forgetFolderReads();
     folderPath_.clear();
-    namesKept_ = KeptUnknown;
     if (const int e = folder_.openFollowing(parent)) {
         *error = e;
         return nullptr;
@@ -163,7 +162,6 @@ void PlatformRowFileOps::closeFolder()
     forgetFolderReads();
     folder_.close();
     folderPath_.clear();
-    namesKept_ = KeptUnknown;
     bound_ = false;
 }
 
@@ -228,18 +226,6 @@ bool PlatformRowFileOps::linkTargetExists(const QByteArray& path) const
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     struct stat st;
     return folder && folder->statEntry(name, &st, true) == 0;
-}
-
-bool PlatformRowFileOps::keepsNamesAsGiven(const QByteArray& path) const
-{
-    QByteArray name;
-    int e = 0;
-    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    if (!folder)
-        return false;
-    if (namesKept_ == KeptUnknown)
-        namesKept_ = folder->keepsNamesAsGiven() ? KeptAsGiven : KeptOtherwise;
-    return namesKept_ == KeptAsGiven;
 }
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)

@@ -25,7 +25,6 @@ public:
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
-    bool keepsNamesAsGiven(const QByteArray& path) const override;
     int rename(const QByteArray& path, const QByteArray& newName) override;
     int setModifiedSeconds(const QByteArray& path, qint64 seconds) override;
     int setLocked(const QByteArray& path, bool locked) override;
@@ -71,9 +70,6 @@ private:
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;
-    // Whether the open folder keeps names as given, asked once while it stays open.
-    enum NamesKept { KeptUnknown, KeptAsGiven, KeptOtherwise };
-    mutable NamesKept namesKept_ = KeptUnknown;
     bool bound_ = false;
 };
 

@@ -95,8 +95,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         if (lockAsked && !run(rep.lock, ops.setLocked(item, true)))
             failed = true;
         if (renamed && !failed) {
-            // The name read back: where the folder keeps names as given, the one the rename gave.
-            const std::optional<ItemIdentity> now = ops.keepsNamesAsGiven(item) ? before : ops.identity(item);
+            const std::optional<ItemIdentity> now = ops.identity(item);
             if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
                 failed = true;
         }

@@ -61,13 +61,6 @@ public:
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;
     // For a link: whether what it leads to exists.
     virtual bool linkTargetExists(const QByteArray& path) const = 0;
-    // Whether the folder of the item at path keeps a name given by rename() as its very bytes, told apart
-    // from every other name: an item renamed there lies under its new name, which needs no reading back.
-    virtual bool keepsNamesAsGiven(const QByteArray& path) const
-    {
-        Q_UNUSED(path);
-        return false;
-    }
 
     // Each action answers 0 or an errno value. A locked item refuses every one but setLocked(false).
     // Renames within the parent folder and never replaces an existing item.

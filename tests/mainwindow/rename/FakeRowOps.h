@@ -53,7 +53,6 @@ public:
     }
     bool isExtensionHidden(const QByteArray& path) const override { return items.value(path).hidden; }
     bool linkTargetExists(const QByteArray& path) const override { return items.value(path).linkOk; }
-    bool keepsNamesAsGiven(const QByteArray&) const override { return keepsNames; }
 
     int enterFolder(const QByteArray& folder, const Rename::ParentRecord&) override
     {
@@ -141,7 +140,6 @@ public:
     bool unreadableDates = false;
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;
-    bool keepsNames = false; // the folders keep a name given as its very bytes
     mutable QStringList calls;
     // Advanced on every identity or date read, to drive the pass's time budget.
     qint64* clock = nullptr;

@@ -115,8 +115,6 @@ private Q_SLOTS:
     void extensionHidden();
     void failingSteps_data();
     void failingSteps();
-    void nameReadBack_data();
-    void nameReadBack();
     void renamedElementFollowsEvenWhenALaterStepFails();
     void nestedRenamesCompose_data();
     void nestedRenamesCompose();
@@ -466,29 +464,6 @@ void TstApply::failingSteps()
     QCOMPARE(rep.newPath, renamedOnDisk ? QByteArray("/d/b.txt") : QByteArray());
     QCOMPARE(fake.items.first().locked, lockedAfter);
     QCOMPARE(rep.lockedAfter, lockedAfter ? std::nullopt : std::optional<bool>(false));
-}
-
-void TstApply::nameReadBack_data()
-{
-    QTest::addColumn<bool>("keepsNames");
-    QTest::addColumn<bool>("failed");
-    // The item is found elsewhere after its rename: only a folder that may store another name reads it back.
-    QTest::newRow("names may be stored otherwise") << false << true;
-    QTest::newRow("names kept as given") << true << false;
-}
-
-void TstApply::nameReadBack()
-{
-    QFETCH(bool, keepsNames);
-    QFETCH(bool, failed);
-    FakeRowOps fake;
-    fake.add("/d/a.txt");
-    fake.failIdentityAfterRename = true;
-    fake.keepsNames = keepsNames;
-    const RowReport rep = TraiterFich("/d/a.txt", QStringLiteral("b.txt"), false, false, Opts(), fake);
-    QCOMPARE(rep.nameCheck.state, failed ? StepResult::Failed : StepResult::Done);
-    QCOMPARE(rep.failed, failed);
-    QCOMPARE(rep.newPath, QByteArray("/d/b.txt"));
 }
 
 void TstApply::renamedElementFollowsEvenWhenALaterStepFails()

@@ -139,6 +139,8 @@ void WinMainFileList::beginRowPreviews()
 {
     // Nothing read before is trusted: the disk may have changed since.
     ops_.leaveFolder();
+    // Names made under the options read before are not for these rows.
+    newNames_.clear();
     options_ = window_->readOptions();
     reserves_.clear();
     reservesTaken_ = false;

@@ -57,7 +57,7 @@ const NomsLigne* NewNamesAhead::take(const QByteArray& path)
 {
     if (!shared_)
         return nullptr;
-    constexpr qsizetype kSkip = 4;
+    constexpr qsizetype kSkip = 64;
     const QList<Item>& items = shared_->items;
     for (qsizetype i = next_; i < qMin(items.size(), next_ + kSkip); ++i) {
         if (items.at(i).path == path) {

@@ -40,11 +40,13 @@ public:
     ~NewNamesAhead() { clear(); }
 
     // Starts making the names of these items, in order, under these options; what was being made is let go.
+    // Nothing checks the options again: the caller clears what it started under options it no longer uses.
     void start(QList<Item> items, const Reglages& options);
     // Lets go of what is made; threads still making a batch finish it and stop.
     void clear();
-    // The names made for path when it is the next item asked for (a few items passed over are skipped),
-    // waiting for them or making them here when no thread has begun them; null when path is not next.
+    // The names made for path when it is the next item asked for, waiting for them or making them here when
+    // no thread has begun them; null when path is not next. Items passed over are skipped: missing and
+    // refused rows are never asked for.
     // They hold the item, number, kind and visibility they were made for: TraiterLigne checks them.
     const NomsLigne* take(const QByteArray& path);
 

@@ -92,8 +92,8 @@ NomsLigne nomsLigne(const QByteArray& path, qint64 number, bool folderOrAlias, b
 
 // Writes ColNomComplet, ColNouvNom, ColExt, ColVerr, ColModif, ColDateSec and ColEtat of the row (ColEtat
 // stays as it was for an invisible item whose date can be read). reserves, when given, makes every row
-// after the first that gets one complete new name in one folder a problem. made, when it was made for this
-// very element and these options, saves making it again.
+// after the first that gets one complete new name in one folder a problem. made, when it was made under
+// these options, is used when it was made for this very element, number, kind and visibility.
 ApercuLigne TraiterLigne(const ElementLigne& element, RowCells& cells, const Reglages& r,
                          const RowFileOps& ops, NomsReserves* reserves = nullptr,
                          const NomsLigne* made = nullptr);

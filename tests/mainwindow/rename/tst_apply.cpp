@@ -127,6 +127,7 @@ private Q_SLOTS:
     void takenNamesAfterManyMisses();
     void statusesReadAhead();
     void readAheadAcrossChanges();
+    void itemReplacedDuringTheSliceIsReported();
 
 private:
     PlatformRowFileOps ops;
@@ -889,6 +890,36 @@ void TstApply::readAheadAcrossChanges()
     QCOMPARE(ops.identity(x),
              std::optional<ItemIdentity>(ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)}));
     ops.leaveFolder();
+}
+
+// Another program saves over an item while the slice works on the rows before it: the item renamed is not
+// the one the read ahead found, and the name read back says so.
+void TstApply::itemReplacedDuringTheSliceIsReported()
+{
+    TempTree tree;
+    const QByteArray a1 = tree.file("a1.txt", "1");
+    const QByteArray a2 = tree.file("a2.txt", "old");
+    PasseTrait pass(PasseTrait::PasseAppli, {row(a1, 1, "b1.txt"), row(a2, 2, "b2.txt")}, Opts(), ops);
+    bool replaced = false;
+    pass.setClock([&] {
+        if (pass.cursor() == 1 && !replaced) {
+            replaced = true;
+            const QByteArray saved = tree.file("a2.txt.new", "new");
+            if (::rename(saved.constData(), a2.constData()) != 0)
+                qFatal("cannot replace a2.txt");
+        }
+        return qint64(0);
+    });
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(replaced);
+    QVERIFY(!pass.outcome(0).report.failed);
+    QVERIFY(pass.outcome(1).report.failed);
+    QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Failed);
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
+    QVERIFY(pass.alert());
+    // Renaming never loses the saved contents.
+    QCOMPARE(tree.read("b2.txt"), QByteArray("new"));
 }
 
 #include "tst_apply.moc"

@@ -362,12 +362,13 @@ void TstPreview::namesMadeAhead()
         items.append({path(i), i + 1, false, false});
     NewNamesAhead ahead;
     ahead.start(items, r);
-    // In order, each as it is made here; an item passed over is skipped, one much further on is not given.
+    // In order, each as it is made here; a run of items passed over is skipped, one much further on is not
+    // given.
     for (int i = 0; i < 100; ++i) {
-        if (i == 10)
+        if (i >= 10 && i < 20)
             continue;
         if (i == 20)
-            QVERIFY(!ahead.take(path(30)));
+            QVERIFY(!ahead.take(path(95)));
         const NomsLigne* n = ahead.take(path(i));
         QVERIFY2(n, path(i).constData());
         QCOMPARE(n->path, path(i));

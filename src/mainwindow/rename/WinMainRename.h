@@ -97,10 +97,10 @@ private:
     void PushButtResetReg_ContextualMenu(const QPoint& pos);
 
     // A tick works about this long; the rows themselves get the first part, showing them the rest. Writing
-    // back a slice's rows takes about a tenth of the engine's time, and one row may overrun: the margin
-    // keeps a whole tick under 100 ms on a busy machine.
-    static constexpr qint64 kTickBudgetMs = 70;
-    static constexpr qint64 kEngineBudgetMs = 60;
+    // back a slice's rows takes about a tenth of the engine's time, and one row may overrun: the margin of
+    // 20 ms keeps a whole tick under 100 ms on a busy machine, and fewer ticks wait less between them.
+    static constexpr qint64 kTickBudgetMs = 80;
+    static constexpr qint64 kEngineBudgetMs = 72;
 
     WinMain* w_;
     PlatformRowFileOps ops_;

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 namespace Rename {
 
@@ -85,6 +87,7 @@ void PasseTrait::step(qint64 budgetMs)
         if (elapsed >= budgetMs && (rowDone || bulkPending()))
             break;
     }
+    settleChecksLater();
     // No folder stays open between slices: the next one finds and checks its folders again.
     ops_.leaveFolder();
     longestSliceMs_ = std::max(longestSliceMs_, elapsed);
@@ -133,8 +136,36 @@ void PasseTrait::bulkChunk()
     followBelow(kFollowChunk);
 }
 
+void PasseTrait::settleChecksLater()
+{
+    if (checksLater_.isEmpty())
+        return;
+    const QList<std::pair<qsizetype, ItemIdentity>> asked = std::exchange(checksLater_, {});
+    QList<std::optional<ItemIdentity>> now;
+    try {
+        now = ops_.identitiesAskedLater();
+    } catch (...) {
+        // Nothing read back: the rows fail, as they would have.
+    }
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        const auto& [r, before] = asked.at(i);
+        RowOutcome& out = outcomes_[r];
+        if (i < now.size() && now.at(i) == before) {
+            out.report.nameCheck = {StepResult::Done, 0};
+            continue;
+        }
+        out.report.nameCheck = {StepResult::Failed, ENOENT};
+        out.report.failed = true;
+        rows_[r].cells.ColEtat = EtatProbleme;
+        out.state = RowOutcome::Failed;
+        alert_ = true;
+        markChanged(r);
+    }
+}
+
 void PasseTrait::settlePaths()
 {
+    settleChecksLater();
     ops_.leaveFolder();
     // The folder renamed last is on disk already: the rows below it still follow it.
     if (follow_)
@@ -248,8 +279,10 @@ void PasseTrait::processRow(qsizetype r)
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
     } else {
-        out.report =
-            TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, identity);
+        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
+                                 identity, true);
+        if (out.report.nameCheck.state == StepResult::Pending)
+            checksLater_.append({r, *identity});
     }
     if (!out.report.newPath.isEmpty())
         followRenamedItem(r, QByteArray(row.path), out.report.newPath);

@@ -102,6 +102,9 @@ private:
     // The new names of the rows from the cursor up to upTo, made side by side.
     void makeNewNamesAhead(qsizetype upTo);
     void bulkChunk();
+    // The names read back that the rows of this slice left for later: a row whose item is no longer the one
+    // renamed fails.
+    void settleChecksLater();
     void followBelow(qsizetype maxRows);
 
     Kind kind_;
@@ -113,6 +116,8 @@ private:
     FolderSettingsHook folderSettings_;
     NomsReserves reserves_;
     NewNamesAhead newNames_; // a preview's coming rows
+    // Applied pass: the rows whose name is read back later, with the identity their rename started from.
+    QList<std::pair<qsizetype, ItemIdentity>> checksLater_;
     // Applied pass: rows by the path of their folder, to follow renamed folders. A renamed file keeps its
     // folder, so only a folder's rename moves entries.
     QMap<QByteArray, QList<qsizetype>> byFolder_;

@@ -1,12 +1,15 @@
 #include "PlatformRowFileOps.h"
 
 #include "FileItem.h"
+#include "SideBySide.h"
 #include "Xattrs.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 namespace Rename {
 
@@ -48,6 +51,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     // leaveFolder() or another folder.
     forgetFolderReads();
     folderPath_.clear();
+    keepFolderForLater();
     if (const int e = folder_.openFollowing(parent)) {
         *error = e;
         return nullptr;
@@ -155,11 +159,14 @@ void PlatformRowFileOps::leaveFolder()
 {
     ahead_.clear();
     closeFolder();
+    laterInLeft_.clear();
+    laterRead_.clear();
 }
 
 void PlatformRowFileOps::closeFolder()
 {
     forgetFolderReads();
+    keepFolderForLater();
     folder_.close();
     folderPath_.clear();
     bound_ = false;
@@ -226,6 +233,60 @@ bool PlatformRowFileOps::linkTargetExists(const QByteArray& path) const
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     struct stat st;
     return folder && folder->statEntry(name, &st, true) == 0;
+}
+
+bool PlatformRowFileOps::identityLater(const QByteArray& path)
+{
+    QByteArray name;
+    int e = 0;
+    if (!folderOf(path, &name, &e))
+        return false;
+    laterInOpen_.append(name);
+    return true;
+}
+
+QList<std::optional<ItemIdentity>> PlatformRowFileOps::identitiesAskedLater()
+{
+    // The open folder's names were asked for last: read as those of a folder left, the folder kept open.
+    if (!laterInOpen_.isEmpty())
+        laterInLeft_.push_back({nullptr, &folder_, std::exchange(laterInOpen_, {})});
+    readLaterInLeft();
+    return std::exchange(laterRead_, {});
+}
+
+void PlatformRowFileOps::keepFolderForLater() const
+{
+    if (laterInOpen_.isEmpty())
+        return;
+    auto kept = std::make_unique<Platform::FolderHandle>(std::move(folder_));
+    const Platform::FolderHandle* folder = kept.get();
+    laterInLeft_.push_back({std::move(kept), folder, std::exchange(laterInOpen_, {})});
+    // One descriptor per folder left: past a few dozen, their names are read at once.
+    constexpr size_t kMostFoldersKept = 32;
+    if (laterInLeft_.size() >= kMostFoldersKept)
+        readLaterInLeft();
+}
+
+void PlatformRowFileOps::readLaterInLeft() const
+{
+    QList<qsizetype> starts;
+    qsizetype total = laterRead_.size();
+    for (const LaterReads& left : laterInLeft_) {
+        starts.append(total);
+        total += left.names.size();
+    }
+    laterRead_.resize(total);
+    std::optional<ItemIdentity>* read = laterRead_.data();
+    // Each folder through its own descriptor, whatever became of its path.
+    Fncts::runSideBySide(qsizetype(laterInLeft_.size()), [&](qsizetype f) {
+        const LaterReads& left = laterInLeft_.at(size_t(f));
+        for (qsizetype i = 0; i < left.names.size(); ++i) {
+            struct stat st;
+            if (left.folder->statEntry(left.names.at(i), &st) == 0)
+                read[starts.at(f) + i] = ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+        }
+    });
+    laterInLeft_.clear();
 }
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)

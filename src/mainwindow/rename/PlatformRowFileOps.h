@@ -11,6 +11,9 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+#include <vector>
+
 namespace Rename {
 
 class PlatformRowFileOps final : public RowFileOps
@@ -25,6 +28,8 @@ public:
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
+    bool identityLater(const QByteArray& path) override;
+    QList<std::optional<ItemIdentity>> identitiesAskedLater() override;
     int rename(const QByteArray& path, const QByteArray& newName) override;
     int setModifiedSeconds(const QByteArray& path, qint64 seconds) override;
     int setLocked(const QByteArray& path, bool locked) override;
@@ -38,6 +43,10 @@ private:
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
     // Lets go of the folder kept open and of what was read in it.
     void closeFolder();
+    // The open folder, when identities are asked later in it, moves to the folders left.
+    void keepFolderForLater() const;
+    // Reads the identities asked later in the folders left, and lets go of these folders.
+    void readLaterInLeft() const;
 
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
@@ -70,6 +79,17 @@ private:
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;
+    // The identities asked later, in the order asked: those read already, then the names in folders left
+    // since (each kept open), then those in the open folder.
+    struct LaterReads
+    {
+        std::unique_ptr<Platform::FolderHandle> kept; // null for the open folder
+        const Platform::FolderHandle* folder = nullptr;
+        QList<QByteArray> names;
+    };
+    mutable QList<std::optional<ItemIdentity>> laterRead_;
+    mutable std::vector<LaterReads> laterInLeft_;
+    mutable QList<QByteArray> laterInOpen_;
     bool bound_ = false;
 };
 

@@ -23,7 +23,7 @@ bool run(StepResult& step, int error)
 
 RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool isFolder, bool isLocked,
                       const Reglages& r, RowFileOps& ops, const FolderSettingsHook& folderSettings,
-                      std::optional<ItemIdentity> identity)
+                      std::optional<ItemIdentity> identity, bool nameCheckLater)
 {
     RowReport rep;
     if (colNomComplet == MarqueNonTraite) {
@@ -95,9 +95,13 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         if (lockAsked && !run(rep.lock, ops.setLocked(item, true)))
             failed = true;
         if (renamed && !failed) {
-            const std::optional<ItemIdentity> now = ops.identity(item);
-            if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
-                failed = true;
+            if (nameCheckLater && ops.identityLater(item)) {
+                rep.nameCheck.state = StepResult::Pending;
+            } else {
+                const std::optional<ItemIdentity> now = ops.identity(item);
+                if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
+                    failed = true;
+            }
         }
     }
 

@@ -17,7 +17,8 @@ namespace Rename {
 
 struct StepResult
 {
-    enum State { NotAsked, Done, Failed, Skipped };
+    // Pending: the name check is read later (RowFileOps::identityLater); the caller settles it.
+    enum State { NotAsked, Done, Failed, Skipped, Pending };
     State state = NotAsked;
     int error = 0; // errno of a failed step; 0 for a read-back that did not match
     bool operator==(const StepResult&) const = default;
@@ -45,9 +46,10 @@ using FolderSettingsHook = std::function<void(const QByteArray& folderPath)>;
 
 // Applies the row whose item is at path and whose complete new name is colNomComplet. isFolder and
 // isLocked are the row's recorded kind and lock state; identity, when the caller has just read it, spares
-// reading it again before the rename.
+// reading it again before the rename. With nameCheckLater, the name read back may be left Pending: the
+// caller then compares the identity read later with the one before the rename.
 RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool isFolder, bool isLocked,
                       const Reglages& r, RowFileOps& ops, const FolderSettingsHook& folderSettings = {},
-                      std::optional<ItemIdentity> identity = std::nullopt);
+                      std::optional<ItemIdentity> identity = std::nullopt, bool nameCheckLater = false);
 
 } // namespace Rename

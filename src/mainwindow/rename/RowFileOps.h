@@ -61,6 +61,17 @@ public:
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;
     // For a link: whether what it leads to exists.
     virtual bool linkTargetExists(const QByteArray& path) const = 0;
+    // The identity of the item at path, read later in the folder it lies in now, whatever becomes of that
+    // folder's path meanwhile, side by side with the others asked for: false when that cannot be done,
+    // and the caller reads it at once.
+    virtual bool identityLater(const QByteArray& path)
+    {
+        Q_UNUSED(path);
+        return false;
+    }
+    // The identities asked for with identityLater() since the last call, read now, in the order asked.
+    // leaveFolder() drops those not taken.
+    virtual QList<std::optional<ItemIdentity>> identitiesAskedLater() { return {}; }
 
     // Each action answers 0 or an errno value. A locked item refuses every one but setLocked(false).
     // Renames within the parent folder and never replaces an existing item.

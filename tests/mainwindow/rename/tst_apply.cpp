@@ -75,6 +75,8 @@ QString stateName(StepResult::State s)
         return QStringLiteral("FAILED");
     case StepResult::Skipped:
         return QStringLiteral("skipped");
+    case StepResult::Pending:
+        return QStringLiteral("pending");
     }
     return {};
 }
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void statusesReadAhead();
     void readAheadAcrossChanges();
     void itemReplacedDuringTheSliceIsReported();
+    void namesReadBackAtTheEndOfTheSlice();
+    void namesReadBackInManyFolders();
 
 private:
     PlatformRowFileOps ops;
@@ -920,6 +924,56 @@ void TstApply::itemReplacedDuringTheSliceIsReported()
     QVERIFY(pass.alert());
     // Renaming never loses the saved contents.
     QCOMPARE(tree.read("b2.txt"), QByteArray("new"));
+}
+
+// The names are read back once the slice's rows are done, each in the folder it was given in: a folder
+// renamed after its file does not hide the file, an item moved away meanwhile is reported.
+void TstApply::namesReadBackAtTheEndOfTheSlice()
+{
+    TempTree tree;
+    const QByteArray f = tree.file("d/f.txt", "f");
+    const QByteArray g = tree.file("g.txt", "g");
+    PasseTrait pass(PasseTrait::PasseAppli,
+                    {row(f, 1, "f2.txt"), row(tree.path("d"), 2, "e", true), row(g, 3, "h.txt")}, Opts(),
+                    ops);
+    bool moved = false;
+    pass.setClock([&] {
+        if (pass.cursor() == 3 && !moved) {
+            moved = true;
+            if (::rename(tree.path("h.txt").constData(), tree.path("x.txt").constData()) != 0)
+                qFatal("cannot move h.txt");
+        }
+        return qint64(0);
+    });
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(moved);
+    QCOMPARE(pass.outcome(0).report.nameCheck.state, StepResult::Done);
+    QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Done);
+    QVERIFY(!pass.outcome(0).report.failed && !pass.outcome(1).report.failed);
+    QCOMPARE(pass.rows().at(0).path, tree.path("e/f2.txt"));
+    QCOMPARE(tree.read("e/f2.txt"), QByteArray("f"));
+    QCOMPARE(pass.outcome(2).report.nameCheck.state, StepResult::Failed);
+    QVERIFY(pass.outcome(2).report.failed);
+    QCOMPARE(pass.rows().at(2).cells.ColEtat, EtatProbleme);
+    QVERIFY(pass.alert());
+}
+
+// More folders in one slice than are kept open for reading back: each item is still matched with its own.
+void TstApply::namesReadBackInManyFolders()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    for (int i = 0; i < 80; ++i)
+        rows.append(row(tree.file("d" + QByteArray::number(i) + "/f.txt", QByteArray::number(i)), i + 1,
+                        QStringLiteral("g%1.txt").arg(i)));
+    const PasseTrait pass = applyAll(rows, Opts(), ops);
+    QVERIFY(!pass.alert());
+    for (int i = 0; i < 80; ++i) {
+        QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Done);
+        QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
+                 QByteArray::number(i));
+    }
 }
 
 #include "tst_apply.moc"

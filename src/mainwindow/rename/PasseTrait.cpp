@@ -147,10 +147,12 @@ void PasseTrait::settleChecksLater()
     } catch (...) {
         // Nothing read back: the rows fail, as they would have.
     }
+    // Each read answers the row asked in its place: reads that do not match the rows fail them all.
+    const bool inStep = now.size() == asked.size();
     for (qsizetype i = 0; i < asked.size(); ++i) {
         const auto& [r, before] = asked.at(i);
         RowOutcome& out = outcomes_[r];
-        if (i < now.size() && now.at(i) == before) {
+        if (inStep && now.at(i) == before) {
             out.report.nameCheck = {StepResult::Done, 0};
             continue;
         }
@@ -279,6 +281,8 @@ void PasseTrait::processRow(qsizetype r)
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
     } else {
+        // Room made first: a name left for later is always matched with its row.
+        checksLater_.reserve(checksLater_.size() + 1);
         out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
                                  identity, true);
         if (out.report.nameCheck.state == StepResult::Pending)

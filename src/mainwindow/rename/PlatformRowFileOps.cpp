@@ -258,10 +258,16 @@ void PlatformRowFileOps::keepFolderForLater() const
 {
     if (laterInOpen_.isEmpty())
         return;
-    auto kept = std::make_unique<Platform::FolderHandle>(std::move(folder_));
-    const Platform::FolderHandle* folder = kept.get();
-    laterInLeft_.push_back({std::move(kept), folder, std::exchange(laterInOpen_, {})});
-    // One descriptor per folder left: past a few dozen, their names are read at once.
+    // Made room for first: once the folder and its names move, nothing may fail and lose them.
+    auto kept = std::make_unique<Platform::FolderHandle>();
+    LaterReads& left = laterInLeft_.emplace_back();
+    *kept = std::move(folder_);
+    left.folder = kept.get();
+    left.kept = std::move(kept);
+    left.names = std::move(laterInOpen_);
+    laterInOpen_.clear();
+    // One descriptor per folder left: past a few dozen, their names are read at once (earlier than the
+    // others of the slice, still after their renames).
     constexpr size_t kMostFoldersKept = 32;
     if (laterInLeft_.size() >= kMostFoldersKept)
         readLaterInLeft();

@@ -959,7 +959,8 @@ void TstApply::namesReadBackAtTheEndOfTheSlice()
     QVERIFY(pass.alert());
 }
 
-// More folders in one slice than are kept open for reading back: each item is still matched with its own.
+// More folders in one slice than are kept open for reading back: each item is still matched with its own,
+// and the one moved away after its rename fails its own row only.
 void TstApply::namesReadBackInManyFolders()
 {
     TempTree tree;
@@ -967,9 +968,25 @@ void TstApply::namesReadBackInManyFolders()
     for (int i = 0; i < 80; ++i)
         rows.append(row(tree.file("d" + QByteArray::number(i) + "/f.txt", QByteArray::number(i)), i + 1,
                         QStringLiteral("g%1.txt").arg(i)));
-    const PasseTrait pass = applyAll(rows, Opts(), ops);
-    QVERIFY(!pass.alert());
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    bool moved = false;
+    pass.setClock([&] {
+        if (pass.cursor() == 41 && !moved) {
+            moved = true;
+            if (::rename(tree.path("d40/g40.txt").constData(), tree.path("d40/h.txt").constData()) != 0)
+                qFatal("cannot move g40.txt");
+        }
+        return qint64(0);
+    });
+    while (!pass.tick().finished) {
+    }
+    QVERIFY(moved);
+    QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {
+        if (i == 40) {
+            QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Failed);
+            continue;
+        }
         QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Done);
         QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
                  QByteArray::number(i));

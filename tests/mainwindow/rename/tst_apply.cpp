@@ -64,6 +64,21 @@ PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops)
     return pass;
 }
 
+// Runs an applied pass to its end in one slice; once the cursor reaches row, another program renames from
+// to to (the pass has done the rows before it).
+bool applyWithRenameAt(PasseTrait& pass, int row, const QByteArray& from, const QByteArray& to)
+{
+    bool done = false;
+    pass.setClock([&] {
+        if (pass.cursor() == row && !done)
+            done = ::rename(from.constData(), to.constData()) == 0;
+        return qint64(0);
+    });
+    while (!pass.tick().finished) {
+    }
+    return done;
+}
+
 QString stateName(StepResult::State s)
 {
     switch (s) {
@@ -904,19 +919,7 @@ void TstApply::itemReplacedDuringTheSliceIsReported()
     const QByteArray a1 = tree.file("a1.txt", "1");
     const QByteArray a2 = tree.file("a2.txt", "old");
     PasseTrait pass(PasseTrait::PasseAppli, {row(a1, 1, "b1.txt"), row(a2, 2, "b2.txt")}, Opts(), ops);
-    bool replaced = false;
-    pass.setClock([&] {
-        if (pass.cursor() == 1 && !replaced) {
-            replaced = true;
-            const QByteArray saved = tree.file("a2.txt.new", "new");
-            if (::rename(saved.constData(), a2.constData()) != 0)
-                qFatal("cannot replace a2.txt");
-        }
-        return qint64(0);
-    });
-    while (!pass.tick().finished) {
-    }
-    QVERIFY(replaced);
+    QVERIFY(applyWithRenameAt(pass, 1, tree.file("a2.txt.new", "new"), a2));
     QVERIFY(!pass.outcome(0).report.failed);
     QVERIFY(pass.outcome(1).report.failed);
     QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Failed);
@@ -936,18 +939,7 @@ void TstApply::namesReadBackAtTheEndOfTheSlice()
     PasseTrait pass(PasseTrait::PasseAppli,
                     {row(f, 1, "f2.txt"), row(tree.path("d"), 2, "e", true), row(g, 3, "h.txt")}, Opts(),
                     ops);
-    bool moved = false;
-    pass.setClock([&] {
-        if (pass.cursor() == 3 && !moved) {
-            moved = true;
-            if (::rename(tree.path("h.txt").constData(), tree.path("x.txt").constData()) != 0)
-                qFatal("cannot move h.txt");
-        }
-        return qint64(0);
-    });
-    while (!pass.tick().finished) {
-    }
-    QVERIFY(moved);
+    QVERIFY(applyWithRenameAt(pass, 3, tree.path("h.txt"), tree.path("x.txt")));
     QCOMPARE(pass.outcome(0).report.nameCheck.state, StepResult::Done);
     QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Done);
     QVERIFY(!pass.outcome(0).report.failed && !pass.outcome(1).report.failed);
@@ -969,18 +961,7 @@ void TstApply::namesReadBackInManyFolders()
         rows.append(row(tree.file("d" + QByteArray::number(i) + "/f.txt", QByteArray::number(i)), i + 1,
                         QStringLiteral("g%1.txt").arg(i)));
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
-    bool moved = false;
-    pass.setClock([&] {
-        if (pass.cursor() == 41 && !moved) {
-            moved = true;
-            if (::rename(tree.path("d40/g40.txt").constData(), tree.path("d40/h.txt").constData()) != 0)
-                qFatal("cannot move g40.txt");
-        }
-        return qint64(0);
-    });
-    while (!pass.tick().finished) {
-    }
-    QVERIFY(moved);
+    QVERIFY(applyWithRenameAt(pass, 41, tree.path("d40/g40.txt"), tree.path("d40/h.txt")));
     QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {
         if (i == 40) {

@@ -477,6 +477,15 @@ void WinBtmod::ActButtEltBm(const Platform::FileItem& given, bool folderWanted)
         if (item.isNull())
             return;
     }
+    // chmod, chown and setfacl act through a link: the window takes the item they will change, as a drop
+    // does, and refuses a link that leads nowhere the same way.
+    if (item.isAlias()) {
+        item = Fncts::GetItemMoT_f(item, true);
+        if (item.isNull()) {
+            refuseItem();
+            return;
+        }
+    }
     StTextEcrire(Fncts::AbsPath_f(item, true));
     EltPerm = Fncts::GetItemMoT_f(item, false);
     DpEltPermDoss = Fncts::IsDoss_f(EltPerm);
@@ -543,6 +552,11 @@ void WinBtmod::dropped(QDropEvent* event)
         ActButtEltBm(item, true);
         return;
     }
+    refuseItem();
+}
+
+void WinBtmod::refuseItem()
+{
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_DropQueFichDoss(), QString(), Localisation::Btn_Ok(), QString(),
                        QString(), Fncts::IconNote, nullptr, true);

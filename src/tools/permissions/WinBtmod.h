@@ -77,6 +77,7 @@ public:
 
     void StTextEcrire(const QString& text);
     // Takes the item (a folder when folderWanted) as the window's item; a null item asks with a chooser.
+    // A link is taken as the item it leads to.
     void ActButtEltBm(const Platform::FileItem& item, bool folderWanted);
     void InitChBoxRWX();
     void CreerPopupM();
@@ -108,6 +109,8 @@ private:
     bool otherJobRunning() const;
     void dragEntered(QDragEnterEvent* event);
     void dropped(QDropEvent* event);
+    // One beep and the reason: only an existing file or folder can be taken.
+    void refuseItem();
 
     std::array<QCheckBox*, 3> rd_{};
     std::array<QCheckBox*, 3> wr_{};

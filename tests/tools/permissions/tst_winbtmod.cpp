@@ -1,5 +1,6 @@
 #include "Accounts.h"
 #include "App.h"
+#include "ColonPath.h"
 #include "FnctsState.h"
 #include "Localisation.h"
 #include "PermCommand.h"
@@ -190,6 +191,42 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 1);
         QCOMPARE(messages(), QStringList{Localisation::Txt_DropQueFichDoss()});
         QCOMPARE(w->EltPerm.path(), tree.path("real"));
+    }
+
+    void aChosenLinkIsTakenAsTheItemItLeadsTo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file") << false << 0644 << "rw-|r--|r--";
+        QTest::newRow("folder") << true << 0700 << "rwx|---|---";
+    }
+    void aChosenLinkIsTakenAsTheItemItLeadsTo()
+    {
+        QFETCH(bool, folder);
+        QFETCH(int, mode);
+        QFETCH(QString, shown);
+        TempTree tree;
+        const QByteArray target = folder ? tree.folder("cible", mode) : tree.file("cible", "x", mode);
+        fakes().dialogs.chosen.enqueue(tree.symlink("lien", target));
+        (folder ? w->PushButtBmDoss : w->PushButtBmFich)->click();
+        QCOMPARE(w->EltPerm.path(), target);
+        QCOMPARE(w->DpEltPermDoss, folder);
+        QCOMPARE(w->StTextDossDirUdavi->text().remove(QLatin1Char('\n')),
+                 Fncts::AbsPath_f(Platform::FileItem(target), true));
+        QCOMPARE(bits(w), shown);
+        // The boxes filled from the item leave its mode as it is.
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        w->PushButtTrait->click();
+        QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QCOMPARE(tree.mode("cible"), mode);
+
+        // A link that leads nowhere is refused, and the item stays.
+        fakes().dialogs.chosen.enqueue(tree.symlink("perdu", tree.path("absent")));
+        (folder ? w->PushButtBmDoss : w->PushButtBmFich)->click();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages().last(), Localisation::Txt_DropQueFichDoss());
+        QCOMPARE(w->EltPerm.path(), target);
     }
 
     void clipboardMode()

@@ -127,6 +127,7 @@ void WinBtmod::plugIn()
             main->SegButtWinBtmod->setSegmentSelected(false);
     };
     h.isVisible = [] { return instanceIfExists() && instanceIfExists()->isVisible(); };
+    App::get().BtmodEnCours = [] { return instanceIfExists() && instanceIfExists()->running(); };
 }
 
 WinBtmod* WinBtmod::get()

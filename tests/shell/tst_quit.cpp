@@ -219,6 +219,23 @@ private Q_SLOTS:
         QVERIFY(saved());
     }
 
+    void aRefusedCloseLeavesThePermissionSwitchOn()
+    {
+        WinMain* w = opened();
+        TestSupport::RecordingAdminRunner admin;
+        startPermissionRun(w, admin);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(w->SegButtWinBtmod->segment(), Qt::LeftButton);
+        QVERIFY(WinBtmod::instanceIfExists()->isVisible());
+        QVERIFY(w->SegButtWinBtmod->segmentSelected());
+
+        QVERIFY(admin.finishPending(admin.outcome));
+        requestQuit();
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(tree->read(kSettings).contains("Aff F WinBtmod :@: True\n"));
+    }
+
     void sessionEndWhenIdleSavesAtOnce()
     {
         opened();

@@ -120,7 +120,11 @@ void WinBtmod::plugIn()
     };
     h.close = [] {
         if (WinBtmod* w = instanceIfExists()) {
-            w->close();
+            // A refused close leaves the window open, and its switch says so.
+            if (!w->close()) {
+                if (WinMain* main = WinMain::instanceIfExists())
+                    main->SegButtWinBtmod->setSegmentSelected(true);
+            }
             return;
         }
         if (WinMain* main = WinMain::instanceIfExists())

@@ -26,6 +26,7 @@
 #include "ToolWindowFrame.h"
 #include "WinBtmodPlace.h"
 #include "WinMain.h"
+#include "XattrProgram.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -151,8 +152,13 @@ WinBtmod* WinBtmod::instanceIfExists()
 QString& WinBtmod::xattrProgram()
 {
     static QString program;
-    if (program.isEmpty())
-        program = QCoreApplication::applicationDirPath() + QStringLiteral("/vorthanel-clear-xattrs");
+    if (program.isEmpty()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        program = Perm::findXattrProgram(folder);
+        // Missing: the run names the place beside the application in its failure.
+        if (program.isEmpty())
+            program = folder + QLatin1Char('/') + Perm::kXattrProgramName;
+    }
     return program;
 }
 

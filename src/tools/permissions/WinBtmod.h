@@ -72,7 +72,8 @@ public:
     QStringList TabUsers;
     QStringList TabGroups;
 
-    // The program that removes user extended attributes; beside the application unless a test says.
+    // The program that removes user extended attributes, found from the application's folder unless a
+    // test says.
     static QString& xattrProgram();
 
     void StTextEcrire(const QString& text);

@@ -104,6 +104,8 @@ private Q_SLOTS:
         Platform::setAdminRunner(nullptr);
         Fncts::DrapMenu = true;
         Fncts::AinitProg = true;
+        Fncts::ArretUrg = false;
+        App::get().TraitEnCours = false;
         App::get().KeptAppSettings.WDirUdaviPos = {};
         App::get().KeptAppSettings.WinBtPressPap = false;
         open();
@@ -116,6 +118,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!WinBtmod::instanceIfExists());
         }
         Platform::setAdminRunner(nullptr);
+        App::get().TraitEnCours = false;
+        Fncts::ArretUrg = false;
     }
 
     void opensWithNothingChosen()
@@ -299,6 +303,50 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 3);
         QCOMPARE(messages().last(), Localisation::Txt_PbBtmod());
         QVERIFY(!w->running());
+    }
+
+    void whileAnotherJobRunsTheButtonAsksItToStop()
+    {
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        setBits(w, QStringLiteral("rwx|rwx|rwx"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        App::get().TraitEnCours = true;
+        w->PushButtTrait->click();
+        QVERIFY(Fncts::ArretUrg);
+        QVERIFY(fakes().sounds.played == QList<Platform::Sound>{Platform::Sound::Zoum});
+        // Asked once: a second press adds nothing.
+        w->PushButtTrait->click();
+        QVERIFY(fakes().sounds.played == QList<Platform::Sound>{Platform::Sound::Zoum});
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!w->running());
+        QCOMPARE(tree.mode("f"), 0644);
+    }
+
+    void aNameThatIsNotUtf8IsRefused_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("run") << false;
+        QTest::newRow("clipboard") << true;
+    }
+    void aNameThatIsNotUtf8IsRefused()
+    {
+        QFETCH(bool, clipboard);
+        TempTree tree;
+        const QByteArray f = tree.file("caf\xe9", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        QCOMPARE(w->EltPerm.path(), f);
+        if (clipboard)
+            w->CheckBoxPressPap->click();
+        setBits(w, QStringLiteral("rwx|rwx|rwx"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        w->PushButtTrait->click();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages(), QStringList{Localisation::Txt_PbBtmod()});
+        QVERIFY(!w->running());
+        QVERIFY(fakes().desktop.clipboard.isEmpty());
+        QCOMPARE(tree.mode("caf\xe9"), 0644);
     }
 
     void xattrWarningAtEachTicking()

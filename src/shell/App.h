@@ -103,6 +103,8 @@ public:
     // Busy flags of the clean-up and alias tool windows; unset counts as not busy.
     std::function<bool()> NettoiEnCours;
     std::function<bool()> AliasEnCours;
+    // The batch permissions window's commands are running: the quit waits for them. Unset counts as not.
+    std::function<bool()> BtmodEnCours;
     // Ends the event loop with the exit code; tests replace it.
     std::function<void(int code)> ExitApplication;
 

@@ -5,10 +5,16 @@
 #include "AppCommands.h"
 #include "DataFolders.h"
 #include "Localisation.h"
+#include "SegmentedButton.h"
 #include "ShellTestSupport.h"
 #include "StartUp.h"
 #include "TempTree.h"
+#include "WinBtmod.h"
 #include "WinMainFileList.h"
+#include "WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +55,24 @@ class QuitTest : public QObject
         App::get().TraitEnCours = true;
         Fncts::DrapMenu = false;
     }
+    // The permissions window opened by its switch, its commands out with the administrator runner.
+    void startPermissionRun(WinMain* w, TestSupport::RecordingAdminRunner& admin)
+    {
+        admin.hold = true;
+        Platform::setAdminRunner(&admin);
+        QTest::mouseClick(w->SegButtWinBtmod->segment(), Qt::LeftButton);
+        WinBtmod* perms = WinBtmod::instanceIfExists();
+        QVERIFY(perms && perms->isVisible());
+        perms->ActButtEltBm(Platform::FileItem(tree->file("f")), false);
+        // One command: the owner's write bit.
+        perms->PushButtPasUGrwx->click();
+        perms->ChBoxWr(0)->setCheckState(Qt::Checked);
+        perms->CheckBoxUseSudo->click();
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        perms->PushButtTrait->click();
+        QTRY_COMPARE(admin.pending.size(), 1);
+        fakes().dialogs.messages.clear();
+    }
 
 private Q_SLOTS:
     void initTestCase() { installShell(); }
@@ -66,6 +90,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        delete WinBtmod::instanceIfExists();
+        Platform::setAdminRunner(nullptr);
         delete WinMain::instanceIfExists();
         Platform::setDataFolders(nullptr);
     }
@@ -166,6 +192,48 @@ private Q_SLOTS:
         requestQuit();
         QTRY_COMPARE(exits, QList<int>{0});
         QVERIFY(saved());
+    }
+
+    void quitWaitsForThePermissionCommands()
+    {
+        WinMain* w = opened();
+        TestSupport::RecordingAdminRunner admin;
+        startPermissionRun(w, admin);
+        if (QTest::currentTestFailed())
+            return;
+        // The main window in front decides the quit.
+        Fncts::WindowRegistry::instance().activated(w);
+        const int beeps = fakes().sounds.beeps;
+        requestQuit();
+        QTRY_COMPARE(fakes().sounds.beeps, beeps + 1);
+        QVERIFY(!App::get().DrapOkQuit);
+        QVERIFY(!saved());
+        QVERIFY(WinBtmod::instanceIfExists()->running());
+        QVERIFY(fakes().dialogs.messages.isEmpty());
+
+        // The commands over and reported, a later Quit works.
+        QVERIFY(admin.finishPending(admin.outcome));
+        QVERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        requestQuit();
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(saved());
+    }
+
+    void aRefusedCloseLeavesThePermissionSwitchOn()
+    {
+        WinMain* w = opened();
+        TestSupport::RecordingAdminRunner admin;
+        startPermissionRun(w, admin);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(w->SegButtWinBtmod->segment(), Qt::LeftButton);
+        QVERIFY(WinBtmod::instanceIfExists()->isVisible());
+        QVERIFY(w->SegButtWinBtmod->segmentSelected());
+
+        QVERIFY(admin.finishPending(admin.outcome));
+        requestQuit();
+        QTRY_COMPARE(exits, QList<int>{0});
+        QVERIFY(tree->read(kSettings).contains("Aff F WinBtmod :@: True\n"));
     }
 
     void sessionEndWhenIdleSavesAtOnce()

@@ -47,7 +47,8 @@ bool CancelClosing(bool quitting, ClosingSteps& steps, QObject* window)
         }
         return true;
     }
-    if (!Fncts::DrapMenu) {
+    // A command stopped midway would leave its change half done.
+    if (!Fncts::DrapMenu || (app.BtmodEnCours && app.BtmodEnCours())) {
         Fncts::BeepNbT(1);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "AdminRunner.h"
 #include "BundleScripts.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -50,8 +51,26 @@ bool PermRunner::start(const QList<PermCommand>& commands, bool admin)
     queue_ = commands;
     admin_ = admin;
     // Through the event queue, so that finished() never comes inside start().
-    QTimer::singleShot(0, this, &PermRunner::next);
+    QTimer::singleShot(0, this, [this] {
+        // A missing program fails the run before any command has changed anything.
+        for (const PermCommand& command : std::as_const(queue_)) {
+            if (!programFound(command.program)) {
+                finish(failureText(QStringLiteral("%1 not found").arg(command.program)));
+                return;
+            }
+        }
+        next();
+    });
     return true;
+}
+
+bool PermRunner::programFound(const QString& program)
+{
+    const QString path = Platform::resolveProgram(program);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
 }
 
 void PermRunner::next()

@@ -27,7 +27,8 @@ public:
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     bool isRunning() const { return running_; }
 
-    // False (and nothing runs) while a run is out.
+    // False (and nothing runs) while a run is out. A program that cannot be found fails the run before
+    // its first command.
     bool start(const QList<PermCommand>& commands, bool admin);
 
 Q_SIGNALS:
@@ -36,6 +37,7 @@ Q_SIGNALS:
     void finished(const QString& outcome);
 
 private:
+    static bool programFound(const QString& program);
     void next();
     void runLocal(const PermCommand& command);
     void runAdmin(const PermCommand& command);

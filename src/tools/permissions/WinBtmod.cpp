@@ -26,6 +26,7 @@
 #include "ToolWindowFrame.h"
 #include "WinBtmodPlace.h"
 #include "WinMain.h"
+#include "XattrProgram.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -120,13 +121,18 @@ void WinBtmod::plugIn()
     };
     h.close = [] {
         if (WinBtmod* w = instanceIfExists()) {
-            w->close();
+            // A refused close leaves the window open, and its switch says so.
+            if (!w->close()) {
+                if (WinMain* main = WinMain::instanceIfExists())
+                    main->SegButtWinBtmod->setSegmentSelected(true);
+            }
             return;
         }
         if (WinMain* main = WinMain::instanceIfExists())
             main->SegButtWinBtmod->setSegmentSelected(false);
     };
     h.isVisible = [] { return instanceIfExists() && instanceIfExists()->isVisible(); };
+    App::get().BtmodEnCours = [] { return instanceIfExists() && instanceIfExists()->running(); };
 }
 
 WinBtmod* WinBtmod::get()
@@ -146,8 +152,13 @@ WinBtmod* WinBtmod::instanceIfExists()
 QString& WinBtmod::xattrProgram()
 {
     static QString program;
-    if (program.isEmpty())
-        program = QCoreApplication::applicationDirPath() + QStringLiteral("/vorthanel-clear-xattrs");
+    if (program.isEmpty()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        program = Perm::findXattrProgram(folder);
+        // Missing: the run names the place beside the application in its failure.
+        if (program.isEmpty())
+            program = folder + QLatin1Char('/') + Perm::kXattrProgramName;
+    }
     return program;
 }
 
@@ -477,6 +488,15 @@ void WinBtmod::ActButtEltBm(const Platform::FileItem& given, bool folderWanted)
         if (item.isNull())
             return;
     }
+    // chmod, chown and setfacl act through a link: the window takes the item they will change, as a drop
+    // does, and refuses a link that leads nowhere the same way.
+    if (item.isAlias()) {
+        item = Fncts::GetItemMoT_f(item, true);
+        if (item.isNull()) {
+            refuseItem();
+            return;
+        }
+    }
     StTextEcrire(Fncts::AbsPath_f(item, true));
     EltPerm = Fncts::GetItemMoT_f(item, false);
     DpEltPermDoss = Fncts::IsDoss_f(EltPerm);
@@ -543,6 +563,11 @@ void WinBtmod::dropped(QDropEvent* event)
         ActButtEltBm(item, true);
         return;
     }
+    refuseItem();
+}
+
+void WinBtmod::refuseItem()
+{
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_DropQueFichDoss(), QString(), Localisation::Btn_Ok(), QString(),
                        QString(), Fncts::IconNote, nullptr, true);

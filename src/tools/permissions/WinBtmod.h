@@ -72,11 +72,13 @@ public:
     QStringList TabUsers;
     QStringList TabGroups;
 
-    // The program that removes user extended attributes; beside the application unless a test says.
+    // The program that removes user extended attributes, found from the application's folder unless a
+    // test says.
     static QString& xattrProgram();
 
     void StTextEcrire(const QString& text);
     // Takes the item (a folder when folderWanted) as the window's item; a null item asks with a chooser.
+    // A link is taken as the item it leads to.
     void ActButtEltBm(const Platform::FileItem& item, bool folderWanted);
     void InitChBoxRWX();
     void CreerPopupM();
@@ -108,6 +110,8 @@ private:
     bool otherJobRunning() const;
     void dragEntered(QDragEnterEvent* event);
     void dropped(QDropEvent* event);
+    // One beep and the reason: only an existing file or folder can be taken.
+    void refuseItem();
 
     std::array<QCheckBox*, 3> rd_{};
     std::array<QCheckBox*, 3> wr_{};

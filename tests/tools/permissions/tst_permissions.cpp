@@ -3,8 +3,11 @@
 #include "PermRunner.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "XattrProgram.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -353,6 +356,29 @@ private Q_SLOTS:
         QVERIFY(outcome.endsWith(Perm::kEchecCdeShell));
     }
 
+    void aMissingProgramRunsNothing_data()
+    {
+        QTest::addColumn<bool>("asAdmin");
+        QTest::newRow("directly") << false;
+        QTest::newRow("as administrator") << true;
+    }
+    void aMissingProgramRunsNothing()
+    {
+        QFETCH(bool, asAdmin);
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0644);
+        RecordingAdminRunner admin;
+        Platform::setAdminRunner(&admin);
+        const QString outcome = runAll({chmodCommand(QStringLiteral("u+x"), f),
+                                        {QString::fromUtf8(tree.path("gone/vorthanel-clear-xattrs")),
+                                         {QStringLiteral("--"), QString::fromUtf8(f)}}},
+                                       asAdmin);
+        QVERIFY2(outcome.endsWith(Perm::kEchecCdeShell), qPrintable(outcome));
+        QVERIFY(outcome.contains(QStringLiteral("gone/vorthanel-clear-xattrs")));
+        QCOMPARE(tree.mode("f"), 0644);
+        QVERIFY(admin.calls.isEmpty());
+    }
+
     void adminRuns_data()
     {
         QTest::addColumn<QList<Platform::AdminOutcome>>("answers");
@@ -441,6 +467,28 @@ private Q_SLOTS:
         }
         // The link was not followed.
         QVERIFY(llistxattr(target.constData(), nullptr, 0) > 0);
+    }
+
+    void xattrProgramFoundBesideOrInstalled()
+    {
+        TempTree tree;
+        const QString name = Perm::kXattrProgramName;
+        // The build tree: beside the application.
+        const QByteArray beside = tree.file("build/" + name.toUtf8(), "#!/bin/sh\n", 0755);
+        QCOMPARE(Perm::findXattrProgram(QString::fromUtf8(tree.path("build"))), QString::fromUtf8(beside));
+        // An installed tree: the application in its bin folder, the helper where the install puts it.
+        const QString bin = QString::fromUtf8(tree.folder("usr/bin"));
+        QCOMPARE(Perm::findXattrProgram(bin), QString());
+        const QString installed =
+            QDir::cleanPath(bin + QLatin1String("/" VORTHANEL_HELPER_FROM_BINDIR "/") + name);
+        QVERIFY(installed.startsWith(QString::fromUtf8(tree.path("usr/"))));
+        tree.file(installed.mid(tree.root().size() + 1).toUtf8(), "#!/bin/sh\n", 0644);
+        QCOMPARE(Perm::findXattrProgram(bin), QString());
+        QVERIFY(QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner));
+        QCOMPARE(Perm::findXattrProgram(bin), installed);
+        // Beside the application comes first.
+        const QByteArray first = tree.file("usr/bin/" + name.toUtf8(), "#!/bin/sh\n", 0755);
+        QCOMPARE(Perm::findXattrProgram(bin), QString::fromUtf8(first));
     }
 
     void clearUserXattrsOfAMissingItemFails()

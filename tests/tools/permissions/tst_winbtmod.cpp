@@ -1,5 +1,6 @@
 #include "Accounts.h"
 #include "App.h"
+#include "ColonPath.h"
 #include "FnctsState.h"
 #include "Localisation.h"
 #include "PermCommand.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
         Platform::setAdminRunner(nullptr);
         Fncts::DrapMenu = true;
         Fncts::AinitProg = true;
+        Fncts::ArretUrg = false;
+        App::get().TraitEnCours = false;
         App::get().KeptAppSettings.WDirUdaviPos = {};
         App::get().KeptAppSettings.WinBtPressPap = false;
         open();
@@ -115,6 +118,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!WinBtmod::instanceIfExists());
         }
         Platform::setAdminRunner(nullptr);
+        App::get().TraitEnCours = false;
+        Fncts::ArretUrg = false;
     }
 
     void opensWithNothingChosen()
@@ -192,6 +197,42 @@ private Q_SLOTS:
         QCOMPARE(w->EltPerm.path(), tree.path("real"));
     }
 
+    void aChosenLinkIsTakenAsTheItemItLeadsTo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file") << false << 0644 << "rw-|r--|r--";
+        QTest::newRow("folder") << true << 0700 << "rwx|---|---";
+    }
+    void aChosenLinkIsTakenAsTheItemItLeadsTo()
+    {
+        QFETCH(bool, folder);
+        QFETCH(int, mode);
+        QFETCH(QString, shown);
+        TempTree tree;
+        const QByteArray target = folder ? tree.folder("cible", mode) : tree.file("cible", "x", mode);
+        fakes().dialogs.chosen.enqueue(tree.symlink("lien", target));
+        (folder ? w->PushButtBmDoss : w->PushButtBmFich)->click();
+        QCOMPARE(w->EltPerm.path(), target);
+        QCOMPARE(w->DpEltPermDoss, folder);
+        QCOMPARE(w->StTextDossDirUdavi->text().remove(QLatin1Char('\n')),
+                 Fncts::AbsPath_f(Platform::FileItem(target), true));
+        QCOMPARE(bits(w), shown);
+        // The boxes filled from the item leave its mode as it is.
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        w->PushButtTrait->click();
+        QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QCOMPARE(tree.mode("cible"), mode);
+
+        // A link that leads nowhere is refused, and the item stays.
+        fakes().dialogs.chosen.enqueue(tree.symlink("perdu", tree.path("absent")));
+        (folder ? w->PushButtBmDoss : w->PushButtBmFich)->click();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages().last(), Localisation::Txt_DropQueFichDoss());
+        QCOMPARE(w->EltPerm.path(), target);
+    }
+
     void clipboardMode()
     {
         TempTree tree;
@@ -262,6 +303,50 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 3);
         QCOMPARE(messages().last(), Localisation::Txt_PbBtmod());
         QVERIFY(!w->running());
+    }
+
+    void whileAnotherJobRunsTheButtonAsksItToStop()
+    {
+        TempTree tree;
+        const QByteArray f = tree.file("f", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        setBits(w, QStringLiteral("rwx|rwx|rwx"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        App::get().TraitEnCours = true;
+        w->PushButtTrait->click();
+        QVERIFY(Fncts::ArretUrg);
+        QVERIFY(fakes().sounds.played == QList<Platform::Sound>{Platform::Sound::Zoum});
+        // Asked once: a second press adds nothing.
+        w->PushButtTrait->click();
+        QVERIFY(fakes().sounds.played == QList<Platform::Sound>{Platform::Sound::Zoum});
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!w->running());
+        QCOMPARE(tree.mode("f"), 0644);
+    }
+
+    void aNameThatIsNotUtf8IsRefused_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("run") << false;
+        QTest::newRow("clipboard") << true;
+    }
+    void aNameThatIsNotUtf8IsRefused()
+    {
+        QFETCH(bool, clipboard);
+        TempTree tree;
+        const QByteArray f = tree.file("caf\xe9", "x", 0644);
+        w->ActButtEltBm(Platform::FileItem(f), false);
+        QCOMPARE(w->EltPerm.path(), f);
+        if (clipboard)
+            w->CheckBoxPressPap->click();
+        setBits(w, QStringLiteral("rwx|rwx|rwx"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        w->PushButtTrait->click();
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages(), QStringList{Localisation::Txt_PbBtmod()});
+        QVERIFY(!w->running());
+        QVERIFY(fakes().desktop.clipboard.isEmpty());
+        QCOMPARE(tree.mode("caf\xe9"), 0644);
     }
 
     void xattrWarningAtEachTicking()

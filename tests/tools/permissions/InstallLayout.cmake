@@ -1,0 +1,26 @@
+# Installs the build tree into a scratch prefix and checks that the helper stands in the libexec folder,
+# where the installed application finds it from its own folder, and that it runs from there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+set(app ${PREFIX}/${BINDIR}/vorthanel)
+set(helper ${PREFIX}/${LIBEXECDIR}/vorthanel/vorthanel-clear-xattrs)
+if(NOT EXISTS ${app})
+  message(FATAL_ERROR "not installed: ${app}")
+endif()
+if(NOT EXISTS ${helper})
+  message(FATAL_ERROR "not installed: ${helper}")
+endif()
+get_filename_component(found ${PREFIX}/${BINDIR}/${HELPER_FROM_BINDIR}/vorthanel-clear-xattrs ABSOLUTE)
+if(NOT found STREQUAL helper)
+  message(FATAL_ERROR "the application looks for ${found}, the install put ${helper}")
+endif()
+# Without an operand it answers with its usage line and code 2.
+execute_process(COMMAND ${helper} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE usage)
+if(NOT rc EQUAL 2 OR NOT usage MATCHES "usage: vorthanel-clear-xattrs")
+  message(FATAL_ERROR "the installed helper does not run: ${rc} ${usage}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})

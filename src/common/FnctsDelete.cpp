@@ -16,28 +16,56 @@ namespace Fncts {
 
 namespace {
 
+int entryStatus(int folderFd, const QByteArray& name, struct stat* st)
+{
+    const auto& call = removalCalls().entryStatus;
+    return call ? call(folderFd, name, st) : Platform::entryStatusAt(folderFd, name, st);
+}
+
+int removeEntry(int folderFd, const QByteArray& name, bool folder)
+{
+    const auto& call = removalCalls().removeEntry;
+    return call ? call(folderFd, name, folder) : Platform::removeEntryAt(folderFd, name, folder);
+}
+
+// The lock: the owner has no write permission. A link cannot carry one.
+bool isLocked(const struct stat& st)
+{
+    return !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 // The walk works on folder descriptors opened without following links, so a folder swapped for a link
-// while it is being deleted can never lead the walk outside the tree.
+// while it is being deleted can never lead the walk outside the tree. It stays on the file system of
+// the folder it started from, as a mounted folder's content is not part of the tree.
 class TreeRemover
 {
 public:
-    TreeRemover(bool stoppable, const RemovalObserver& observer) : stoppable_(stoppable), observer_(observer)
+    // start: the open folder holding the item to delete.
+    TreeRemover(bool stoppable, const RemovalObserver& observer, int start, dev_t device)
+        : stoppable_(stoppable), observer_(observer), device_(device), mount_(Platform::mountIdOf(start))
     {}
 
     // Removes the entry `item` of the folder open as `parent`; true when something was left.
-    bool removeLevel(int parent, const FileItem& item)
+    bool removeLevel(int parent, const FileItem& item, const ItemIdentity* expected = nullptr)
     {
         if (stoppable_ && ArretUrg.load())
             return true;
         const QByteArray name = item.nameBytes();
         struct stat st;
-        if (const int err = Platform::entryStatusAt(parent, name, &st))
+        if (const int err = entryStatus(parent, name, &st))
             return err == ENOENT ? false : failure();
+        if (expected && (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+            return true;
+        if (isLocked(st))
+            return failure();
         const bool isFolder = S_ISDIR(st.st_mode);
         bool left = false;
         if (isFolder) {
+            if (st.st_dev != device_)
+                return failure();
             Platform::FolderHandle folder;
-            if (folder.openChildAt(parent, name) != 0)
+            if (folder.openChildAt(parent, name) != 0 || folder.device() != device_ ||
+                Platform::mountIdOf(folder.fd()) != mount_)
                 return failure();
             const int contents = removeContents(folder.fd(), item);
             folder.close();
@@ -45,7 +73,7 @@ public:
                 return true;
             left = contents > 0;
         }
-        if (const int err = Platform::removeEntryAt(parent, name, isFolder); err != 0 && err != ENOENT)
+        if (const int err = removeEntry(parent, name, isFolder); err != 0 && err != ENOENT)
             return failure();
         if (Platform::entryExistsAt(parent, name))
             return true;
@@ -65,7 +93,15 @@ private:
         }
         bool left = false;
         for (const QByteArray& name : std::as_const(files)) {
-            if (const int err = Platform::removeEntryAt(fd, name, false); err != 0 && err != ENOENT) {
+            struct stat st;
+            const int statusError = entryStatus(fd, name, &st);
+            if (statusError == ENOENT)
+                continue;
+            if (statusError != 0 || isLocked(st)) {
+                failure();
+                return -1;
+            }
+            if (const int err = removeEntry(fd, name, false); err != 0 && err != ENOENT) {
                 failure();
                 return -1;
             }
@@ -89,7 +125,7 @@ private:
             return false;
         for (const QByteArray& n : std::as_const(names)) {
             struct stat st;
-            const bool isFolder = Platform::entryStatusAt(fd, n, &st) == 0 && S_ISDIR(st.st_mode);
+            const bool isFolder = entryStatus(fd, n, &st) == 0 && S_ISDIR(st.st_mode);
             (isFolder ? folders : files)->append(n);
         }
         return true;
@@ -110,6 +146,8 @@ private:
 
     bool stoppable_;
     const RemovalObserver& observer_;
+    dev_t device_;
+    quint64 mount_;
 };
 
 // The child that MakeSymbLk and MakeShortcut may create: null when the name is unusable or taken.
@@ -126,9 +164,14 @@ FileItem freeChild(const FileItem& destination, const QString& name, const QStri
 
 } // namespace
 
+RemovalCalls& removalCalls()
+{
+    static RemovalCalls calls;
+    return calls;
+}
+
 bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer)
 {
-    TreeRemover remover(stoppable, observer);
     if (stoppable && ArretUrg.load())
         return true;
     if (!item.hasParent()) {
@@ -146,15 +189,23 @@ bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObser
             ArretUrg.store(true);
         return true;
     }
+    TreeRemover remover(stoppable, observer, parent.fd(), parent.device());
     return remover.removeLevel(parent.fd(), item);
 }
 
-bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer)
+bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer,
+                   const ItemIdentity* expected)
 {
     if (stoppable && ArretUrg.load())
         return true;
-    TreeRemover remover(stoppable, observer);
-    return remover.removeLevel(parentFd, item);
+    struct stat parent;
+    if (::fstat(parentFd, &parent) != 0) {
+        if (stoppable)
+            ArretUrg.store(true);
+        return true;
+    }
+    TreeRemover remover(stoppable, observer, parentFd, parent.st_dev);
+    return remover.removeLevel(parentFd, item, expected);
 }
 
 int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace Fncts {
 
 using Platform::FileItem;
@@ -16,16 +18,37 @@ using Platform::FileItem;
 // Told of each item right after it is removed, deepest first; the stop request may be raised from it.
 using RemovalObserver = std::function<void(const FileItem& removed)>;
 
+// The file-system calls the deletion makes, in one place so that tests can stand in a refusal or an
+// entry on another device. An empty member uses the platform's call (entryStatusAt, removeEntryAt).
+struct RemovalCalls
+{
+    std::function<int(int folderFd, const QByteArray& name, struct stat* st)> entryStatus;
+    std::function<int(int folderFd, const QByteArray& name, bool folder)> removeEntry;
+};
+// The calls in force; set them before a deletion starts, never while one runs.
+RemovalCalls& removalCalls();
+
+// An item as it was read earlier: its device and inode, a link's own.
+struct ItemIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 // Deletes the item, and for a folder (packages included) its whole tree: at each level the files go
 // first, then the subfolders, then the folder. Links are removed as themselves, never followed, so a
 // link's target stays whole whatever it is. True when something was left undeleted or the work was
 // stopped; false when everything is gone (an item that vanished meanwhile counts as gone).
 // A failure at one level leaves the rest of that level and reports true; with stoppable it also raises
 // ArretUrg, which is read on entry to each level, so the rest of the job stops as well.
+// Failures also include a locked item (owner without write permission), which stays as it is, and a
+// folder on another file system than the folder holding the item, which is never entered.
 bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
 // The same for the entry item.name() of a folder the caller already holds open as parentFd, so that a
-// walk working on descriptors never reaches the item through a path again.
-bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
+// walk working on descriptors never reaches the item through a path again. With expected, an entry
+// that is another item now is left and reported as left (true), without raising ArretUrg.
+bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer = {},
+                   const ItemIdentity* expected = nullptr);
 
 // Makes destination/(name + suffix), a symbolic link holding the target's absolute path. 0 on success,
 // 1 when nothing was made: an empty or unusable name, a name already taken (nothing is replaced), a null

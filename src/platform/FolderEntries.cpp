@@ -64,6 +64,15 @@ bool entryExistsAt(int folderFd, const QByteArray& name)
     return entryStatusAt(folderFd, name, &st) == 0;
 }
 
+quint64 mountIdOf(int fd)
+{
+    struct statx stx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) != 0 ||
+        !(stx.stx_mask & STATX_MNT_ID))
+        return 0;
+    return stx.stx_mnt_id;
+}
+
 int removeEntryAt(int folderFd, const QByteArray& name, bool folder)
 {
     if (!isValidEntryName(name))

@@ -22,6 +22,9 @@ int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& 
 int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st);
 // Whether the open folder holds an entry of that name, a dangling link included.
 bool entryExistsAt(int folderFd, const QByteArray& name);
+// The mount the open descriptor lies in, so that a folder bind-mounted from the same file system (same
+// device number) is still told apart from its parent; 0 where the system cannot say.
+quint64 mountIdOf(int fd);
 // Removes the entry `name` of the open folder: an empty folder with folder, anything else but a folder
 // without. 0 or an errno value.
 int removeEntryAt(int folderFd, const QByteArray& name, bool folder);

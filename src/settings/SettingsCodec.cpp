@@ -1,6 +1,7 @@
 #include "SettingsCodec.h"
 
 #include "ExtTable.h"
+#include "FileItem.h"
 #include "FnctsSound.h"
 #include "OptionChecks.h"
 #include "Seams.h"
@@ -194,6 +195,7 @@ constexpr int kPopupTaillTxtRows = 7;
 constexpr int kPopupRangRows = 8;
 constexpr int kSliderMinimum = 16;
 constexpr int kSliderMaximum = 512;
+constexpr qsizetype kMaxCleanupNames = 1000;
 
 const QHash<QString, int>& keyIndex()
 {
@@ -235,6 +237,23 @@ QString checksumName(const QString& value)
 qint64 saturated64(QStringView field)
 {
     return Forms::readLeadingNumber(field).value;
+}
+
+// The clean-up names as the reader keeps them: at most kMaxCleanupNames, none longer than a file name
+// can be (it could never match), each dropped name taking its check mark with it. Longer lists than a
+// person makes would only hold up the window's opening and the quit.
+void keepCleanupNames(QStringList names, AppSettings& app)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < names.size() && kept.size() < kMaxCleanupNames; ++i) {
+        const QString& name = names.at(i);
+        if (name.normalized(QString::NormalizationForm_C).toUtf8().size() <= Platform::NameMax) {
+            kept.append(name);
+        } else if (kept.size() < app.NomsAnettDrp.size()) {
+            app.NomsAnettDrp.removeAt(kept.size());
+        }
+    }
+    app.NomsAnettTxt = kept;
 }
 
 void applyKey(int key, const QString& v, LoadState& s)
@@ -491,12 +510,15 @@ void applyKey(int key, const QString& v, LoadState& s)
                 "Error ! Please contact the authors, PrefsCharger\nNomsAnettDrp should be empty !"));
         }
         app.NomsAnettDrp.clear();
-        for (const QString& field : splitList(v, u'\t'))
+        for (const QString& field : splitList(v, u'\t')) {
+            if (app.NomsAnettDrp.size() == kMaxCleanupNames)
+                break;
             app.NomsAnettDrp.append(readBool(field));
+        }
         break;
     }
     case ListeNomsAnettTxt:
-        app.NomsAnettTxt = splitList(v, u'\t');
+        keepCleanupNames(splitList(v, u'\t'), app);
         break;
     case WinClDdeConfSupp:
         app.WinClConfSuppElts = readBool(v);

@@ -1,9 +1,13 @@
+#include "BindMount.h"
 #include "FnctsDelete.h"
 #include "FnctsState.h"
+#include "FolderEntries.h"
+#include "FolderHandle.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::FileItem;
@@ -41,7 +45,11 @@ private Q_SLOTS:
         removed_.clear();
         TestSupport::fakes().reset();
     }
-    void cleanup() { Fncts::ArretUrg = false; }
+    void cleanup()
+    {
+        Fncts::ArretUrg = false;
+        Fncts::removalCalls() = {};
+    }
 
     void singleItems_data()
     {
@@ -155,6 +163,109 @@ private Q_SLOTS:
         QVERIFY(t.exists("root/bad/deeper/y"));
         QCOMPARE(t.exists("root/good"), stoppable);
         QCOMPARE(Fncts::ArretUrg.load(), stoppable);
+    }
+
+    // root/{a, m/{keep}, z/{y}} where m is outside/ mounted in the tree, or root/m given itself.
+    void aMountedFolderIsNeverEntered_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<bool>("stoppable");
+        QTest::newRow("mounted inside the tree") << QByteArray("root") << false;
+        QTest::newRow("mounted inside the tree, stoppable") << QByteArray("root") << true;
+        QTest::newRow("the mount point itself") << QByteArray("root/m") << false;
+    }
+    void aMountedFolderIsNeverEntered()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(bool, stoppable);
+        TempTree t;
+        t.file("outside/keep", "keep");
+        t.file("root/a");
+        t.folder("root/m");
+        t.file("root/z/y");
+        const TestSupport::BindMount mount(t.path("outside"), t.path("root/m"));
+        if (!mount.mounted())
+            QSKIP("a bind mount needs root and the right to mount");
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path(item)), stoppable));
+        QCOMPARE(t.read("root/m/keep"), QByteArray("keep"));
+        QCOMPARE(Fncts::ArretUrg.load(), stoppable);
+        if (item == "root") {
+            QVERIFY(!t.exists("root/a"));
+            QCOMPARE(t.exists("root/z"), stoppable);
+        }
+    }
+
+    void aFolderOnAnotherDeviceIsAFailure()
+    {
+        TempTree t;
+        for (const char* f : {"root/a", "root/other/x", "root/z/y"})
+            t.file(f);
+        Fncts::removalCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st) {
+            const int err = Platform::entryStatusAt(fd, name, st);
+            if (err == 0 && name == "other")
+                st->st_dev += 1;
+            return err;
+        };
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path("root")), false));
+        QVERIFY(t.exists("root/other/x"));
+        QVERIFY(!t.exists("root/a"));
+        QVERIFY(!t.exists("root/z"));
+    }
+
+    // Locked: the owner has no write permission. root/{a, locked, sub/{x}} and root/{sealed/{inside}}.
+    void lockedItemsStay_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QByteArray>("locked");
+        QTest::addColumn<QList<QByteArray>>("gone");
+        QTest::newRow("a locked file")
+            << QByteArray("root/locked") << QByteArray("root/locked") << QList<QByteArray>{};
+        QTest::newRow("a folder stops at its locked file")
+            << QByteArray("root") << QByteArray("root/locked") << QList<QByteArray>{"root/a"};
+        QTest::newRow("a locked folder is not entered")
+            << QByteArray("root/sealed") << QByteArray("root/sealed") << QList<QByteArray>{};
+    }
+    void lockedItemsStay()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QByteArray, locked);
+        QFETCH(QList<QByteArray>, gone);
+        TempTree t;
+        t.file("root/a");
+        t.file("root/locked", "kept", 0444);
+        t.file("root/sub/x");
+        t.file("root/sealed/inside");
+        ::chmod(t.path("root/sealed").constData(), 0555);
+        struct stat before;
+        QCOMPARE(::lstat(t.path(locked).constData(), &before), 0);
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path(item)), true));
+        QVERIFY(Fncts::ArretUrg.load());
+        struct stat after;
+        QCOMPARE(::lstat(t.path(locked).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(t.exists("root/sealed/inside"));
+        QCOMPARE(t.read("root/locked"), QByteArray("kept"));
+        for (const QByteArray& g : gone)
+            QVERIFY2(!t.exists(g), g.constData());
+        ::chmod(t.path("root/sealed").constData(), 0755);
+    }
+
+    void anEntryReplacedSinceItWasReadIsLeft()
+    {
+        TempTree t;
+        t.file("folder/item");
+        struct stat st;
+        QCOMPARE(::lstat(t.path("folder/item").constData(), &st), 0);
+        const Fncts::ItemIdentity asked{quint64(st.st_dev), quint64(st.st_ino)};
+        // Made while the first still exists, so that it cannot reuse its inode.
+        t.file("folder/new", "other");
+        QCOMPARE(std::rename(t.path("folder/new").constData(), t.path("folder/item").constData()), 0);
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("folder")), 0);
+        QVERIFY(Fncts::RemoveEntryAt(folder.fd(), FileItem(t.path("folder/item")), true, {}, &asked));
+        QCOMPARE(t.read("folder/item"), QByteArray("other"));
+        QVERIFY(!Fncts::ArretUrg.load());
     }
 
     // root/{f1, f2, s1/{g1}, s2/{h1}}: the stop comes once f1 is gone.

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void lineSplitsAtFirstSeparator();
     void laterDuplicateWins();
     void repeatedCheckMarkListReportsOnce();
+    void cleanupNamesBounded_data();
+    void cleanupNamesBounded();
     void iconSizeChoiceAfterTheLines_data();
     void iconSizeChoiceAfterTheLines();
     void mainWindowRectangle_data();

@@ -155,6 +155,9 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
         case Verdict::Differs:
             if (settled.contains(*name)) {
                 line(FileMark::SharedDiffers);
+            } else if (file.isLocked()) {
+                // A locked file is left as it is: a rewrite would put another file in its place.
+                line(FileMark::WriteFailed);
             } else if (write(folder, *name, expectedText(algo, row.newName, hex).toUtf8()) == 0) {
                 line(FileMark::Rewritten);
                 ++out.agreed;

@@ -37,6 +37,8 @@ struct Chosen
 {
     QByteArray name;
     QString colon; // with the trailing ":" of a folder
+    // The item as it was when matched: only that item is deleted, not one put in its place meanwhile.
+    Fncts::ItemIdentity identity;
 };
 
 class Walker
@@ -73,6 +75,16 @@ public:
             if (error == ENOENT && next.parent)
                 continue; // gone meanwhile
             if (error != 0) {
+                log(QStringLiteral("E1"), next.colon + QLatin1Char(':'));
+                continue;
+            }
+            // The walk stays on the chosen folder's file system: a folder mounted inside the tree is
+            // another tree, and its content is not examined.
+            const quint64 mount = Platform::mountIdOf(folder->fd());
+            if (!next.parent) {
+                device_ = folder->device();
+                mount_ = mount;
+            } else if (folder->device() != device_ || mount != mount_) {
                 log(QStringLiteral("E1"), next.colon + QLatin1Char(':'));
                 continue;
             }
@@ -127,13 +139,14 @@ private:
             if (input_.confirm)
                 answer = hooks_.ask ? hooks_.ask(shown) : Answer::Arreter;
             if (answer == Answer::Supp)
-                chosen.append(Chosen{name, shown});
+                chosen.append(
+                    Chosen{name, shown, Fncts::ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)}});
             else if (answer == Answer::Arreter)
                 Fncts::ArretUrg.store(true);
         }
         for (const Chosen& c : std::as_const(chosen)) {
             const Platform::FileItem item(path + '/' + c.name);
-            if (Fncts::RemoveEntryAt(folder->fd(), item, true))
+            if (Fncts::RemoveEntryAt(folder->fd(), item, true, {}, &c.identity))
                 log(QStringLiteral("E2"), c.colon);
             else
                 ++result_.deleted;
@@ -151,6 +164,8 @@ private:
     WalkResult& result_;
     QSet<QString> keys_;
     std::function<int(int, QList<QByteArray>*)> read_;
+    dev_t device_ = 0;
+    quint64 mount_ = 0;
 };
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The clean-up worker's walk: the tree of one folder visited through folder descriptors, never through a
-// link and never outside the tree, every item whose name is listed deleted (after a question when asked),
-// every problem logged. It runs on a worker over a snapshot of its input, touches no widget and no
-// shared property but the stop request; its questions and its path display go through the hooks.
+// link, never outside the tree and never into another file system, every item whose name is listed
+// deleted (after a question when asked), every problem logged. It runs on a worker over a snapshot of
+// its input, touches no widget and no shared property but the stop request; its questions and its path
+// display go through the hooks.
 
 #include <QByteArray>
 #include <QList>

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void clipboardRule_data();
     void clipboardRule();
     void checksumFileReport();
+    void lockedChecksumFileIsLeft();
     void infoSheetLines_data();
     void infoSheetLines();
     void packageFactsFromDisk();
@@ -336,6 +337,26 @@ void TestChecksums::checksumFileReport()
     QCOMPARE(tree.read("sums/refused-cs.txt"), QByteArray("SHA-256_Checksum refused\n\nold"));
     // The first of two rows sharing a file writes it; the second does not take it over.
     QCOMPARE(tree.read("sums/dup-cs.txt"), expected("dup", "1"));
+}
+
+// The lock is the owner's missing write permission: the file keeps its content and its inode.
+void TestChecksums::lockedChecksumFileIsLeft()
+{
+    TempTree tree;
+    tree.file("files/locked.txt", "l");
+    const QByteArray old = "SHA-256_Checksum locked\n\nold";
+    tree.file("sums/locked-cs.txt", old, 0444);
+    struct stat before;
+    QCOMPARE(::lstat(tree.path("sums/locked-cs.txt").constData(), &before), 0);
+    const QList<RowSnapshot> rows{RowSnapshot{FileItem(tree.path("files/locked.txt")),
+                                              QStringLiteral("locked"), QStringLiteral(".txt")}};
+    const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, QStringLiteral("SHA-256"));
+    QCOMPARE(Localisation::checksumFileReport(r.agreed, r.selected, r.lines),
+             QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n #w locked-cs.txt"));
+    struct stat after;
+    QCOMPARE(::lstat(tree.path("sums/locked-cs.txt").constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(tree.read("sums/locked-cs.txt"), old);
 }
 
 // ---- Information sheet

@@ -1,8 +1,10 @@
 // The clean-up tool without its window: the names list (FaireTabList and the editing rules), the walk on
 // real trees, the report of the log, and the job with its questions answered on the event loop.
 
+#include "BindMount.h"
 #include "CleanupJob.h"
 #include "CleanupWalk.h"
+#include "FnctsDelete.h"
 #include "FnctsState.h"
 #include "FolderEntries.h"
 #include "NamesList.h"
@@ -10,7 +12,9 @@
 #include "TestMain.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Cleanup;
 using TestSupport::fakes;
@@ -82,6 +86,7 @@ private Q_SLOTS:
         Fncts::DrapMenu = true;
         Fncts::DrapDiagBox = false;
     }
+    void cleanup() { Fncts::removalCalls() = {}; }
 
     // ---- FaireTabList
 
@@ -360,6 +365,9 @@ private Q_SLOTS:
                                      << QList<QByteArray>{} << QList<QByteArray>{".ds_store"};
         QTest::newRow("an empty folder") << QList<QByteArray>{"empty/"} << QStringList{D}
                                          << QList<QByteArray>{} << QList<QByteArray>{"empty"};
+        QTest::newRow("a name that is not UTF-8 never matches")
+            << QList<QByteArray>{"caf\xe9", "sub/caf\xe9/"} << QStringList{QStringLiteral("caf\uFFFD")}
+            << QList<QByteArray>{} << QList<QByteArray>{"caf\xe9", "sub/caf\xe9"};
     }
 
     void walk()
@@ -394,6 +402,74 @@ private Q_SLOTS:
         QVERIFY(t.isSymlink("ext"));
         // Neither the link's target nor what a link leads to is touched.
         QCOMPARE(outside.list("content"), (QList<QByteArray>{".DS_Store", "data"}));
+    }
+
+    void chosenFolderThroughALinkIsNotWalked()
+    {
+        TempTree outside;
+        outside.file(".DS_Store", "keep");
+        TempTree t;
+        t.symlink("chosen", outside.root());
+        WalkInput in = inputFor(t, {D});
+        in.rootPath = t.path("chosen");
+        const WalkResult r = cleanTree(in, WalkHooks{});
+        QCOMPARE(r.log, QStringList{errorLogLine("E1", "R:")});
+        QCOMPARE(r.deleted, 0);
+        QCOMPARE(outside.read(".DS_Store"), QByteArray("keep"));
+    }
+
+    // A mounted folder is another file system: matched, its deletion fails; not matched, it is not walked.
+    void mountedFolders_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("matched: a failed deletion that stops the job")
+            << QStringList{QStringLiteral("__MACOSX"), D} << QStringList{errorLogLine("E2", "R:__MACOSX:")};
+        QTest::newRow("not matched: not walked")
+            << QStringList{D} << QStringList{errorLogLine("E1", "R:__MACOSX:")};
+    }
+    void mountedFolders()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, log);
+        TempTree t;
+        build(t, {"outside/file", "outside/.DS_Store", "top/__MACOSX/", "top/.DS_Store"});
+        const TestSupport::BindMount mount(t.path("outside"), t.path("top/__MACOSX"));
+        if (!mount.mounted())
+            QSKIP("a bind mount needs root and the right to mount");
+        WalkInput in = inputFor(t, names);
+        in.rootPath = t.path("top");
+        const WalkResult r = cleanTree(in, WalkHooks{});
+        QCOMPARE(r.log, log);
+        QCOMPARE(t.list("outside"), (QList<QByteArray>{".DS_Store", "file"}));
+        QVERIFY(!t.exists("top/.DS_Store"));
+    }
+
+    // root/{m1, m2, sub/{m1}}: m1 cannot be deleted; m2 is chosen too.
+    void failedDeletionStopsTheJob_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("refused by the system") << false;
+        QTest::newRow("locked") << true;
+    }
+    void failedDeletionStopsTheJob()
+    {
+        QFETCH(bool, locked);
+        TempTree t;
+        build(t, {"m1", "m2", "sub/m1"});
+        if (locked)
+            ::chmod(t.path("m1").constData(), 0444);
+        else
+            Fncts::removalCalls().removeEntry = [](int fd, const QByteArray& name, bool folder) {
+                return name == "m1" ? EACCES : Platform::removeEntryAt(fd, name, folder);
+            };
+        const WalkResult r = cleanTree(inputFor(t, {"m1", "m2"}), WalkHooks{});
+        QCOMPARE(r.log, (QStringList{errorLogLine("E2", "R:m1"), errorLogLine("E2", "R:m2")}));
+        QCOMPARE(r.deleted, 0);
+        QVERIFY(Fncts::ArretUrg);
+        QCOMPARE(t.list(), (QList<QByteArray>{"m1", "m2", "sub"}));
+        QVERIFY(t.exists("sub/m1"));
+        QCOMPARE(t.mode("m1"), locked ? 0444 : 0644);
     }
 
     void unreadableFolderIsLogged()
@@ -460,6 +536,42 @@ private Q_SLOTS:
         QCOMPARE(asked.first(), QStringLiteral("R:m1"));
         // After a stop the sub-folder is not visited: no question about it.
         QCOMPARE(asked.contains(QStringLiteral("R:sub:m1")), !log.isEmpty() ? false : true);
+    }
+
+    // The item named in the question is put elsewhere and something else takes its name meanwhile.
+    void itemReplacedDuringTheQuestionIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::newRow("by a link to a folder") << QByteArray("link");
+        QTest::newRow("by another folder") << QByteArray("folder");
+    }
+    void itemReplacedDuringTheQuestionIsLeft()
+    {
+        QFETCH(QByteArray, replacement);
+        TempTree outside;
+        outside.file("data", "keep");
+        TempTree t;
+        build(t, {"m1/", "sub/m1"});
+        WalkHooks hooks;
+        hooks.ask = [&](const QString& path) {
+            if (path == QStringLiteral("R:m1:")) {
+                std::rename(t.path("m1").constData(), t.path("moved").constData());
+                if (replacement == "link")
+                    t.symlink("m1", outside.root());
+                else
+                    t.file("m1/data", "keep");
+            }
+            return Answer::Supp;
+        };
+        const WalkResult r = cleanTree(inputFor(t, {"m1"}, true), hooks);
+        QCOMPARE(r.log, QStringList{errorLogLine("E2", "R:m1:")});
+        QCOMPARE(t.isSymlink("m1"), replacement == "link");
+        QCOMPARE(outside.read("data"), QByteArray("keep"));
+        if (replacement == "folder")
+            QCOMPARE(t.read("m1/data"), QByteArray("keep"));
+        QVERIFY(t.exists("moved"));
+        // Nothing failed: the walk goes on.
+        QVERIFY(!t.exists("sub/m1"));
     }
 
     // ---- The job, its worker and the dialogs

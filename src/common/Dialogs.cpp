@@ -7,15 +7,53 @@
 #include "FrameDevCheck.h"
 #include "Seams.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <utility>
 
 namespace Fncts {
 
 namespace {
 
 int nestingDepth = 0;
+
+struct WaitingStep
+{
+    QPointer<QObject> context;
+    std::function<void()> step;
+};
+
+QList<WaitingStep>& waitingSteps()
+{
+    static QList<WaitingStep> steps;
+    return steps;
+}
+
+bool flushPosted = false;
+
+void runWaitingSteps()
+{
+    flushPosted = false;
+    // A step may open a dialog of its own: the rest wait for it too.
+    while (nestingDepth == 0 && !waitingSteps().isEmpty()) {
+        const WaitingStep next = waitingSteps().takeFirst();
+        if (next.context)
+            next.step();
+    }
+}
+
+void postWaitingSteps()
+{
+    if (flushPosted || waitingSteps().isEmpty() || !QCoreApplication::instance())
+        return;
+    flushPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), &runWaitingSteps);
+}
 
 int platformIcon(int iconKind)
 {
@@ -94,9 +132,24 @@ DialogScope::~DialogScope()
         CtrlDsFenetrDiag(parent_.data(), false);
     if (blockOthers_ && parent_)
         WrkArrSegButBugF(parent_.data());
-    DrapMenu = savedMenu_;
+    // The dialog held DrapMenu down: finding it up again means a job ended meanwhile and put back the idle
+    // state, which the busy state found at the start must not overwrite.
+    DrapMenu = DrapMenu || savedMenu_;
     DrapDiagBox = savedDiagBox_;
     --nestingDepth;
+    if (nestingDepth == 0)
+        postWaitingSteps();
+}
+
+void AfterDialogs(QObject* context, std::function<void()> step)
+{
+    if (nestingDepth == 0 && waitingSteps().isEmpty()) {
+        step();
+        return;
+    }
+    waitingSteps().append({QPointer<QObject>(context), std::move(step)});
+    if (nestingDepth == 0)
+        postWaitingSteps();
 }
 
 int MyDialogBox(const QString& message, const QString& explanation, const QString& actionCaption,

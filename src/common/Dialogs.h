@@ -10,13 +10,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace Fncts {
 
 // DiagBoxIcon: any other value shows no icon.
 enum DiagBoxIcon { IconNote = 0, IconCaution = 1, IconQuestion = 2, IconStop = 3 };
 
 // The flags and covers of one dialog, from its start to its end, however it ends. A dialog opened while
-// another is up leaves the covers to the outermost one and puts back the flags it found.
+// another is up leaves the covers to the outermost one and puts back the flags it found; an idle state
+// put back while it was up (a job that ended) is kept, as it is the true one now.
 class DialogScope
 {
 public:
@@ -36,6 +39,11 @@ private:
     bool savedMenu_;
     bool savedDiagBox_;
 };
+
+// Runs the step now when none of the program's dialogs is up; otherwise once the last of them has closed,
+// from the event loop, in the order asked, as the program's timers wait for dialogs. A step whose context
+// is gone by then is dropped.
+void AfterDialogs(QObject* context, std::function<void()> step);
 
 // Result DiagBoxResult: 1 action, 2 cancel, 3 alternate, 0 none. Empty cancel or alternate captions give
 // no such button; an empty action caption is a caller error (self-check message, default caption).

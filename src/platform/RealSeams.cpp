@@ -1,6 +1,7 @@
 #include "RealSeams.h"
 
 #include "FileItem.h"
+#include "MessageDialog.h"
 #include "Seams.h"
 
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QThread>
@@ -145,49 +144,11 @@ public:
     DiagBoxResult showMessage(const MessageRequest& r) override
     {
         QWidget* parent = qobject_cast<QWidget*>(r.window);
-        QMessageBox box(parent);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(r.message);
-        box.setInformativeText(r.explanation);
-        box.setWindowTitle(QString());
-        switch (r.icon) {
-        case MessageRequest::Stop:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MessageRequest::Caution:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MessageRequest::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MessageRequest::Note:
-            box.setIcon(QMessageBox::Information);
-            break;
-        default:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        }
+        MessageDialog box(r, parent);
         if (r.sheet && parent)
             box.setWindowModality(Qt::WindowModal);
-        QPushButton* action = box.addButton(
-            r.actionCaption.isEmpty() ? QStringLiteral("OK") : r.actionCaption, QMessageBox::AcceptRole);
-        QPushButton* cancel =
-            r.cancelCaption.isEmpty() ? nullptr : box.addButton(r.cancelCaption, QMessageBox::RejectRole);
-        QPushButton* alternate = r.alternateCaption.isEmpty()
-                                     ? nullptr
-                                     : box.addButton(r.alternateCaption, QMessageBox::DestructiveRole);
-        box.setDefaultButton(action);
-        if (cancel)
-            box.setEscapeButton(cancel);
         box.exec();
-        const QAbstractButton* clicked = box.clickedButton();
-        if (clicked == action)
-            return DiagAction;
-        if (cancel && clicked == cancel)
-            return DiagCancel;
-        if (alternate && clicked == alternate)
-            return DiagAlternate;
-        return DiagNone;
+        return box.answer();
     }
 
     QByteArray choose(const ChooserRequest& r) override
@@ -230,9 +191,10 @@ class MessageBoxDevCheck final : public DevCheckSink
 public:
     void report(const QString& message) override
     {
-        QMessageBox box;
-        box.setTextFormat(Qt::PlainText);
-        box.setText(message);
+        MessageRequest request;
+        request.message = message;
+        request.icon = MessageRequest::NoIcon;
+        MessageDialog box(request);
         box.exec();
     }
 };

@@ -208,6 +208,36 @@ private Q_SLOTS:
         QVERIFY(!DrapDiagBox);
     }
 
+    void aJobEndingWhileTheDialogIsUpLeavesTheProgramIdle()
+    {
+        useProbe();
+        DrapMenu = false;
+        probe.during = [] { DrapMenu = true; }; // the job's end puts back the idle state
+        ask(nullptr);
+        QVERIFY(DrapMenu);
+        QVERIFY(!DrapDiagBox);
+    }
+
+    void stepsWaitForTheDialogs()
+    {
+        useProbe();
+        QObject context;
+        QList<bool> ran; // DrapDiagBox when each step ran
+        AfterDialogs(&context, [&ran] { ran.append(DrapDiagBox); });
+        QCOMPARE(ran, QList<bool>{false});
+        bool goneRan = false;
+        probe.during = [&] {
+            AfterDialogs(&context, [&ran] { ran.append(DrapDiagBox); });
+            auto* gone = new QObject;
+            AfterDialogs(gone, [&goneRan] { goneRan = true; });
+            delete gone;
+        };
+        ask(nullptr);
+        QCOMPARE(ran.size(), 1);
+        QTRY_COMPARE(ran, QList<bool>({false, false}));
+        QVERIFY(!goneRan);
+    }
+
     void coversTheOtherWindowsWhileASheetIsUp()
     {
         useProbe();

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 using Platform::Modifiers;
@@ -90,6 +92,58 @@ private Q_SLOTS:
         QCOMPARE(shownTitle, expectedTitle);
         QVERIFY(!accept.isEmpty());
         QVERIFY(!accept.contains(QStringLiteral("Sélectionner")));
+    }
+
+    // The message dialog fits the screen it opens on: a long message scrolls inside it, a short one is
+    // shown whole, and the buttons stay in view either way.
+    void messageDialogFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short") << 3 << false;
+        QTest::newRow("400 lines") << 400 << true;
+    }
+    void messageDialogFitsTheScreen()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text.append(QStringLiteral(" ◊= fichier %1.txt-cs.txt").arg(i));
+        Platform::MessageRequest r;
+        r.message = text.join(QLatin1Char('\n'));
+        r.actionCaption = QStringLiteral("Reset Liste");
+        r.cancelCaption = QStringLiteral("Ok");
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        QRect frame, available;
+        int buttonsInView = 0;
+        bool scrolled = !scrolls;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            frame = d->frameGeometry();
+            available = d->screen()->availableGeometry();
+            QPushButton* cancel = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                if (b->isVisible() && d->rect().contains(QRect(b->mapTo(d, QPoint(0, 0)), b->size())))
+                    ++buttonsInView;
+                if (b->text() == QLatin1String("Ok"))
+                    cancel = b;
+            }
+            const auto* area = d->findChild<QScrollArea*>();
+            scrolled = area && area->widget()->height() > area->viewport()->height();
+            if (cancel)
+                cancel->click();
+        });
+        const Platform::DiagBoxResult answer = Platform::dialogs().showMessage(r);
+        Platform::seams() = saved;
+        QCOMPARE(answer, Platform::DiagCancel);
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+        QCOMPARE(buttonsInView, 2);
+        QCOMPARE(scrolled, scrolls);
     }
 };
 

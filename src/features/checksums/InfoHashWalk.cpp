@@ -94,7 +94,7 @@ InfoHashWalk* InfoHashWalk::InfoHash(FileList::FileListController& list, bool in
         return nullptr;
     auto* walk = new InfoHashWalk(list, info, info ? QString() : settings.normalAlgo());
     current = walk;
-    walk->rowCount_ = list.model().rows();
+    walk->takeSelectedRows();
     walk->resume();
     return walk;
 }
@@ -102,7 +102,8 @@ InfoHashWalk* InfoHashWalk::InfoHash(FileList::FileListController& list, bool in
 InfoHashWalk::InfoHashWalk(FileList::FileListController& list, bool info, const QString& normalAlgo)
     : list_(list), info_(info)
 {
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &InfoHashWalk::digestDone);
+    connect(&watcher_, &QFutureWatcherBase::finished, this,
+            [this] { Fncts::AfterDialogs(this, [this] { digestDone(); }); });
     if (!info)
         readClipboard(normalAlgo);
 }
@@ -116,10 +117,36 @@ void InfoHashWalk::readClipboard(const QString& normalAlgo)
         Platform::devCheck().report(order_.devCheck);
 }
 
+void InfoHashWalk::takeSelectedRows()
+{
+    const FileList::FileListModel& model = list_.model();
+    for (int r = 0; r < model.rows(); ++r)
+        if (list_.selection().isRowSelected(r))
+            taken_.append({model.rowNumber(r), r});
+}
+
+int InfoHashWalk::currentRowOf(const TakenRow& taken)
+{
+    // A heading click while a digest runs sorts the list again; a row is found anew by its number.
+    const FileList::FileListModel& model = list_.model();
+    if (taken.row < model.rows() && model.rowNumber(taken.row) == taken.number)
+        return taken.row;
+    const int seen = rowOfNumber_.value(taken.number, -1);
+    if (seen >= 0 && seen < model.rows() && model.rowNumber(seen) == taken.number)
+        return seen;
+    rowOfNumber_.clear();
+    for (int r = 0; r < model.rows(); ++r)
+        rowOfNumber_.insert(model.rowNumber(r), r);
+    return rowOfNumber_.value(taken.number, -1);
+}
+
 void InfoHashWalk::resume()
 {
-    while (row_ < rowCount_) {
-        switch (visitRow(row_++)) {
+    while (next_ < taken_.size()) {
+        const int row = currentRowOf(taken_.at(next_++));
+        if (row < 0)
+            continue;
+        switch (visitRow(row)) {
         case Next::Row:
             continue;
         case Next::Wait:
@@ -136,8 +163,6 @@ InfoHashWalk::Next InfoHashWalk::visitRow(int row)
 {
     using namespace FileList;
     FileListModel& model = list_.model();
-    if (row >= model.rows() || !list_.selection().isRowSelected(row))
-        return Next::Row;
     metSelected_ = true;
     const FileItem item = Fncts::GetItemMoT_f(model.elementOfRow(row), false);
     const QString colChemin = model.cell(row, ColChemin);
@@ -267,7 +292,8 @@ ChecksumFilesRun* ChecksumFilesRun::CreerFichTxtHash(FileList::FileListControlle
 
 ChecksumFilesRun::ChecksumFilesRun(FileList::FileListController& list) : list_(list)
 {
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &ChecksumFilesRun::done);
+    connect(&watcher_, &QFutureWatcherBase::finished, this,
+            [this] { Fncts::AfterDialogs(this, [this] { done(); }); });
 }
 
 void ChecksumFilesRun::done()

@@ -2,7 +2,9 @@
 // WinMain.InfoHash and WinMain.CreerFichTxtHash over the file list: the walk over the selected rows with
 // one dialog per row (the checksum against the clipboard, or the information sheet), and the run over the
 // checksum text files of a chosen folder. Digests run on a worker while the program shows itself busy
-// (the Esc key stops them); the dialogs come from the GUI thread between digests, never a nested loop.
+// (the Esc key stops them); the dialogs come from the GUI thread between digests, never a nested loop. A
+// digest that ends while another dialog is up waits for it to close. The walk follows the rows it took at
+// its start, wherever the list moves them meanwhile.
 
 #include "ChecksumFiles.h"
 #include "ClipboardCheck.h"
@@ -11,6 +13,8 @@
 #include "FileItem.h"
 
 #include <QFutureWatcher>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -61,8 +65,17 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // A selected row as the walk took it at its start: its element number, and where it stood then.
+    struct TakenRow
+    {
+        qint64 number = 0;
+        int row = 0;
+    };
+
     InfoHashWalk(FileList::FileListController& list, bool info, const QString& normalAlgo);
     void readClipboard(const QString& normalAlgo);
+    void takeSelectedRows();
+    int currentRowOf(const TakenRow& taken);
     void resume();
     enum class Next { Row, Wait, End };
     Next visitRow(int row);
@@ -75,8 +88,9 @@ private:
     bool info_;
     QString clipboard_;
     CandidateOrder order_;
-    int rowCount_ = 0;
-    int row_ = 0;
+    QList<TakenRow> taken_;
+    qsizetype next_ = 0;
+    QHash<qint64, int> rowOfNumber_;
     bool metSelected_ = false;
     QString displayName_;
     std::unique_ptr<BusyScope> busy_;

@@ -5,6 +5,7 @@
 #include "ChecksumFiles.h"
 #include "ClipboardCheck.h"
 #include "ColonPath.h"
+#include "Dialogs.h"
 #include "Digests.h"
 #include "FileListController.h"
 #include "FileListTestSupport.h"
@@ -15,6 +16,11 @@
 #include "RowMarks.h"
 #include "TempTree.h"
 #include "TestMain.h"
+
+#include <QThreadPool>
+
+#include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +64,12 @@ private Q_SLOTS:
     void walkRowsAndCancel();
     void walkStopIsNotAMatch();
     void infoWalkRefreshesLockMark();
+    void walkFollowsItsRowsWhenTheListIsSorted();
+    void endUnderAnotherDialogWaitsForIt_data();
+    void endUnderAnotherDialogWaitsForIt();
+    void checksumFilesChooserCancelled();
+    void checksumFilesRunReportsAndRemembersTheFolder_data();
+    void checksumFilesRunReportsAndRemembersTheFolder();
 };
 
 // ---- Digests
@@ -659,6 +671,191 @@ void TestChecksums::infoWalkRefreshesLockMark()
     QCOMPARE(fakes.dialogs.messages.front().alternateCaption, QStringLiteral("Afficher dans le Finder"));
     // No alias target: Option reveals the item itself.
     QCOMPARE(fakes.desktop.revealed, QList<QByteArray>{path});
+}
+
+void TestChecksums::walkFollowsItsRowsWhenTheListIsSorted()
+{
+    TempTree tree;
+    ListFixture f;
+    for (const char* name : {"a", "b", "c"})
+        f.add(tree.file(name, name));
+    f.list.model().sort(FileList::ColNo, Qt::DescendingOrder);
+    InfoHashWalk::InfoHash(f.list, false, f.settings());
+    // A heading click while the first digest runs: the busy list goes back to number order.
+    f.list.model().sort(FileList::ColNo, Qt::AscendingOrder);
+    QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
+    QStringList named;
+    for (const Platform::MessageRequest& m : std::as_const(TestSupport::fakes().dialogs.messages))
+        named.append(m.message.section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(named,
+             QStringList({QStringLiteral("Nom : c"), QStringLiteral("Nom : b"), QStringLiteral("Nom : a")}));
+}
+
+namespace {
+
+// Records each dialog, whether it came while another was up, and answers from a script ("none" when it
+// runs out). The step set in during runs inside the next message, as the user would act while it is up.
+class ProbeDialogs final : public Platform::DialogService
+{
+public:
+    ProbeDialogs() { Platform::seams().dialogs = this; }
+    ~ProbeDialogs() override { TestSupport::fakes().install(); }
+
+    Platform::DiagBoxResult showMessage(const Platform::MessageRequest& r) override
+    {
+        messages.append(r);
+        nested.append(depth > 0);
+        ++depth;
+        if (const std::function<void()> step = std::exchange(during, {}))
+            step();
+        --depth;
+        return answers.isEmpty() ? Platform::DiagNone : answers.dequeue();
+    }
+    QByteArray choose(const Platform::ChooserRequest& r) override
+    {
+        choosers.append(r);
+        return chosen;
+    }
+
+    QList<Platform::MessageRequest> messages;
+    QList<bool> nested;
+    QQueue<Platform::DiagBoxResult> answers;
+    QList<Platform::ChooserRequest> choosers;
+    QByteArray chosen;
+    std::function<void()> during;
+    int depth = 0;
+};
+
+} // namespace
+
+void TestChecksums::endUnderAnotherDialogWaitsForIt_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::newRow("digest") << false;
+    QTest::newRow("checksum files") << true;
+}
+
+void TestChecksums::endUnderAnotherDialogWaitsForIt()
+{
+    QFETCH(bool, files);
+    TempTree tree;
+    ListFixture f;
+    f.add(tree.file("photo.jpg", "picture bytes"));
+    ProbeDialogs dialogs;
+    dialogs.chosen = tree.folder("sums");
+    if (files)
+        ChecksumFilesRun::CreerFichTxtHash(f.list, f.settings());
+    else
+        InfoHashWalk::InfoHash(f.list, false, f.settings());
+    QVERIFY(InfoHashWalk::running());
+    // A question of the program (the quit refused while a job runs) stays up until the job's worker has
+    // finished and its end has been delivered.
+    dialogs.during = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    Fncts::MyDialogBox(QStringLiteral("Question"), QString(), QStringLiteral("Ok"), QString(), QString(),
+                       Fncts::IconNote, nullptr, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
+    // The job's own dialog came after the question, not inside it.
+    QCOMPARE(dialogs.messages.size(), 2);
+    QCOMPARE(dialogs.nested, QList<bool>({false, false}));
+    QVERIFY(dialogs.messages[1].message.contains(files ? QStringLiteral("Terminé, rapport :")
+                                                       : QStringLiteral("Nom : photo.jpg")));
+    // Idle again: the quit and the menus are open.
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!Fncts::DrapDiagBox);
+    QVERIFY(!f.host.busy);
+}
+
+// ---- The checksum-file run over the selected rows
+
+void TestChecksums::checksumFilesChooserCancelled()
+{
+    TempTree tree;
+    ListFixture f;
+    f.add(tree.file("photo.jpg", "x"));
+    ProbeDialogs dialogs;
+    QString remembered = QStringLiteral("kept");
+    ChecksumSettings settings = f.settings();
+    settings.setFolderPath = [&remembered](const QString& path) { remembered = path; };
+    QCOMPARE(ChecksumFilesRun::CreerFichTxtHash(f.list, settings), nullptr);
+    QCOMPARE(dialogs.choosers.size(), 1);
+    QVERIFY(!InfoHashWalk::running());
+    QCOMPARE(remembered, QStringLiteral("kept"));
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(TestSupport::fakes().sounds.played.isEmpty());
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!f.host.busy);
+    QCOMPARE(f.list.model().rows(), 1);
+}
+
+void TestChecksums::checksumFilesRunReportsAndRemembersTheFolder_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("Reset Liste") << int(Platform::DiagAction) << true;
+    QTest::newRow("Ok") << int(Platform::DiagCancel) << false;
+}
+
+void TestChecksums::checksumFilesRunReportsAndRemembersTheFolder()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, emptied);
+    TempTree tree;
+    ListFixture f;
+    f.add(tree.file("photo.jpg", "picture bytes"));
+    f.add(tree.file("other.txt", "o"), false);
+    f.add(tree.file("stale.txt", "s"));
+    f.add(tree.file("new.txt", "n"));
+    const QByteArray sums = tree.folder("sums");
+    tree.file("sums/photo.jpg-cs.txt",
+              expectedText(QStringLiteral("SHA-256"), QStringLiteral("photo.jpg"), sha256Of("picture bytes"))
+                  .toUtf8());
+    tree.file("sums/stale.txt-cs.txt", "SHA-256_Checksum stale.txt\n\nold");
+
+    ProbeDialogs dialogs;
+    dialogs.chosen = sums;
+    dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
+    QString remembered = Fncts::AbsPath_f(FileItem(tree.folder("start")), true);
+    ChecksumSettings settings = f.settings();
+    settings.folderPath = [&remembered] { return remembered; };
+    settings.setFolderPath = [&remembered](const QString& path) { remembered = path; };
+    bool busyAtReport = true, wheelAtReport = true;
+    dialogs.during = [&] {
+        busyAtReport = f.host.busy;
+        wheelAtReport = f.host.wheel;
+    };
+
+    QVERIFY(ChecksumFilesRun::CreerFichTxtHash(f.list, settings));
+    QCOMPARE(dialogs.choosers.size(), 1);
+    QCOMPARE(dialogs.choosers[0].initialFolder, QString::fromUtf8(tree.path("start")));
+    QCOMPARE(remembered, Fncts::AbsPath_f(FileItem(sums), true));
+    QVERIFY(f.host.busy);
+    QVERIFY(f.host.wheel);
+    QVERIFY(!Fncts::DrapMenu);
+    QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
+
+    QCOMPARE(dialogs.messages.size(), 1);
+    const Platform::MessageRequest& report = dialogs.messages[0];
+    QCOMPARE(report.message,
+             QStringLiteral(
+                 "Terminé, rapport :\n2 / 3 ⇨ # 1\n ◊= photo.jpg\n •≠ stale.txt-cs.txt\n #? new.txt-cs.txt"));
+    QCOMPARE(report.actionCaption, QStringLiteral("Reset Liste"));
+    QCOMPARE(report.cancelCaption, QStringLiteral("Ok"));
+    QVERIFY(report.alternateCaption.isEmpty());
+    QCOMPARE(report.icon, int(Platform::MessageRequest::Note));
+    QVERIFY(!busyAtReport);
+    QVERIFY(!wheelAtReport);
+    const auto& sounds = TestSupport::fakes().sounds;
+    QCOMPARE(sounds.played, emptied ? QList<Platform::Sound>({Platform::Sound::Bop, Platform::Sound::Zoum})
+                                    : QList<Platform::Sound>({Platform::Sound::Bop}));
+    QCOMPARE(f.list.model().rows(), emptied ? 0 : 4);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!f.host.busy);
+    QVERIFY(!f.host.wheel);
+    QVERIFY(!Fncts::ArretUrg);
 }
 
 VORTHANEL_TEST_MAIN(TestChecksums)

@@ -60,8 +60,14 @@ private:
         }
         done_ = true;
         timer_.stop();
+        // The documents are taken only when the answer reached a launch that still waits for it: a launch
+        // that gave up has shut its end, and the answer cannot be written. An answer not written at once is
+        // thrown away with the connection, so that no launch is told of documents that were not taken.
         socket_->write(kHandOverAck);
-        socket_->flush();
+        if (!socket_->flush() || socket_->bytesToWrite() != 0) {
+            socket_->abort();
+            return;
+        }
         socket_->disconnectFromServer();
         Q_EMIT owner_->documentsReceived(paths);
     }
@@ -207,10 +213,22 @@ SingleInstance::HandOver SingleInstance::handOver(const QList<QByteArray>& paths
     }
     // Only the instance's answer says that the documents were taken.
     QByteArray answer;
-    while (!answer.contains('\n') && answer.size() <= qsizetype(sizeof(kHandOverAck)) &&
-           !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
+    const auto answered = [&answer] {
+        return answer.contains('\n') || answer.size() > qsizetype(sizeof(kHandOverAck));
+    };
+    while (!answered() && !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
         answer.append(socket.readAll());
-    socket.disconnectFromServer();
+    if (!answered() && socket.state() == QLocalSocket::ConnectedState) {
+        // Giving up: the connection is shut first, so that the instance can no longer answer and take the
+        // documents; an answer it wrote before that is still read.
+        const int fd = int(socket.socketDescriptor());
+        ::shutdown(fd, SHUT_RDWR);
+        char bytes[sizeof(kHandOverAck)];
+        ssize_t got = 0;
+        while (!answered() && (got = ::recv(fd, bytes, sizeof(bytes), MSG_DONTWAIT)) > 0)
+            answer.append(bytes, got);
+    }
+    socket.abort();
     return answer == kHandOverAck ? HandOver::Delivered : HandOver::NoAnswer;
 }
 

@@ -136,10 +136,13 @@ private Q_SLOTS:
         QTest::qWait(700);
         QCOMPARE(in.list.model().rows(), 0);
 
+        // Idle again, and a third document arrives before the kept ones are offered: it comes after them, in
+        // the same batch.
         Fncts::DrapMenu = true;
+        AppCommands::openDocuments({t.file("3")}, false);
         QVERIFY(in.ends.wait(20000));
         QCOMPARE(in.ends.size(), 1);
-        QCOMPARE(FileListTest::rowPaths(in.list.model(), t.root()), (QStringList{"1", "2"}));
+        QCOMPARE(FileListTest::rowPaths(in.list.model(), t.root()), (QStringList{"1", "2", "3"}));
         QVERIFY(AppCommands::keptDocuments().isEmpty());
     }
 

@@ -13,12 +13,16 @@
 #include "Translations.h"
 
 #include <QLibraryInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
+#include <thread>
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -57,6 +61,65 @@ void makeStaleSocket(const QByteArray& path)
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ::close(fd);
 }
+
+// A listener of ours on a thread of its own, as a running instance that hangs or says something else: it
+// reads each launch's message whole, answers it with answer (nothing when empty) and keeps the connection
+// until the launch closes it.
+class AnsweringListener
+{
+public:
+    AnsweringListener(const QByteArray& path, QByteArray answer) : answer_(std::move(answer))
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof(address.sun_path));
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     ::listen(fd_, 8) == 0;
+        if (listening_)
+            thread_ = std::thread([this] { serve(); });
+    }
+    ~AnsweringListener()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool listening() const { return listening_; }
+
+private:
+    void serve()
+    {
+        while (!stop_) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int connection = ::accept(fd_, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            QByteArray received;
+            QList<QByteArray> paths;
+            char bytes[4096];
+            ssize_t got = 0;
+            while (decodeHandOver(received, paths) == HandOverState::Incomplete &&
+                   (got = ::read(connection, bytes, sizeof(bytes))) > 0)
+                received.append(bytes, got);
+            if (!answer_.isEmpty())
+                got = ::write(connection, answer_.constData(), size_t(answer_.size()));
+            while (::read(connection, bytes, sizeof(bytes)) > 0) {
+            }
+            ::close(connection);
+        }
+    }
+
+    QByteArray answer_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -483,20 +546,54 @@ private Q_SLOTS:
         QCOMPARE(SingleInstance(QString()).start({}), SingleInstance::Start::Alone);
     }
 
-    // A listener that takes the connection and says nothing: the launch fails instead of ending as if its
-    // documents had been opened, and the listener's socket is left alone.
+    // A listener that takes the connection and says nothing, or something else than that it took the
+    // documents: the launch fails instead of ending as if its documents had been opened, and the listener's
+    // socket is left alone.
+    void silentListenerIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("silent") << QByteArray();
+        QTest::newRow("another answer") << QByteArray("NO\n");
+    }
+
     void silentListenerIsReported()
     {
+        QFETCH(QByteArray, answer);
         TestSupport::TempTree t;
-        const QString path = QString::fromUtf8(t.folder("run", 0700) + "/s.socket");
-        QLocalServer silent;
-        QVERIFY(silent.listen(path));
-        SingleInstance launch(path);
+        const QByteArray path = t.folder("run", 0700) + "/s.socket";
+        AnsweringListener listener(path, answer);
+        QVERIFY(listener.listening());
+        SingleInstance launch(QString::fromUtf8(path));
         QCOMPARE(launch.handOver({"/doc"}, 300), SingleInstance::HandOver::NoAnswer);
         QCOMPARE(launch.start({"/doc"}, 300), SingleInstance::Start::NotAnswering);
         QVERIFY(!launch.isListening());
-        QVERIFY(silent.isListening());
+        QVERIFY(t.exists("run/s.socket"));
         QCOMPARE(launch.lastListenerPid(), ::getpid());
+    }
+
+    // The running instance reads nothing while the launch waits (stopped, say): the launch reports that
+    // nothing was opened, and the instance, once it reads the message, does not open it either.
+    void launchThatGaveUpIsNotOpenedLater()
+    {
+        TestSupport::TempTree t;
+        const QString path = QString::fromUtf8(t.folder("run", 0700) + "/s.socket");
+        SingleInstance running(path);
+        QVERIFY(running.listen());
+        QList<QList<QByteArray>> received;
+        connect(&running, &SingleInstance::documentsReceived, this,
+                [&received](const QList<QByteArray>& p) { received.append(p); });
+        // This thread is the instance's: it takes no connection while the launch waits here.
+        QCOMPARE(SingleInstance(path).handOver({"/given/up"}, 300), SingleInstance::HandOver::NoAnswer);
+
+        // A later launch from another thread is answered after the instance has read the first one.
+        SingleInstance::HandOver later = SingleInstance::HandOver::NoInstance;
+        std::unique_ptr<QThread> launch(
+            QThread::create([&later, path] { later = SingleInstance(path).handOver({"/later"}, 10000); }));
+        launch->start();
+        QTRY_VERIFY_WITH_TIMEOUT(launch->isFinished(), 20000);
+        launch->wait();
+        QCOMPARE(later, SingleInstance::HandOver::Delivered);
+        QCOMPARE(received, QList<QList<QByteArray>>{{"/later"}});
     }
 
     // The process that listened is gone but its socket still takes connections (a child kept it open):

@@ -252,6 +252,13 @@ void PasseTrait::processRow(qsizetype r)
     }
     row.cheminItalic = false;
 
+    // A link put in the place of an item that was not one fails its row as a swapped folder does: the link
+    // would be renamed and reported as the item listed.
+    if (kind_ == PasseAppli && identity->link && !cellIsAlias(row.cells)) {
+        failRow(r);
+        return;
+    }
+
     const bool isFolder = cellIsFolder(row.cells);
     const bool isLocked = cellIsLocked(row.cells);
     const bool isInvisible = cellIsInvisible(row.cells);

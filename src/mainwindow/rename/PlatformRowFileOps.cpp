@@ -21,6 +21,11 @@ template <typename Read> bool readIn(const Read* read, const Platform::FolderHan
     return read && read->folderDevice == folder.device() && read->folderInode == folder.inode();
 }
 
+ItemIdentity identityOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), S_ISLNK(st.st_mode)};
+}
+
 bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
 {
     return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
@@ -177,7 +182,7 @@ std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path)
     struct stat st;
     if (statOf(path, &st) != 0)
         return std::nullopt;
-    return ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    return identityOf(st);
 }
 
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
@@ -289,7 +294,7 @@ void PlatformRowFileOps::readLaterInLeft() const
         for (qsizetype i = 0; i < left.names.size(); ++i) {
             struct stat st;
             if (left.folder->statEntry(left.names.at(i), &st) == 0)
-                read[starts.at(f) + i] = ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+                read[starts.at(f) + i] = identityOf(st);
         }
     });
     laterInLeft_.clear();

@@ -15,6 +15,7 @@ struct ItemIdentity
 {
     quint64 device = 0;
     quint64 inode = 0;
+    bool link = false; // the name is a symbolic link (read without following it)
     bool operator==(const ItemIdentity&) const = default;
 };
 

@@ -355,8 +355,9 @@ void TstApply::dateShift()
     QCOMPARE(tree.modified("a.txt"), own.addSecs(-3600));
 
     // A link gets its own date; its target keeps its date.
-    const QByteArray link = tree.symlink("link", path);
-    PasseTrait onLink = applyAll({row(link, 2, "link")}, Opts().decalage(86400), ops);
+    PassRow linkRow = row(tree.symlink("link", path), 2, "link");
+    linkRow.cells.ColExt = MarqueAlias;
+    PasseTrait onLink = applyAll({linkRow}, Opts().decalage(86400), ops);
     QVERIFY(!onLink.alert());
     QCOMPARE(tree.modified("a.txt"), own.addSecs(-3600));
 }

@@ -424,53 +424,82 @@ void TstWinMainRename::failingRowsAreReported()
 
 void TstWinMainRename::swappedItemsLeadNowhereElse_data()
 {
-    QTest::addColumn<QByteArray>("swapped"); // in "top", replaced by a link into "outside" before the pass
-    QTest::addColumn<QByteArray>("target");
-    QTest::addColumn<QList<QByteArray>>("d1Afterwards"); // what the real top/d1 holds after the pass
+    QTest::addColumn<QByteArray>("swapped"); // moved aside before the pass ("-moved" added)
+    QTest::addColumn<QByteArray>("target");  // the link put in its place; empty: "outside" renamed there
+    QTest::addColumn<bool>("listFolders");   // sub-folders listed as rows too
+    QTest::addColumn<QByteArray>("folder");  // what it holds after the pass
+    QTest::addColumn<QList<QByteArray>>("afterwards");
+    QTest::addColumn<QByteArray>("outsideNow"); // where the folder "outside" is after the pass
+    QTest::addColumn<int>("problems");          // rows that show the problem mark
+    const QList<QByteArray> untouched{"f1.txt", "f2.txt", "f3.txt"};
     QTest::newRow("a folder on the way")
-        << QByteArray("d1") << QByteArray("../outside") << QList<QByteArray>{"f1.txt", "f2.txt", "f3.txt"};
-    QTest::newRow("a listed file") << QByteArray("d1/f2.txt") << QByteArray("../../outside/f2.txt")
-                                   << QList<QByteArray>{"P-f1.txt", "P-f2.txt", "P-f3.txt"};
+        << QByteArray("top/d1") << QByteArray("../outside") << false << QByteArray("P-top/d1-moved")
+        << untouched << QByteArray("outside") << 3;
+    QTest::newRow("a listed sub-folder")
+        << QByteArray("top/d1") << QByteArray("../outside") << true << QByteArray("P-top")
+        << QList<QByteArray>{"d1", "d1-moved"} << QByteArray("outside") << 4;
+    QTest::newRow("a listed file") << QByteArray("top/d1/f2.txt") << QByteArray("../../outside/f2.txt")
+                                   << false << QByteArray("P-top/d1")
+                                   << QList<QByteArray>{"P-f1.txt", "P-f3.txt", "f2.txt", "f2.txt-moved"}
+                                   << QByteArray("outside") << 1;
+    QTest::newRow("the opened folder")
+        << QByteArray("top") << QByteArray("outside") << false << QByteArray()
+        << QList<QByteArray>{"outside", "top", "top-moved"} << QByteArray("outside") << 4;
+    QTest::newRow("a folder renamed into place")
+        << QByteArray("top/d1") << QByteArray() << false << QByteArray("P-top/d1-moved") << untouched
+        << QByteArray("P-top/d1") << 3;
 }
 
 void TstWinMainRename::swappedItemsLeadNowhereElse()
 {
     QFETCH(QByteArray, swapped);
     QFETCH(QByteArray, target);
-    QFETCH(QList<QByteArray>, d1Afterwards);
+    QFETCH(bool, listFolders);
+    QFETCH(QByteArray, folder);
+    QFETCH(QList<QByteArray>, afterwards);
+    QFETCH(QByteArray, outsideNow);
+    QFETCH(int, problems);
     TempTree t;
     if (!t.supportsUserXattr())
         QSKIP("no user extended attributes here");
-    for (const char* name : {"f1.txt", "f2.txt", "f3.txt"}) {
-        t.file("top/d1/" + QByteArray(name), "in", 0644);
-        t.file("outside/" + QByteArray(name), "out", 0644);
+    const QList<QByteArray> names{"f1.txt", "f2.txt", "f3.txt"};
+    for (const QByteArray& name : names) {
+        t.file("top/d1/" + name, "in", 0644);
+        t.file("outside/" + name, "out", 0644);
     }
     WinMain* w = window();
     w->CheckBoxContDoss->setChecked(true);
+    w->CheckBoxListSsDoss->setChecked(listFolders);
     add(t.path("top"), true);
-    QCOMPARE(model().rows(), 4);
+    QCOMPARE(model().rows(), listFolders ? 5 : 4);
     w->CheckBoxPrefix->click();
     QVERIFY(passEnds());
     w->RadGrpMasqueExt->setSelectedIndex(int(Rename::MasqueExt::Masquer));
     QVERIFY(passEnds());
-    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatChange);
+    for (int row = 0; row < model().rows(); ++row)
+        QCOMPARE(cell(row, FileList::ColEtat), Rename::EtatChange);
 
-    // The real item is moved aside and a link to the outside put in its place.
-    const QByteArray aside = swapped + "-moved";
-    QVERIFY(::rename(t.path("top/" + swapped).constData(), t.path("top/" + aside).constData()) == 0);
-    t.symlink("top/" + swapped, target);
+    // The real item is moved aside, and a link to the outside, or the outside folder itself, put in its
+    // place.
+    QVERIFY(::rename(t.path(swapped).constData(), t.path(swapped + "-moved").constData()) == 0);
+    if (target.isEmpty())
+        QVERIFY(::rename(t.path("outside").constData(), t.path(swapped).constData()) == 0);
+    else
+        t.symlink(swapped, target);
     w->PushButtTraiter->click();
     QVERIFY(passEnds());
     verifyIdle();
 
-    // Nothing outside was renamed or flagged; the failing rows say so.
-    QCOMPARE(t.list("outside"), (QList<QByteArray>{"f1.txt", "f2.txt", "f3.txt"}));
-    for (const char* name : {"f1.txt", "f2.txt", "f3.txt"})
-        QVERIFY(!Platform::isExtensionHidden(FileItem(t.path("outside/" + QByteArray(name)))));
-    QList<QByteArray> inD1 = t.list(swapped == "d1" ? "P-top/d1-moved" : "P-top/d1");
-    inD1.removeIf([](const QByteArray& n) { return n.endsWith("-moved"); });
-    QCOMPARE(inD1, d1Afterwards);
-    QCOMPARE(cell(2, FileList::ColEtat), Rename::EtatProbleme);
+    // Nothing outside was renamed or flagged, nor was the item put in the listed one's place; the failing
+    // rows say so.
+    QCOMPARE(t.list(outsideNow), names);
+    for (const QByteArray& name : names)
+        QVERIFY(!Platform::isExtensionHidden(FileItem(t.path(outsideNow + '/' + name))));
+    QCOMPARE(t.list(folder), afterwards);
+    int marked = 0;
+    for (int row = 0; row < model().rows(); ++row)
+        marked += cell(row, FileList::ColEtat) == Rename::EtatProbleme;
+    QCOMPARE(marked, problems);
     QCOMPARE(fakes().dialogs.messages.size(), 1);
     QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
 }

@@ -253,6 +253,8 @@ void keepCleanupNames(QStringList names, AppSettings& app)
             app.NomsAnettDrp.removeAt(kept.size());
         }
     }
+    if (kept.size() == kMaxCleanupNames && app.NomsAnettDrp.size() > kMaxCleanupNames)
+        app.NomsAnettDrp.resize(kMaxCleanupNames);
     app.NomsAnettTxt = kept;
 }
 
@@ -510,11 +512,8 @@ void applyKey(int key, const QString& v, LoadState& s)
                 "Error ! Please contact the authors, PrefsCharger\nNomsAnettDrp should be empty !"));
         }
         app.NomsAnettDrp.clear();
-        for (const QString& field : splitList(v, u'\t')) {
-            if (app.NomsAnettDrp.size() == kMaxCleanupNames)
-                break;
+        for (const QString& field : splitList(v, u'\t'))
             app.NomsAnettDrp.append(readBool(field));
-        }
         break;
     }
     case ListeNomsAnettTxt:

@@ -296,29 +296,35 @@ void TestSettings::cleanupNamesBounded_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("last");
     QTest::addColumn<QList<bool>>("marks");
     const QString e = QStringLiteral("\u00e9");
-    QTest::newRow("255 bytes kept") << QStringList{"a", QString(255, u'x'), "c"} << 3
+    QTest::newRow("255 bytes kept") << QStringList{"a", QString(255, u'x'), "c"} << 3 << "c"
                                     << QList<bool>{true, false, true};
     QTest::newRow("256 bytes dropped with its mark")
-        << QStringList{"a", QString(256, u'x'), "c"} << 2 << QList<bool>{true, true};
+        << QStringList{"a", QString(256, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
     QTest::newRow("counted in bytes: 128 two-byte letters dropped")
-        << QStringList{"a", e.repeated(128), "c"} << 2 << QList<bool>{true, true};
+        << QStringList{"a", e.repeated(128), "c"} << 2 << "c" << QList<bool>{true, true};
     QTest::newRow("counted composed: 85 decomposed letters kept")
-        << QStringList{"a", QStringLiteral("e\u0301").repeated(85), "c"} << 3
+        << QStringList{"a", QStringLiteral("e\u0301").repeated(85), "c"} << 3 << "c"
         << QList<bool>{true, false, true};
     QTest::newRow("a name of 1 MB dropped")
-        << QStringList{"a", QString(1 << 20, u'x'), "c"} << 2 << QList<bool>{true, true};
+        << QStringList{"a", QString(1 << 20, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
     QStringList many;
     for (int i = 0; i < 50000; ++i)
         many.append(QString::number(i));
-    QTest::newRow("50000 names: the first 1000 kept") << many << 1000 << QList<bool>{true, false, true};
+    QTest::newRow("50000 names: the first 1000 kept")
+        << many << 1000 << "999" << QList<bool>{true, false, true};
+    many[1] = QString(256, u'x');
+    QTest::newRow("50000 names, one too long among them: 1000 kept")
+        << many << 1000 << "1000" << QList<bool>{true, true, false};
 }
 
 void TestSettings::cleanupNamesBounded()
 {
     QFETCH(QStringList, names);
     QFETCH(int, kept);
+    QFETCH(QString, last);
     QFETCH(QList<bool>, marks);
     QStringList flags;
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -328,7 +334,7 @@ void TestSettings::cleanupNamesBounded()
     QCOMPARE(m.app.NomsAnettTxt.size(), kept);
     QCOMPARE(m.app.NomsAnettDrp.size(), kept);
     QCOMPARE(m.app.NomsAnettTxt.first(), names.first());
-    QCOMPARE(m.app.NomsAnettTxt.last(), kept == 1000 ? names.at(999) : names.last());
+    QCOMPARE(m.app.NomsAnettTxt.last(), last);
     QCOMPARE(m.app.NomsAnettDrp.mid(0, marks.size()), marks);
 }
 

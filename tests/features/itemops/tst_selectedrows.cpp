@@ -8,6 +8,8 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <sys/stat.h>
+
 using FileList::ColVerr;
 using Platform::FileItem;
 using Platform::Sound;
@@ -94,19 +96,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QList<int>>("missing"); // removed outside the program first
+        QTest::addColumn<QList<int>>("locked");  // the owner without write permission
         QTest::addColumn<QStringList>("numbersLeft");
         QTest::addColumn<QList<int>>("selectedAfter");
-        QTest::newRow("rows 1 and 3 of 5")
-            << QList<int>{1, 3} << QList<int>{} << QStringList{"1", "3", "5"} << QList<int>{2};
-        QTest::newRow("the two bottom rows")
-            << QList<int>{3, 4} << QList<int>{} << QStringList{"1", "2", "3"} << QList<int>{2};
+        QTest::newRow("rows 1 and 3 of 5") << QList<int>{1, 3} << QList<int>{} << QList<int>{}
+                                           << QStringList{"1", "3", "5"} << QList<int>{2};
+        QTest::newRow("the two bottom rows") << QList<int>{3, 4} << QList<int>{} << QList<int>{}
+                                             << QStringList{"1", "2", "3"} << QList<int>{2};
         QTest::newRow("a missing item stays, selected")
-            << QList<int>{0, 2} << QList<int>{2} << QStringList{"2", "3", "4", "5"} << QList<int>{0, 1};
+            << QList<int>{0, 2} << QList<int>{2} << QList<int>{} << QStringList{"2", "3", "4", "5"}
+            << QList<int>{0, 1};
+        QTest::newRow("a locked item stays, selected") << QList<int>{0, 2} << QList<int>{} << QList<int>{2}
+                                                       << QStringList{"2", "3", "4", "5"} << QList<int>{0, 1};
     }
     void deletionRemovesTheRowsOfDeletedItems()
     {
         QFETCH(QList<int>, selected);
         QFETCH(QList<int>, missing);
+        QFETCH(QList<int>, locked);
         QFETCH(QStringList, numbersLeft);
         QFETCH(QList<int>, selectedAfter);
         TempTree t;
@@ -116,17 +123,22 @@ private Q_SLOTS:
         l.select(selected);
         for (int m : missing)
             QCOMPARE(::unlink(t.path(QByteArray::number(m)).constData()), 0);
+        for (int m : locked)
+            QCOMPARE(::chmod(t.path(QByteArray::number(m)).constData(), 0444), 0);
         fakes().dialogs.answers.enqueue(Platform::DiagAction);
         l.rows.EltsSelSupp();
+        for (int m : locked)
+            QVERIFY(t.exists(QByteArray::number(m)));
+        const bool failed = !missing.isEmpty() || !locked.isEmpty();
         QCOMPARE(FileListTest::rowNumbers(l.controller.model()), numbersLeft);
         QCOMPARE(l.selected(), selectedAfter);
         QCOMPARE(l.controller.model().consistencyError(), QString());
         QCOMPARE(l.controller.model().NoElt(), 5u);
-        QCOMPARE(reportedFailure(), !missing.isEmpty());
-        QCOMPARE(fakes().sounds.played, missing.isEmpty() ? QList<Sound>{Sound::Whit} : QList<Sound>{});
+        QCOMPARE(reportedFailure(), failed);
+        QCOMPARE(fakes().sounds.played, failed ? QList<Sound>{} : QList<Sound>{Sound::Whit});
         // One question, neither beeped nor naming the items.
         QCOMPARE(fakes().dialogs.messages.first().explanation, QString());
-        QCOMPARE(fakes().sounds.beeps, missing.isEmpty() ? 0 : 1);
+        QCOMPARE(fakes().sounds.beeps, failed ? 1 : 0);
     }
 
     void deletingEveryRowResetsTheList()

@@ -151,12 +151,11 @@ private:
 };
 
 // The child that MakeSymbLk and MakeShortcut may create: null when the name is unusable or taken.
-FileItem freeChild(const FileItem& destination, const QString& name, const QString& suffix)
+FileItem freeChild(const FileItem& destination, const QByteArray& wholeName)
 {
-    const QString whole = name + suffix;
-    if (whole.isEmpty() || destination.isNull())
+    if (wholeName.isEmpty() || destination.isNull())
         return {};
-    const FileItem child = destination.child(whole);
+    const FileItem child = destination.child(wholeName);
     if (child.isNull() || child.exists())
         return {};
     return child;
@@ -211,7 +210,12 @@ bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const Rem
 int MakeSymbLk(const FileItem& target, const FileItem& destination, const QString& name,
                const QString& suffix)
 {
-    const FileItem child = freeChild(destination, name, suffix);
+    return MakeSymbLk(target, destination, (name + suffix).toUtf8());
+}
+
+int MakeSymbLk(const FileItem& target, const FileItem& destination, const QByteArray& wholeName)
+{
+    const FileItem child = freeChild(destination, wholeName);
     if (child.isNull() || target.isNull())
         return 1;
     return Platform::makeSymlink(target, destination, child.nameBytes()) == 0 ? 0 : 1;
@@ -220,7 +224,12 @@ int MakeSymbLk(const FileItem& target, const FileItem& destination, const QStrin
 FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QString& name,
                       const QString& suffix)
 {
-    const FileItem child = freeChild(destination, name, suffix);
+    return MakeShortcut(target, destination, (name + suffix).toUtf8());
+}
+
+FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QByteArray& wholeName)
+{
+    const FileItem child = freeChild(destination, wholeName);
     if (child.isNull() || target.isNull())
         return {};
     FileItem made;

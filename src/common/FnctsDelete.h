@@ -61,6 +61,11 @@ int MakeSymbLk(const FileItem& target, const FileItem& destination, const QStrin
 FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QString& name,
                       const QString& suffix);
 
+// The same two with the new item's whole name as bytes: an item's own name that is not UTF-8 would not
+// survive text.
+int MakeSymbLk(const FileItem& target, const FileItem& destination, const QByteArray& wholeName);
+FileItem MakeShortcut(const FileItem& target, const FileItem& destination, const QByteArray& wholeName);
+
 // Shows the item selected in its folder's file-manager window; the root folder is opened instead.
 void RevealEltFinder(const FileItem& item);
 

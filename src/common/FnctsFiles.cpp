@@ -20,6 +20,11 @@ FileItem GetItemMoT_f(const FileItem& item, bool resolve)
     return fresh;
 }
 
+FileItem ResolveGivenItem(const FileItem& item)
+{
+    return item.isAlias() ? GetItemMoT_f(item, true) : item;
+}
+
 bool PasNil_Existe_Alias(const FileItem& item, bool checkAlias)
 {
     if (item.isNull() || !item.exists())

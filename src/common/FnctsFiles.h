@@ -16,6 +16,10 @@ using Platform::FileItem;
 // nowhere. The root folder gives itself; a null item gives null.
 FileItem GetItemMoT_f(const FileItem& item, bool resolve);
 
+// An item given by a drop or a chooser as the tools take it: an alias gives its target, or null when it
+// leads nowhere; any other item gives itself.
+FileItem ResolveGivenItem(const FileItem& item);
+
 // The item exists and, with checkAlias, an alias among them still reaches its target. Null gives false.
 bool PasNil_Existe_Alias(const FileItem& item, bool checkAlias);
 

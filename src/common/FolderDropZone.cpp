@@ -100,9 +100,7 @@ bool FolderDropZone::eventFilter(QObject* watched, QEvent* event)
         parts_.highlight->park();
         drop->acceptProposedAction();
         const FileItem item = firstItem(drop->mimeData());
-        FileItem folder;
-        if (!item.isNull())
-            folder = item.isAlias() ? GetItemMoT_f(item, true) : item;
+        const FileItem folder = ResolveGivenItem(item);
         DroppedFolder facts;
         if (!folder.isNull())
             facts = DroppedFolder{true, IsDoss_f(folder)};
@@ -143,9 +141,11 @@ void FolderDropZone::acceptFolder(const FileItem& given)
     if (folder.isNull()) {
         const FileItem current = parts_.currentFolder ? parts_.currentFolder() : FileItem();
         const FileItem start = parts_.chooserStart ? parts_.chooserStart(current) : current;
-        folder = MyDialogFolder(start, Localisation::Txt_SelectDossier(), nullptr, true);
-        if (folder.isNull())
+        const FileItem chosen = MyDialogFolder(start, Localisation::Txt_SelectDossier(), nullptr, true);
+        if (chosen.isNull())
             return;
+        // A link chosen here leads where the same link dropped would.
+        folder = ResolveGivenItem(chosen);
     }
     if (!IsDoss_f(folder)) {
         onlyAFolderMessage(Localisation::Txt_SelectQueDoss());

@@ -19,6 +19,12 @@ namespace {
 // Marks the windows that carry the bar, whose keys may be its shortcuts.
 constexpr char kCarriesMenuBar[] = "vorthanelMenuBar1";
 
+// A window that the one menu bar serves while it is in front: not a dialog, a popup or a modal window.
+bool isOrdinaryWindow(const QWidget* w)
+{
+    return w->isWindow() && w->windowType() == Qt::Window && w->windowModality() == Qt::NonModal;
+}
+
 // The five entries that may carry the Window menu's check mark.
 QString windowMenuEntryName(const QString& name)
 {
@@ -193,6 +199,14 @@ void MenuBar1::installOn(QMainWindow* window)
     window->setMenuBar(createMenuBar(window));
 }
 
+void MenuBar1::carryCommandsOn(QWidget* window)
+{
+    if (window->property(kCarriesMenuBar).toBool())
+        return;
+    window->addActions(entries_.values());
+    window->setProperty(kCarriesMenuBar, true);
+}
+
 void MenuBar1::prepareForUse()
 {
     updateEditingEntries();
@@ -201,6 +215,12 @@ void MenuBar1::prepareForUse()
 
 bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && isOrdinaryWindow(widget))
+            carryCommandsOn(widget);
+        return QObject::eventFilter(watched, event);
+    }
     // Sent to the focused control before the key is matched against the shortcuts: a shortcut then never
     // runs a command that its menu would show disabled.
     if (event->type() == QEvent::ShortcutOverride &&

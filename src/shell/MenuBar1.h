@@ -1,9 +1,11 @@
 #pragma once
 // The menu bar MenuBar1: one shared action for every entry of the design (so an entry's enabled state and
 // check mark are the same in every window), and the menus that each window carrying the bar builds from
-// them. It tells its user when the bar is about to be used: before a menu opens and before a key with
-// Command is matched against the shortcuts. The editing entries act on the focused text field themselves;
-// every other entry runs the command bound to its name (AppCommands).
+// them. Every ordinary window carries the bar's commands and shortcuts, shown as a bar or not, as the one
+// menu bar serves whatever window is in front; modal windows and dialogs carry none. It tells its user
+// when the bar is about to be used: before a menu opens and before a key with Command is matched against
+// the shortcuts. The editing entries act on the focused text field themselves; every other entry runs the
+// command bound to its name (AppCommands).
 
 #include "MenuDesign.h"
 
@@ -41,6 +43,9 @@ public:
     // A menu bar for window made of the four menus over the shared actions.
     QMenuBar* createMenuBar(QWidget* window);
     void installOn(QMainWindow* window);
+    // The commands and their shortcuts without a visible bar, so that the window's layout stays as it
+    // is. Ordinary windows get them when first shown.
+    void carryCommandsOn(QWidget* window);
 
     // What happens before every use of the bar: the editing entries follow the focused control, then
     // aboutToBeUsed() lets the commands' enabling and check marks be recomputed.

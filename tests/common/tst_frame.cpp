@@ -461,6 +461,45 @@ private Q_SLOTS:
         QVERIFY(!DrapDiagBox);
     }
 
+    // The chooser takes a link as a drop takes it.
+    void chosenLinks_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("taken");
+        QTest::newRow("link to a folder") << QByteArray("alias-dossier") << QByteArray("Dossier");
+        QTest::newRow("link to a file") << QByteArray("alias-note") << QByteArray();
+        QTest::newRow("link to a package") << QByteArray("alias-outil") << QByteArray();
+        QTest::newRow("dangling link") << QByteArray("dangling") << QByteArray();
+    }
+    void chosenLinks()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, taken);
+        TempTree tree;
+        tree.folder("Dossier");
+        tree.folder("Outil.app");
+        tree.file("note.txt", "x");
+        tree.symlink("alias-dossier", tree.path("Dossier"));
+        tree.symlink("alias-note", tree.path("note.txt"));
+        tree.symlink("alias-outil", tree.path("Outil.app"));
+        tree.symlink("dangling", tree.path("nowhere"));
+        ZoneWindow w;
+        w.current = FileItem(tree.path("Avant"));
+        fakes().dialogs.chosen.enqueue(tree.path(chosen));
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        if (taken.isEmpty()) {
+            QCOMPARE(fakes().sounds.beeps, 1);
+            QCOMPARE(fakes().dialogs.messages.size(), 1);
+            QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_SelectQueDoss());
+            QCOMPARE(w.current, FileItem(tree.path("Avant")));
+        } else {
+            QCOMPARE(fakes().sounds.beeps, 0);
+            QVERIFY(fakes().dialogs.messages.isEmpty());
+            QCOMPARE(w.current, FileItem(tree.path(taken)));
+            QCOMPARE(w.label->text().remove(QLatin1Char('\n')), AbsPath_f(FileItem(tree.path(taken)), true));
+        }
+    }
+
     void shiftChooseRevealsTheFolder()
     {
         TempTree tree;

@@ -11,6 +11,7 @@
 #include "TempTree.h"
 #include "UpdateCheck.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -277,6 +278,49 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("abc"));
+    }
+
+    // The one menu bar serves whatever ordinary window is in front: a tool window without a bar of its
+    // own takes the commands' shortcuts, under the same enabling; a modal window takes none.
+    void shortcutsWorkFromEveryOrdinaryWindow()
+    {
+        Recorder r;
+        r.plugIn();
+        WinMain::get()->SegButtWinClDoss->setSegmentSelected(true);
+        App::get().NomFenetrFront = QStringLiteral("WinClDoss");
+        QSignalSpy quit(MenuBar1::get().entry(QStringLiteral("FichierQuitter")), &QAction::triggered);
+        QWidget tool;
+        auto* field = new QLineEdit(&tool);
+        field->setGeometry(20, 14, 200, 24);
+        tool.show();
+        tool.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        QVERIFY(!tool.findChild<QMenuBar*>());
+        QCOMPARE(field->geometry(), QRect(20, 14, 200, 24));
+
+        Fncts::DrapMenu = true;
+        QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(r.calls, (QStringList{"traiter", "close WinClDoss"}));
+        QCOMPARE(quit.size(), 1);
+
+        // Disabled in the menu, disabled through its shortcut.
+        Fncts::DrapMenu = false;
+        QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(r.calls.size(), 2);
+
+        Fncts::DrapMenu = true;
+        QDialog modal;
+        modal.setModal(true);
+        auto* answer = new QLineEdit(&modal);
+        modal.show();
+        modal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&modal));
+        QTest::keyClick(answer, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(answer, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(r.calls.size(), 2);
+        QCOMPARE(quit.size(), 1);
     }
 
     void editingEntriesActOnTheFocusedField()

@@ -49,16 +49,14 @@ bool copyInto(const FileItem& item, const FileItem& folder)
 
 bool makeLinkIn(const FileItem& item, const FileItem& folder, bool asAlias)
 {
-    // The name in two parts, as the link makers take it; together they are the item's own name.
-    const QString name = item.name();
-    const QString ext = Fncts::Extension_f(item, true);
-    const QString base = name.left(name.size() - ext.size());
-    const FileItem there = folder.child(base + ext);
+    // The item's own name as bytes: its text form turns bytes that are not UTF-8 into U+FFFD.
+    const QByteArray name = item.nameBytes();
+    const FileItem there = folder.child(name);
     if (there.isNull() || there.exists())
         return false;
     if (asAlias)
-        return !Fncts::MakeShortcut(item, folder, base, ext).isNull();
-    return Fncts::MakeSymbLk(item, folder, base, ext) == 0;
+        return !Fncts::MakeShortcut(item, folder, name).isNull();
+    return Fncts::MakeSymbLk(item, folder, name) == 0;
 }
 
 bool setVisible(const FileItem& item, bool visible)

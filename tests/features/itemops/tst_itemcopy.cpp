@@ -5,6 +5,7 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,42 @@ private Q_SLOTS:
         QCOMPARE(FileItem(t.path("dest/tree/rel")).linkTarget(), QByteArray("a.txt"));
         QVERIFY(t.isSymlink("dest/tree/away"));
         QCOMPARE(t.list("outside"), QList<QByteArray>());
+    }
+
+    // A privileged program copied from someone else must not become a privileged program of the one who
+    // copies it.
+    void setIdBitsOnlyWithTheSourcesOwnerAndGroup_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<int>("copyMode");
+        QTest::newRow("own owner and group") << false << 06755;
+        QTest::newRow("another owner or group") << true << 0755;
+    }
+    void setIdBitsOnlyWithTheSourcesOwnerAndGroup()
+    {
+        QFETCH(bool, foreign);
+        QFETCH(int, copyMode);
+        TempTree t;
+        const QByteArray source = t.file("prog", "#!/bin/sh\n", 0755);
+        t.folder("dest");
+        int sourceMode = 06755;
+        if (foreign && ::geteuid() == 0) {
+            QCOMPARE(::chown(source.constData(), 65534, 65534), 0);
+        } else if (foreign) {
+            // Without privileges only a group of one's own can be given: a supplementary one.
+            QList<gid_t> groups(::getgroups(0, nullptr));
+            groups.resize(::getgroups(int(groups.size()), groups.data()));
+            const auto other =
+                std::find_if(groups.cbegin(), groups.cend(), [](gid_t g) { return g != ::getegid(); });
+            if (other == groups.cend())
+                QSKIP("No supplementary group to give the source");
+            QCOMPARE(::chown(source.constData(), uid_t(-1), *other), 0);
+            sourceMode = 02755;
+        }
+        QCOMPARE(::chmod(source.constData(), mode_t(sourceMode)), 0);
+        QCOMPARE(t.mode("prog"), sourceMode);
+        QCOMPARE(Platform::copyItem(FileItem(source), FileItem(t.path("dest"))), 0);
+        QCOMPARE(t.mode("dest/prog"), copyMode);
     }
 
     void refusesWithoutTouchingAnything_data()

@@ -147,6 +147,8 @@ private Q_SLOTS:
         QTest::newRow("folder with a dot") << QByteArray("src/dir.v2") << false;
         QTest::newRow("package") << QByteArray("src/Tool.app") << true;
         QTest::newRow("dot-name") << QByteArray("src/.profile") << false;
+        QTest::newRow("not UTF-8, link") << QByteArray("src/bad\xff.txt") << false;
+        QTest::newRow("not UTF-8, alias") << QByteArray("src/bad\xff.txt") << true;
     }
     void linksBearTheItemsWholeName()
     {
@@ -157,11 +159,13 @@ private Q_SLOTS:
         t.file("src/.profile");
         t.folder("src/dir.v2");
         t.folder("src/Tool.app");
+        t.file("src/bad\xff.txt");
         t.folder("dest");
         FileItem last;
         choose({t.path("dest")});
         ItemOps::CreerAlias(FileItem(t.path(item)), asAlias, last);
         const QByteArray name = FileItem(t.path(item)).nameBytes();
+        QCOMPARE(t.list("dest"), QList<QByteArray>{name});
         QVERIFY(t.isSymlink("dest/" + name));
         QCOMPARE(FileItem(t.path("dest/" + name)).linkTarget(), t.path(item));
         QCOMPARE(fakes().sounds.played, QList<Sound>{Sound::Bop});

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTimer>
 
@@ -205,6 +206,34 @@ private Q_SLOTS:
         app.DrapOkQuit = false;
         app.Quitting = false;
         window()->SegButtWinIcDoss->setSegmentSelected(false);
+    }
+
+    // The docking through the windows' own move events: the panel follows the main window, keeps the
+    // place the user gives it, and stays clear of the top of the display.
+    void dockingFollowsRealMoves()
+    {
+        WinMain* w = window();
+        w->setGeometry(QRect(QPoint(100, 100), w->size()));
+        QTRY_COMPARE(w->geometry().topLeft(), QPoint(100, 100));
+        pressSwitch();
+        const auto closePanel = qScopeGuard([] {
+            if (window()->SegButtWinIcDoss->segmentSelected())
+                pressSwitch();
+        });
+        WinIcDoss* panel = WinIcDoss::instanceIfExists();
+        QVERIFY(panel && panel->isVisible());
+        const auto movePanel = [panel](QPoint to) { panel->setGeometry(QRect(to, panel->size())); };
+        const auto moveMain = [w](QPoint by) { w->setGeometry(w->geometry().translated(by)); };
+
+        movePanel(QPoint(300, 400));
+        QTRY_COMPARE(panel->geometry().topLeft(), QPoint(300, 400));
+        moveMain(QPoint(30, 20));
+        QTRY_COMPARE(panel->geometry().topLeft(), QPoint(330, 420));
+
+        movePanel(QPoint(330, 65));
+        QTRY_COMPARE(panel->geometry().topLeft(), QPoint(330, 60));
+        moveMain(QPoint(-10, 50));
+        QTRY_COMPARE(panel->geometry().topLeft(), QPoint(320, 110));
     }
 
     void passAppliesItToFolderRowsWhileOpen()

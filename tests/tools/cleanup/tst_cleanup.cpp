@@ -501,6 +501,21 @@ private Q_SLOTS:
         QVERIFY(fakes().devCheck.messages.isEmpty());
     }
 
+    void questionShowsControlCharactersAsSymbols()
+    {
+        TempTree t;
+        build(t, {"a\nb"});
+        fakes().dialogs.answers.enqueue(Platform::DiagCancel);
+        QObject window;
+        CleanupJob job(&window);
+        job.start(inputFor(t, {QStringLiteral("a\nb")}, true));
+        QSignalSpy ended(&job, &CleanupJob::ended);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("R:a\u240Ab"));
+        QVERIFY(t.exists("a\nb"));
+    }
+
     void stoppedJobReportsAndCopiesTheLog()
     {
         TempTree t;

@@ -97,6 +97,19 @@ QString decodeProgramText(const QByteArray& bytes)
     return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : NettoiBadEncod(bytes);
 }
 
+QString visibleControls(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+    }
+    return out;
+}
+
 QString FracTexte(const QString& tmpl, int part)
 {
     const QStringList fields = tmpl.split(QStringLiteral("¿%"));

@@ -19,6 +19,10 @@ QString NettoiBadEncod(const QByteArray& bytes);
 // The program's text decoding: UTF-8 when valid, the repaired text otherwise.
 QString decodeProgramText(const QByteArray& bytes);
 
+// A name or path as a report or message shows it: each C0 control character becomes its visible symbol
+// (U+2400 to U+241F) and DEL becomes U+2421, so that no name can split a line or hide in a text.
+QString visibleControls(const QString& text);
+
 // Field `part` (counted from 1) of the template cut at "¿%"; a part that does not exist is reported as a
 // developer error and gives an empty text.
 QString FracTexte(const QString& tmpl, int part);

@@ -399,15 +399,22 @@ QString infoSheet(const InfoSheetItem& item, const QLocale& locale)
 
 ErrorLogReport errorLogReport(const QString& jobText, QStringList log)
 {
+    if (log.isEmpty())
+        return {};
     std::stable_sort(log.begin(), log.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     const QString whole = log.join(kEol);
     QString shown = whole;
-    if (codePointCount(whole) > 200)
-        shown = firstCodePoints(whole, 200) + QString::fromUtf8(u8" … … …") + kEol +
-                QString::fromUtf8(u8"… … … … …");
-    return {jobText + kEol + Txt_VoirFaq(), shown, Txt_VoirFaq() + kEol + whole};
+    QString suffix;
+    if (codePointCount(whole) > 200) {
+        shown = firstCodePoints(whole, 200);
+        suffix = QString::fromUtf8(u8" … … …") + kEol + QString::fromUtf8(u8"… … … … …");
+    }
+    // A cut right after a line end would leave an empty line before the ellipses.
+    if (shown.endsWith(kEol))
+        shown.chop(1);
+    return {jobText + kEol + Txt_VoirFaq(), shown + suffix, Txt_VoirFaq() + kEol + whole};
 }
 
 QString cannotRemoveNamesMessage()

@@ -165,7 +165,8 @@ QString sheetDateTime(const QDateTime& when, const QLocale& locale = QLocale());
 // ---- Tool windows and preferences
 
 // What the end of a clean-up or alias job with failures shows: the job's text and the FAQ hint, the log
-// sorted and cut to 200 characters, and the whole sorted log for the clipboard.
+// sorted ignoring case and cut to 200 characters (without a line end at the cut), and the whole sorted
+// log for the clipboard. Every text is empty for an empty log: nothing went wrong.
 struct ErrorLogReport
 {
     QString message;

@@ -96,6 +96,28 @@ private Q_SLOTS:
         QCOMPARE(bytes.isValidUtf8(), valid);
     }
 
+    // Each row: a name and how a report shows it.
+    void visibleControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain name unchanged")
+            << QStringLiteral("Café été.txt") << QStringLiteral("Café été.txt");
+        QTest::newRow("line feed and carriage return")
+            << QStringLiteral("Icon\r:a\nb") << QStringLiteral("Icon\u240D:a\u240Ab");
+        QTest::newRow("NUL, TAB and the last C0 character")
+            << QString(QChar(0)) + QStringLiteral("\t\x1F") << QStringLiteral("\u2400\u2409\u241F");
+        QTest::newRow("DEL") << QStringLiteral("a\x7F") << QStringLiteral("a\u2421");
+        QTest::newRow("blank and the symbols themselves unchanged")
+            << QStringLiteral(" \u240A") << QStringLiteral(" \u240A");
+    }
+    void visibleControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(Fncts::visibleControls(name), shown);
+    }
+
     void repairIsLinear()
     {
         // A megabyte of text with a stray byte every 1000 bytes: a window regrown at every step would take

@@ -425,8 +425,10 @@ void TestTexts::errorLogReport_data()
     QStringList longer = log;
     longer << QStringLiteral("entry 20.");
     const QString whole = longer.join(QLatin1Char('\n'));
-    QTest::newRow("longer than 200 is cut") << longer << whole.left(200) + QStringLiteral(" … … …\n… … … … …")
-                                            << QStringLiteral("Voir FAQ.\n") + whole;
+    // Character 200 is the line end after the twentieth line: it is not shown before the ellipses.
+    QTest::newRow("longer than 200 is cut, the line end at the cut dropped")
+        << longer << whole.left(199) + QStringLiteral(" … … …\n… … … … …")
+        << QStringLiteral("Voir FAQ.\n") + whole;
 
     QStringList astral = log;
     astral.last() += QStringLiteral("😀x"); // the smiley is character 200

@@ -119,7 +119,8 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             continue;
         auto line = [&](FileMark mark) {
             out.lines.append(
-                {markText(mark), row.newName + (namesListedFile(mark) ? row.extension : kSuffix)});
+                {markText(mark),
+                 Fncts::visibleControls(row.newName + (namesListedFile(mark) ? row.extension : kSuffix))});
         };
         const std::optional<QByteArray> name = checksumFileName(row.newName);
         const Platform::FileItem file = name ? folder.child(*name) : Platform::FileItem();

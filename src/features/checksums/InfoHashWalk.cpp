@@ -8,6 +8,7 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FnctsText.h"
 #include "InfoSheet.h"
 #include "ListColumns.h"
 #include "Localisation.h"
@@ -193,7 +194,7 @@ InfoHashWalk::Next InfoHashWalk::visitRow(int row)
             Fncts::BeepNbT(1);
         model.setRowCells(row, cells);
     }
-    displayName_ = Fncts::Naff(item.name(), true, true);
+    displayName_ = Fncts::visibleControls(Fncts::Naff(item.name(), true, true));
     return info_ ? infoStep(row, item, colExt) : checksumStep(item);
 }
 

@@ -3,6 +3,7 @@
 #include "ColonPath.h"
 #include "Digests.h"
 #include "FnctsFiles.h"
+#include "FnctsText.h"
 #include "RowMarks.h"
 
 #include <grp.h>
@@ -43,7 +44,7 @@ ItemFacts readFacts(const Platform::FileItem& item)
 {
     ItemFacts f;
     const Platform::FileStatus st = item.status();
-    f.displayedName = Fncts::Naff(item.name(), true, true);
+    f.displayedName = Fncts::visibleControls(Fncts::Naff(item.name(), true, true));
     f.created = st.created;
     f.modified = st.modified;
     f.size = st.size;

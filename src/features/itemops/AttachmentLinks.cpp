@@ -5,6 +5,7 @@
 #include "FileTypes.h"
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
+#include "FnctsText.h"
 #include "Localisation.h"
 #include "Seams.h"
 #include "XattrsByPrefix.h"
@@ -31,10 +32,10 @@ FileItem ActSuppLienPj(const QList<FileItem>& items, bool ask, bool fromWindow, 
         int answer = Platform::DiagAction;
         if (ask) {
             Fncts::BeepNbT(1);
-            answer = Fncts::MyDialogBox(Localisation::Txt_SurEffLienPj(), Fncts::AbsPath_f(item, true),
-                                        Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
-                                        Localisation::Btn_Arreter(), Fncts::IconNote,
-                                        fromWindow ? window : nullptr, true);
+            answer = Fncts::MyDialogBox(
+                Localisation::Txt_SurEffLienPj(), Fncts::visibleControls(Fncts::AbsPath_f(item, true)),
+                Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(), Localisation::Btn_Arreter(),
+                Fncts::IconNote, fromWindow ? window : nullptr, true);
         }
         if (answer == Platform::DiagAlternate)
             break;

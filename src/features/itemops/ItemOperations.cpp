@@ -7,6 +7,7 @@
 #include "FnctsDelete.h"
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
+#include "FnctsText.h"
 #include "Invisible.h"
 #include "ItemCopy.h"
 #include "Localisation.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString shownPath(const FileItem& item)
 {
-    return Fncts::AbsPath_f(item, true);
+    return Fncts::visibleControls(Fncts::AbsPath_f(item, true));
 }
 
 // The destination chooser of the copy and of the links: it opens in the item when it is a folder, else

@@ -7,6 +7,7 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FnctsText.h"
 #include "Invisible.h"
 #include "Localisation.h"
 #include "Seams.h"
@@ -163,8 +164,8 @@ bool HandOver::alertOne(const QString& message, const FileItem& item)
         return false;
     model_.commitRows();
     Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(message, Fncts::AbsPath_f(item, true), Localisation::Btn_Ok(), {}, {}, Fncts::IconNote,
-                       host_.dialogParent(), true);
+    Fncts::MyDialogBox(message, Fncts::visibleControls(Fncts::AbsPath_f(item, true)), Localisation::Btn_Ok(),
+                       {}, {}, Fncts::IconNote, host_.dialogParent(), true);
     return true;
 }
 

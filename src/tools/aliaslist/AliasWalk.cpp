@@ -3,6 +3,7 @@
 #include "AliasListFile.h"
 #include "AliasLookup.h"
 #include "ColonPath.h"
+#include "FnctsText.h"
 #include "FolderEntries.h"
 #include "FolderHandle.h"
 #include "PackageList.h"
@@ -29,9 +30,10 @@ QString logLine(const char* code, const QStringList& paths)
            paths.join(QLatin1Char('\t'));
 }
 
+// An item's path as the log and the questions show it.
 QString colon(const FileItem& item)
 {
-    return Fncts::AbsPath_f(item, true);
+    return Fncts::visibleControls(Fncts::AbsPath_f(item, true));
 }
 
 class Walk
@@ -63,8 +65,7 @@ private:
             const FileItem alias = GetSsElt(root, in_.folder, line.alias);
             const FileItem target = alias.isNull() ? FileItem() : GetSsElt(root, in_.folder, line.target);
             if (alias.isNull() || target.isNull()) {
-                result_.log.append(QStringLiteral(" \u2022 #R2\t") + line.alias + QLatin1Char('\t') +
-                                   line.target);
+                log("R2", {Fncts::visibleControls(line.alias), Fncts::visibleControls(line.target)});
                 continue;
             }
             // The first line naming an alias gives its target.
@@ -79,7 +80,9 @@ private:
         if (stop_)
             return;
         QList<QByteArray> entries;
-        if (Platform::folderEntryNames(handle.fd(), &entries) != 0) {
+        const int readError = in_.readEntries ? in_.readEntries(handle.fd(), &entries)
+                                              : Platform::folderEntryNames(handle.fd(), &entries);
+        if (readError != 0) {
             log(in_.memorise ? "M1" : "R1", {colon(folder)});
             return;
         }
@@ -188,8 +191,9 @@ private:
             return;
         const bool broken = current.isNull();
         // A file that only bears the name of a link is never deleted in its place.
-        const ReplaceOutcome outcome =
-            isLink ? replaceLink(handle.fd(), name, listed.path()) : ReplaceOutcome::NotALink;
+        const ReplaceOutcome outcome = !isLink       ? ReplaceOutcome::NotALink
+                                       : in_.replace ? in_.replace(handle.fd(), name, listed.path())
+                                                     : replaceLink(handle.fd(), name, listed.path());
         switch (outcome) {
         case ReplaceOutcome::Replaced:
             break;
@@ -226,7 +230,7 @@ JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic
         return walk.run();
     } catch (...) {
         JobResult failed;
-        failed.log.append(logLine(input.memorise ? "M1" : "R1", {Fncts::AbsPath_f(input.folder, true)}));
+        failed.log.append(logLine(input.memorise ? "M1" : "R1", {colon(input.folder)}));
         return failed;
     }
 }

@@ -19,6 +19,13 @@ namespace AliasList {
 // Answers to "replace this link?": "Créer Alias", "Ne pas créer Alias", "Arrêter".
 enum class Answer { Alias, NePasAlias, Arreter };
 
+// Replacing a listed link is the platform's.
+using ReplaceOutcome = Platform::LinkReplacement;
+inline ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+{
+    return Platform::replaceLinkAt(folderFd, name, targetPath);
+}
+
 struct JobInput
 {
     bool memorise = true;      // DrapMemRefAl
@@ -26,6 +33,10 @@ struct JobInput
     QString listText;          // restore: the list file's text
     bool checkLnkExtension = false;
     bool confirm = false;
+    // Reads the names of an open folder (Platform::folderEntryNames); tests make a folder unreadable.
+    std::function<int(int folderFd, QList<QByteArray>* names)> readEntries;
+    // Puts a new link in place of a listed one (replaceLink); tests make a links folder refuse.
+    std::function<ReplaceOutcome(int folderFd, const QByteArray& name, const QByteArray& targetPath)> replace;
 };
 
 struct JobResult
@@ -38,12 +49,5 @@ struct JobResult
 using AskFunction = std::function<Answer(const QString& detail)>;
 
 JobResult runAliasJob(const JobInput& input, const AskFunction& ask, std::atomic<bool>& stop);
-
-// Replacing a listed link is the platform's.
-using ReplaceOutcome = Platform::LinkReplacement;
-inline ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
-{
-    return Platform::replaceLinkAt(folderFd, name, targetPath);
-}
 
 } // namespace AliasList

@@ -333,8 +333,10 @@ void WinAlDoss::L_ThreadAlias()
     memorising_ = RadGrpAlias->SelectedIndex() == 0;
     QString listText;
     if (!memorising_) {
+        // Every file is offered: a list is saved under "Alias_List", without an extension, unless the user
+        // names it otherwise, and a file that holds no list only gives lines that resolve to nothing.
         const FileItem file = Fncts::MyDialogLoad(RetDefDoss(FichTalias()), Localisation::Txt_SelectFichier(),
-                                                  FileTypes::QueText().nameFilter(), nullptr, true);
+                                                  FileTypes::Any().nameFilter(), nullptr, true);
         if (file.isNull())
             return;
         setFichTalias(Fncts::GetItemMoT_f(file, false));

@@ -1,10 +1,12 @@
 #include "CleanupJob.h"
 
 #include "App.h"
+#include "ComposedTexts.h"
 #include "DevCheck.h"
 #include "Dialogs.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "FnctsText.h"
 #include "Localisation.h"
 #include "NamesList.h"
 
@@ -158,9 +160,10 @@ void CleanupJob::start(const WalkInput& input)
 void CleanupJob::TimerConfSupp_Action(const QString& path)
 {
     Fncts::BeepNbT(1);
-    const int result = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), path, Localisation::Btn_Supp(),
-                                          Localisation::Btn_NePasSupp(), Localisation::Btn_Arreter(),
-                                          Fncts::IconNote, dialogParent_.data(), true);
+    const int result =
+        Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), Fncts::visibleControls(path),
+                           Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
+                           Localisation::Btn_Arreter(), Fncts::IconNote, dialogParent_.data(), true);
     const Answer a = answerOf(result);
     if (a == Answer::None)
         Fncts::DevCheckMessage(QStringLiteral("TimerConfSupp which case?"));
@@ -207,17 +210,17 @@ void CleanupJob::TimerFinNettoi_Action()
     App::get().EnableMenuBoutons();
     Fncts::ArretUrg.store(false);
 
-    const LogReport report = errorLogReport(TabLogErr);
+    const Localisation::ErrorLogReport report =
+        Localisation::errorLogReport(Localisation::Txt_PbNettoyage(), TabLogErr);
     TabLogErr.clear();
-    if (report.detail.isEmpty()) {
+    if (report.explanation.isEmpty()) {
         // Not awaited: the windows stay responsive.
         Fncts::PlayT(Fncts::Bop(), false);
     } else {
         Fncts::BeepNbT(1);
-        const int r = Fncts::MyDialogBox(Localisation::Txt_PbNettoyage() + QLatin1Char('\n') +
-                                             Localisation::Txt_VoirFaq(),
-                                         report.detail, Localisation::Btn_PressPap(), Localisation::Btn_Ok(),
-                                         QString(), Fncts::IconNote, dialogParent_.data(), true);
+        const int r = Fncts::MyDialogBox(report.message, report.explanation, Localisation::Btn_PressPap(),
+                                         Localisation::Btn_Ok(), QString(), Fncts::IconNote,
+                                         dialogParent_.data(), true);
         if (r == Platform::DiagAction)
             Fncts::PressPapTxt(report.clipboard);
     }

@@ -2,7 +2,7 @@
 
 #include "ColonPath.h"
 #include "DevCheck.h"
-#include "Localisation.h"
+#include "FnctsText.h"
 
 namespace Cleanup {
 
@@ -192,29 +192,9 @@ std::optional<quint32> rowStripe(int row, bool darkAppearance)
     return std::nullopt;
 }
 
-LogReport errorLogReport(QStringList log)
-{
-    log.sort();
-    const QString joined = log.join(QLatin1Char('\n'));
-    if (joined.isEmpty())
-        return {};
-    constexpr qsizetype kShown = 200;
-    QString taken = joined;
-    QString suffix;
-    if (joined.size() > kShown) {
-        // Never half of a surrogate pair.
-        const qsizetype cut = joined.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
-        taken = joined.left(cut);
-        suffix = QStringLiteral(" … … …\n… … … … …");
-    }
-    if (taken.endsWith(QLatin1Char('\n')))
-        taken.chop(1);
-    return {taken + suffix, Localisation::Txt_VoirFaq() + QLatin1Char('\n') + joined};
-}
-
 QString errorLogLine(const QString& code, const QString& colonPath)
 {
-    return QStringLiteral(" • #") + code + QLatin1Char('\t') + colonPath;
+    return QStringLiteral(" • #") + code + QLatin1Char('\t') + Fncts::visibleControls(colonPath);
 }
 
 } // namespace Cleanup

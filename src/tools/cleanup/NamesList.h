@@ -75,16 +75,7 @@ QRect openingRect(const QRect& saved, const QSize& display);
 // The background of row r, 24-bit RGB, or nothing when the list's own stays.
 std::optional<quint32> rowStripe(int row, bool darkAppearance);
 
-// The end of a job: the sorted log as the report shows it (cut after 200 characters) and as the
-// clipboard receives it (whole, after "Voir FAQ."). Empty detail: nothing went wrong.
-struct LogReport
-{
-    QString detail;
-    QString clipboard;
-};
-LogReport errorLogReport(QStringList log);
-
-// " • #" code TAB path.
+// " • #" code TAB path, its control characters shown as visible symbols.
 QString errorLogLine(const QString& code, const QString& colonPath);
 
 } // namespace Cleanup

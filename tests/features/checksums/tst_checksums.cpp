@@ -63,6 +63,7 @@ private Q_SLOTS:
     void walkComparesWithClipboard();
     void walkRowsAndCancel();
     void walkStopIsNotAMatch();
+    void namesShowControlCharactersAsSymbols();
     void infoWalkRefreshesLockMark();
     void walkFollowsItsRowsWhenTheListIsSorted();
     void endUnderAnotherDialogWaitsForIt_data();
@@ -320,6 +321,7 @@ void TestChecksums::checksumFileReport()
         row("gone.txt", "gone", ".txt"),
         RowSnapshot{FileItem(), QStringLiteral("none"), QString()},
         row("absent.txt", QByteArray(250, 'n').constData(), ".txt"),
+        row("absent.txt", "li\nne", ".txt"),
     };
     const FileWriter refuseOne = [](const FileItem& folder, const QByteArray& name,
                                     const QByteArray& content) {
@@ -328,7 +330,7 @@ void TestChecksums::checksumFileReport()
     const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, algo, nullptr, refuseOne);
 
     QCOMPARE(Localisation::checksumFileReport(r.agreed, r.selected, r.lines),
-             QStringLiteral("Terminé, rapport :\n4 / 14 ⇨ # 10\n"
+             QStringLiteral("Terminé, rapport :\n4 / 15 ⇨ # 11\n"
                             " #? absent-cs.txt\n"
                             " #※ pipe\n"
                             " #r linked-cs.txt\n"
@@ -340,7 +342,7 @@ void TestChecksums::checksumFileReport()
                             " #d dup-cs.txt\n"
                             " ◊= a/b.txt\n"
                             " #? ") +
-                 QString(250, QLatin1Char('n')) + QStringLiteral("-cs.txt"));
+                 QString(250, QLatin1Char('n')) + QStringLiteral("-cs.txt\n #? li\u240Ane-cs.txt"));
     QVERIFY(!tree.exists("sums/absent-cs.txt"));
     QVERIFY(tree.isSymlink("sums/linked-cs.txt"));
     QCOMPARE(tree.read("sums/other-cs.txt"), otherHeader);
@@ -583,6 +585,20 @@ void TestChecksums::walkComparesWithClipboard()
     QCOMPARE(differs.alternateCaption, QStringLiteral("Presse-papiers"));
     QCOMPARE(fakes.desktop.clipboard, QStringLiteral("photo.jpg\t") + sha256Of("picture bytez"));
     QCOMPARE(fakes.sounds.beeps, 0);
+}
+
+void TestChecksums::namesShowControlCharactersAsSymbols()
+{
+    TempTree tree;
+    const QByteArray path = tree.file("a\tb.jpg", "picture bytes");
+    QCOMPARE(readFacts(FileItem(path)).displayedName, QStringLiteral("a\u2409b.jpg"));
+    ListFixture f;
+    f.add(path);
+    auto& fakes = TestSupport::fakes();
+    fakes.desktop.clipboard = sha256Of("picture bytes");
+    f.walk(false);
+    QCOMPARE(fakes.dialogs.messages.size(), 1);
+    QVERIFY(fakes.dialogs.messages.front().message.startsWith(QStringLiteral("Nom : a\u2409b.jpg\n")));
 }
 
 void TestChecksums::walkRowsAndCancel()

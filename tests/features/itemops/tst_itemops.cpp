@@ -115,6 +115,22 @@ private Q_SLOTS:
         QCOMPARE(t.list(), nullItem ? QList<QByteArray>() : QList<QByteArray>{"a.txt"});
     }
 
+    void questionsShowControlCharactersAsSymbols()
+    {
+        TempTree t;
+        const FileItem item(t.file("a\nb"));
+        const QString shown = Fncts::AbsPath_f(FileItem(t.root()), true) + QStringLiteral("a\u240Ab");
+        FileItem last;
+        answer({DiagCancel, DiagCancel, DiagCancel});
+        ItemOps::SuppElt(item, last);
+        ItemOps::SwitchVisible(item, true);
+        ItemOps::ActSuppLienPj({item}, true, false, FileItem(), nullptr);
+        QCOMPARE(fakes().dialogs.messages.size(), 3);
+        for (const Platform::MessageRequest& m : std::as_const(fakes().dialogs.messages))
+            QCOMPARE(m.explanation, shown);
+        QVERIFY(t.exists("a\nb"));
+    }
+
     void deletionAsksAndNeverFollowsALink()
     {
         TempTree t;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void init() { resetProgramState(); }
     void rowsAndFinalTick();
     void duplicatesRefused();
+    void refusalShowsControlCharactersAsSymbols();
     void caseSensitivePaths();
     void removedEntryMatchesNothing();
     void addedAgainAfterRename_data();
@@ -133,6 +134,20 @@ void TstHandOver::duplicatesRefused()
     QCOMPARE(TestSupport::fakes().dialogs.messages.size(), 1);
     QCOMPARE(TestSupport::fakes().dialogs.messages.at(0).message, Localisation::Txt_AlertFichEnDouble());
     QCOMPARE(TestSupport::fakes().dialogs.messages.at(0).explanation, Fncts::AbsPath_f(FileItem(b), true));
+}
+
+void TstHandOver::refusalShowsControlCharactersAsSymbols()
+{
+    TestSupport::TempTree t;
+    const QByteArray b = t.file("b\x01.txt");
+    FileListModel model;
+    FakeHost host;
+    TestSupport::fakes().modifiers.held.control = true;
+    HandOver h(model, host, walkOf({b, b}));
+    runToEnd(h);
+    QCOMPARE(TestSupport::fakes().dialogs.messages.size(), 1);
+    QCOMPARE(TestSupport::fakes().dialogs.messages.at(0).explanation,
+             Fncts::AbsPath_f(FileItem(t.root()), true) + QStringLiteral("b\u2401.txt"));
 }
 
 void TstHandOver::caseSensitivePaths()

@@ -7,11 +7,13 @@
 #include "AliasWindowRules.h"
 #include "AtomicWrite.h"
 #include "ColonPath.h"
+#include "FolderEntries.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -355,6 +357,134 @@ private Q_SLOTS:
         }
         // Nothing is left beside the link.
         QCOMPARE(t.list("Photos").size(), 6);
+    }
+
+    // A hand-edited list may name a link as the target: the alias is compared by where that link leads, so
+    // one already leading there is neither asked about nor made again, at every restore.
+    void listedTargetIsALink_data()
+    {
+        QTest::addColumn<QByteArray>("linkTarget"); // of Photos/al, below the test folder
+        QTest::addColumn<int>("questions");         // over two restores
+        QTest::newRow("leading to the listed link's folder") << QByteArray("Photos/Albums") << 0;
+        QTest::newRow("leading to the listed link itself") << QByteArray("Photos/ln") << 0;
+        QTest::newRow("broken: made again once") << QByteArray("Photos/gone") << 1;
+    }
+    void listedTargetIsALink()
+    {
+        QFETCH(QByteArray, linkTarget);
+        QFETCH(int, questions);
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/ln", t.path("Photos/Albums"));
+        t.symlink("Photos/al", t.path(linkTarget));
+        const FileItem root = canonical(t.path("Photos"));
+        int asked = 0;
+        const AskFunction ask = [&](const QString&) {
+            ++asked;
+            return Answer::Alias;
+        };
+        const QString list = QStringLiteral(":al\t:ln\n");
+        QCOMPARE(codes(run(root, false, list, false, ask, true).log), QStringList{"R6"});
+        const QMap<QByteArray, LinkState> after = linksBelow(root);
+        QCOMPARE(codes(run(root, false, list, false, ask, true).log), QStringList{"R6"});
+        QCOMPARE(asked, questions);
+        QCOMPARE(linksBelow(root), after);
+        QCOMPARE(FileItem(root.path() + "/al").resolved(), root.child(QByteArray("Albums")));
+    }
+
+    // Names and list fields with control characters: each report line stays one line.
+    void controlCharactersShownAsSymbols()
+    {
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/a\nb", t.path("Photos/f.txt"));
+        const FileItem root = canonical(t.path("Photos"));
+        const QString alias = Fncts::AbsPath_f(root, true) + QStringLiteral("a\u240Ab");
+        const QString target = Fncts::AbsPath_f(root.child(QByteArray("f.txt")), true);
+        QCOMPARE(run(root, true).log, QStringList{QStringLiteral(" \u2022 #M5\t") + alias + u'\t' + target});
+        const QString garbage = QStringLiteral(":x") + QChar(0) + QStringLiteral("y\x01\t:z\x7F\n");
+        QCOMPARE(run(root, false, garbage).log,
+                 (QStringList{QStringLiteral(" \u2022 #R2\t:x\u2400y\u2401\t:z\u2421"),
+                              QStringLiteral(" \u2022 #R6\t") + alias + u'\t' + target}));
+    }
+
+    // A folder that cannot be read is named once; its sub-folders found so far and the rest of the tree
+    // are still walked.
+    void unreadableFolder_data()
+    {
+        QTest::addColumn<bool>("memorise");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("memorise") << true << "M1";
+        QTest::newRow("restore") << false << "R1";
+    }
+    void unreadableFolder()
+    {
+        QFETCH(bool, memorise);
+        QFETCH(QString, code);
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/2020/al", t.path("Photos/gone"));
+        t.symlink("Photos/Albums/al", t.path("Photos/gone"));
+        const FileItem root = canonical(t.path("Photos"));
+        struct stat refused;
+        QCOMPARE(::stat(t.path("Photos/2020").constData(), &refused), 0);
+        std::atomic<bool> stop{false};
+        JobInput in;
+        in.memorise = memorise;
+        in.folder = root;
+        in.listText = QStringLiteral(":Albums:al\t:f.txt\n");
+        in.readEntries = [&refused](int fd, QList<QByteArray>* names) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && st.st_ino == refused.st_ino) {
+                names->clear();
+                return EACCES;
+            }
+            return Platform::folderEntryNames(fd, names);
+        };
+        const JobResult r = runAliasJob(in, {}, stop);
+        const QString folder = Fncts::AbsPath_f(root.child(QByteArray("2020")), true);
+        if (memorise) {
+            QCOMPARE(r.log, (QStringList{QStringLiteral(" \u2022 #M1\t") + folder,
+                                         QStringLiteral(" \u2022 #M2\t") +
+                                             Fncts::AbsPath_f(FileItem(root.path() + "/Albums/al"), true)}));
+        } else {
+            QCOMPARE(r.log, QStringList{QStringLiteral(" \u2022 #R1\t") + folder});
+            QCOMPARE(FileItem(root.path() + "/Albums/al").resolved(), root.child(QByteArray("f.txt")));
+        }
+        QCOMPARE(codes(r.log).first(), code);
+    }
+
+    // A links folder that refuses the new link: the listed link is reported with what it led to, and the
+    // old link stays as it was.
+    void linkNotMadeAgain_data()
+    {
+        QTest::addColumn<QByteArray>("linkTarget"); // of Photos/al, below the test folder
+        QTest::addColumn<QString>("code");
+        QTest::newRow("broken") << QByteArray("Photos/gone") << "R5";
+        QTest::newRow("pointing elsewhere") << QByteArray("PhotosX/out.txt") << "R8";
+    }
+    void linkNotMadeAgain()
+    {
+        QFETCH(QByteArray, linkTarget);
+        QFETCH(QString, code);
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/al", t.path(linkTarget));
+        const FileItem root = canonical(t.path("Photos"));
+        const QMap<QByteArray, LinkState> before = linksBelow(root);
+        std::atomic<bool> stop{false};
+        JobInput in;
+        in.memorise = false;
+        in.folder = root;
+        in.listText = QStringLiteral(":al\t:f.txt\n");
+        in.replace = [](int, const QByteArray&, const QByteArray&) { return ReplaceOutcome::NotMade; };
+        const JobResult r = runAliasJob(in, {}, stop);
+        QString line =
+            QStringLiteral(" \u2022 #") + code + u'\t' + Fncts::AbsPath_f(root.child(QByteArray("al")), true);
+        if (code == QLatin1String("R8"))
+            line += u'\t' + Fncts::AbsPath_f(canonical(t.path(linkTarget)), true);
+        QCOMPARE(r.log, QStringList{line});
+        QCOMPARE(linksBelow(root), before);
     }
 
     void confirmation_data()

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using Platform::FileItem;
@@ -50,6 +51,20 @@ bool runJob(WinAlDoss* w)
     QSignalSpy finished(w, &WinAlDoss::jobFinished);
     w->PushButtTraitAlias->click();
     return finished.wait(10000);
+}
+
+// Whether a chooser with this name filter shows a file of that name.
+bool filterShows(const QString& filter, const QString& name)
+{
+    if (filter.isEmpty())
+        return true;
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const QStringList patterns = filter.mid(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& p : patterns) {
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(name).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 QStringList messages()
@@ -177,6 +192,44 @@ private Q_SLOTS:
         QVERIFY(fakes().dialogs.messages.last().explanation.startsWith(QStringLiteral(" \u2022 #R3\t")));
         QCOMPARE(FileItem(t.path("Photos/al")).resolved(), canonical(t.path("Photos/f.txt")));
         QVERIFY(App::get().KeptAppSettings.WinAlConfAlias);
+        // The list just saved, without an extension, is offered by the restore's chooser.
+        QCOMPARE(fakes().dialogs.choosers.last().kind, Platform::ChooserRequest::OpenFile);
+        QVERIFY(filterShows(fakes().dialogs.choosers.last().filter, QStringLiteral("Alias_List")));
+    }
+
+    // Control characters and NUL bytes of a damaged list reach neither the report nor the clipboard raw.
+    void garbageListReportedWithSymbols()
+    {
+        TempTree t;
+        t.file("Photos/f.txt");
+        t.file("Garbage", QByteArray(":a\0b\x01\t:c\x7F\r\n", 11));
+        WinAlDoss::setDossTalias(FileItem(t.path("Photos")));
+        WinAlDoss* w = openWindow();
+        w->RadGrpAlias->item(1)->click();
+        fakes().dialogs.chosen.enqueue(t.path("Garbage"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QVERIFY(runJob(w));
+        const QString line = QStringLiteral(" \u2022 #R2\t:a\u2400b\u2401\t:c\u2421");
+        QCOMPARE(fakes().dialogs.messages.last().explanation, line);
+        QCOMPARE(fakes().desktop.clipboard, Localisation::Txt_VoirFaq() + u'\n' + line);
+    }
+
+    void failedSaveIsReported()
+    {
+        TempTree t;
+        t.file("Photos/f.txt");
+        t.symlink("Photos/al", t.path("Photos/f.txt"));
+        WinAlDoss::setDossTalias(FileItem(t.path("Photos")));
+        WinAlDoss* w = openWindow();
+        // The folder chosen for the list is gone when it is written.
+        fakes().dialogs.chosen.enqueue(t.path("Gone/Alias_List"));
+        QVERIFY(runJob(w));
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Il y a eu un problème lors de l'enregistrement du fichier.")});
+        QCOMPARE(fakes().dialogs.messages.first().icon, int(Platform::MessageRequest::Caution));
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QVERIFY(!t.exists("Gone"));
+        QVERIFY(!w->AliasEnCours && Fncts::DrapMenu);
     }
 
     void nothingToSave()

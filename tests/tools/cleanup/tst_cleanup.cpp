@@ -4,9 +4,11 @@
 #include "BindMount.h"
 #include "CleanupJob.h"
 #include "CleanupWalk.h"
+#include "ComposedTexts.h"
 #include "FnctsDelete.h"
 #include "FnctsState.h"
 #include "FolderEntries.h"
+#include "Localisation.h"
 #include "NamesList.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -310,18 +312,25 @@ private Q_SLOTS:
             << QStringList{errorLogLine("E2", "z"), line199} << line199 + suffix;
         QTest::newRow("sorted") << QStringList{errorLogLine("E2", "b"), errorLogLine("E1", "a")}
                                 << errorLogLine("E1", "a") + "\n" + errorLogLine("E2", "b");
+        QTest::newRow("sorted ignoring case, as the alias report")
+            << QStringList{errorLogLine("E2", "R:B"), errorLogLine("E2", "R:a")}
+            << errorLogLine("E2", "R:a") + "\n" + errorLogLine("E2", "R:B");
+        // The smiley is character 200: kept whole.
         const QString emoji = errorLogLine("E2", QString(199 - 7, u'p')) + QStringLiteral("😀x");
-        QTest::newRow("a surrogate pair is never halved") << QStringList{emoji} << emoji.left(199) + suffix;
+        QTest::newRow("a surrogate pair is never halved") << QStringList{emoji} << emoji.chopped(1) + suffix;
+        QTest::newRow("a line end in a name shown as a symbol")
+            << QStringList{errorLogLine("E2", "R:a\nb")} << QStringLiteral(" • #E2\tR:a\u240Ab");
     }
 
     void report()
     {
         QFETCH(QStringList, log);
         QFETCH(QString, detail);
-        const LogReport r = errorLogReport(log);
-        QCOMPARE(r.detail, detail);
+        const Localisation::ErrorLogReport r =
+            Localisation::errorLogReport(Localisation::Txt_PbNettoyage(), log);
+        QCOMPARE(r.explanation, detail);
         if (!log.isEmpty()) {
-            log.sort();
+            log.sort(Qt::CaseInsensitive);
             QCOMPARE(r.clipboard, QStringLiteral("Voir FAQ.\n") + log.join(u'\n'));
         }
     }
@@ -602,6 +611,21 @@ private Q_SLOTS:
         QCOMPARE(fakes().dialogs.messages.at(2).explanation, QStringLiteral("R:sub:m3"));
         QCOMPARE(fakes().sounds.played, QList<Platform::Sound>{Platform::Sound::Bop});
         QVERIFY(fakes().devCheck.messages.isEmpty());
+    }
+
+    void questionShowsControlCharactersAsSymbols()
+    {
+        TempTree t;
+        build(t, {"a\nb"});
+        fakes().dialogs.answers.enqueue(Platform::DiagCancel);
+        QObject window;
+        CleanupJob job(&window);
+        job.start(inputFor(t, {QStringLiteral("a\nb")}, true));
+        QSignalSpy ended(&job, &CleanupJob::ended);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("R:a\u240Ab"));
+        QVERIFY(t.exists("a\nb"));
     }
 
     void stoppedJobReportsAndCopiesTheLog()

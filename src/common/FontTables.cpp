@@ -4,9 +4,10 @@
 #include "FnctsState.h"
 #include "Seams.h"
 
-#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cerrno>
+#include <optional>
 
 namespace Fncts {
 
@@ -23,6 +24,23 @@ qsizetype indexOfName(const QStringList& entries, const QString& fontName)
             return i;
     }
     return -1;
+}
+
+// A line that cannot be a font's entry (not UTF-8, a control character, far too long) is garbage: dropped.
+std::optional<QString> fontEntry(QByteArrayView line)
+{
+    // No UTF-16 unit takes more than three bytes: a longer line need not be decoded to be refused.
+    if (line.size() < 2 || line.size() > 3 * (MaxFontNameLength + 1))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString entry = decoder.decode(line);
+    if (decoder.hasError() || entry.size() < 2 || entry.size() > MaxFontNameLength + 1)
+        return std::nullopt;
+    for (const QChar c : entry) {
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return entry;
 }
 
 QString classify(const FontSource& source, const QString& family)
@@ -63,14 +81,15 @@ int FontTables::load(const Platform::FileItem& folder, const QString& fontName)
     const Platform::FileStatus st = file.status();
     if (st.exists && !st.isSymlink) {
         // A failed read leaves what was read so far, which is nothing here.
-        const QByteArray bytes = Platform::readWholeFile(file);
-        static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r"));
-        QString text = QString::fromUtf8(bytes);
-        text.replace(lineEnds, QStringLiteral("\n"));
-        text.remove(QLatin1Char('\t'));
-        lastText_ = text;
-        TabFontNoms = text.split(QLatin1Char('\n'));
-        TabFontNoms.removeIf([](const QString& entry) { return entry.size() < 2; });
+        QByteArray bytes = Platform::readWholeFile(file);
+        bytes.replace("\r\n", "\n").replace('\r', '\n');
+        bytes.replace('\t', QByteArray());
+        lastText_ = QString::fromUtf8(bytes);
+        TabFontNoms.clear();
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (const std::optional<QString> entry = fontEntry(line))
+                TabFontNoms.append(*entry);
+        }
     } else {
         // Nothing was read to compare with, as at a start without the file.
         lastText_.clear();
@@ -129,8 +148,7 @@ int adoptFonts(const MeasuredFonts& measured, const QString& fontName)
     for (int c = 0; c < 4; ++c) {
         for (const QString& family : measured.classes[c]) {
             TabFontNoms.append(marks[c] + family);
-            // Indexes are 16-bit; a font beyond them cannot be chosen and falls back to System.
-            if (family == fontName && TabFontNoms.size() - 1 <= 32767)
+            if (family == fontName)
                 result = int(TabFontNoms.size() - 1);
         }
     }

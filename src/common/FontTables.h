@@ -30,6 +30,8 @@ inline const QString MarkDigits = QStringLiteral("\u233B");
 inline const QString MarkProportional = QStringLiteral("\u236F");
 
 inline const char FontListFileName[] = "FontsList Prefs.txt";
+// The longest family name a line of the file may give, in UTF-16 units; a longer line is garbage.
+inline constexpr qsizetype MaxFontNameLength = 255;
 
 // The installed fonts sorted into their classes by measuring; the System font's own mark apart.
 struct MeasuredFonts
@@ -49,7 +51,8 @@ class FontTables
 {
 public:
     // Fills the size and height tables, reads the list from folder's font list file (a link in the
-    // file's place counts as no file) and puts the System entry first. The index of fontName, else 0.
+    // file's place counts as no file; lines that are not UTF-8, hold a control character or are too long
+    // are dropped) and puts the System entry first. The index of fontName, else 0.
     int load(const Platform::FileItem& folder, const QString& fontName);
     // Writes the file whole, replacing a link rather than writing through it, when the list changed.
     // Failures are silent. Answers the errno of a failed write, for the tests.

@@ -8,10 +8,9 @@
 
 namespace {
 
-qint16 indexIn(const QStringList& list, const QString& text)
+int indexIn(const QStringList& list, const QString& text)
 {
-    const qsizetype i = list.indexOf(text);
-    return i > 0 && i <= 32767 ? qint16(i) : qint16(0);
+    return int(qMax<qsizetype>(0, list.indexOf(text)));
 }
 
 QString entryAt(const QStringList& list, int index)
@@ -50,7 +49,7 @@ void App::takeSettings(const Settings::AppSettings& loaded)
     SortTriListTabExt = loaded.SortTriListTabExt;
     LargeColListTabExt = loaded.LargeColListTabExt;
     // Loading the font tables answers the font's index; the size and height are looked up in them.
-    IndLstBxFont[0] = qint16(Fncts::CreerTabFonts(loaded.IndLstBxFont.Nom, 0));
+    IndLstBxFont[0] = Fncts::CreerTabFonts(loaded.IndLstBxFont.Nom, 0);
     IndLstBxFont[1] = indexIn(Fncts::TabFontTailles, loaded.IndLstBxFont.Taille);
     IndLstBxFont[2] = indexIn(Fncts::TabFontHauts, loaded.IndLstBxFont.Haut);
 }

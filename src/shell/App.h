@@ -57,7 +57,7 @@ public:
     QStringList CarReplWeb;
     QString CarAutorisesWeb;
     // Indexes into Fncts::TabFontNoms, TabFontTailles and TabFontHauts; 0 keeps the lists' own setting.
-    std::array<qint16, 3> IndLstBxFont{0, 0, 0};
+    std::array<int, 3> IndLstBxFont{0, 0, 0};
     // The last file or folder chosen or added; null for none.
     Platform::FileItem DerEltSelect;
     // The extension table window's place, sort and column widths.

@@ -97,9 +97,16 @@ private Q_SLOTS:
         QTest::newRow("no System entry") << p + "Arial\n" + p + "Zeta\n"
                                          << QStringList{prop("System"), prop("Arial"), prop("Zeta")} << true;
         QTest::newRow("nothing usable") << QByteArray("\n\nx\n") << QStringList{prop("System")} << true;
-        QTest::newRow("bytes that are not UTF-8 stay lines")
-            << p + "System\n" + p + "A\xff\n"
-            << QStringList{prop("System"), MarkProportional + QStringLiteral("A\uFFFD")} << false;
+        // No family name holds these: the lines are garbage.
+        QTest::newRow("bytes that are not UTF-8 dropped") << p + "System\n" + p + "A\xff\n" + p + "B\n"
+                                                          << QStringList{prop("System"), prop("B")} << true;
+        const QByteArray longest(MaxFontNameLength, 'n');
+        QTest::newRow("control characters and overlong names dropped")
+            << p + "System\n" + p + QByteArray("N\0UL\n", 5) + p + "Bell\a\n" + p + "Del\x7f\n" + p +
+                   "Next\xc2\x85\n" + p + longest + "n\n" + p + longest + "\n" + p + "\xef\xbf\xbd\n"
+            << QStringList{prop("System"), MarkProportional + QString::fromLatin1(longest),
+                           MarkProportional + QStringLiteral("\uFFFD")}
+            << true;
     }
     void loading()
     {
@@ -188,6 +195,16 @@ private Q_SLOTS:
                                            MarkDigits + "Digits", prop("Prop"), prop("X")}));
         QCOMPARE(tables.rebuild(&fonts, QStringLiteral("System")), 0);
         QCOMPARE(tables.rebuild(&fonts, QStringLiteral("Gone")), 0);
+    }
+
+    void fontsPastSixteenBitIndexesCanBeChosen()
+    {
+        FakeFonts fonts;
+        for (int i = 0; i < 40000; ++i)
+            fonts.list.append(QStringLiteral("F%1").arg(i));
+        FontTables tables;
+        QCOMPARE(tables.rebuild(&fonts, QStringLiteral("F39999")), 40000);
+        QCOMPARE(TabFontNoms.at(40000), MarkAllEqual + QStringLiteral("F39999"));
     }
 
     void quitAfterARebuildWritesTheNewList()

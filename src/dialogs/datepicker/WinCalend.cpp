@@ -1,6 +1,7 @@
 #include "WinCalend.h"
 
 #include "BlockLabel.h"
+#include "DevCheck.h"
 #include "FnctsSound.h"
 #include "FrameUi.h"
 #include "Localisation.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QTimer>
 #include <QtMath>
 
@@ -172,6 +175,13 @@ void WinCalend::createControls()
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setFont(sized(9));
     calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+    if (auto* days = qobject_cast<QTableView*>(calendar->focusProxy())) {
+        // The day columns share the calendar's half of the picker: a header's minimum section width,
+        // taken from the font's widest glyph, would push Sunday under the clock face.
+        days->horizontalHeader()->setMinimumSectionSize(0);
+        days->verticalHeader()->setMinimumSectionSize(0);
+        days->installEventFilter(this);
+    }
     auto* face = new ClockFace(DateTimePickT);
     face->setObjectName(QStringLiteral("DateTimePickTClock"));
     face->setGeometry(146, 0, 134, 152);
@@ -284,8 +294,20 @@ void WinCalend::EnabDisplMode()
     LabBlockHI1->raise();
 }
 
+void WinCalend::ActualisTout(int code)
+{
+    showView(model_.refresh(code));
+}
+
 void WinCalend::showView(const DatePicker::View& view)
 {
+    if (!ActualEnCours) {
+        Fncts::DevCheckMessage(QStringLiteral("ActualisTout, ActualEnCours  should be True !"));
+        ActualEnCours = true;
+    }
+    // The year pop-up that started the change is compared, not set.
+    if (!view.writeYear && PopupYear->currentIndex() != view.yearRow)
+        Fncts::DevCheckMessage(QStringLiteral("ActualisTout, which Year ?"));
     {
         const QSignalBlocker b1(PopupYear), b2(PopupMonth), b3(calendar);
         if (view.writeYear)
@@ -427,23 +449,33 @@ void WinCalend::FermeFentr()
     CloseFromOwnButton(model_.DateRet().isValid() ? Accepted : Rejected);
 }
 
-void WinCalend::keyPressEvent(QKeyEvent* event)
+bool WinCalend::pressKey(int key)
 {
-    switch (DatePicker::keyAction(event->key())) {
+    switch (DatePicker::keyAction(key)) {
     case DatePicker::KeyAction::Cancel:
         PushBtnAnnul->click();
-        break;
+        return true;
     case DatePicker::KeyAction::Accept:
         PushBtnValid->click();
-        break;
+        return true;
     case DatePicker::KeyAction::None:
         break;
     }
+    return false;
+}
+
+void WinCalend::keyPressEvent(QKeyEvent* event)
+{
+    pressKey(event->key());
     event->accept();
 }
 
 bool WinCalend::eventFilter(QObject* watched, QEvent* event)
 {
+    // The calendar takes Return and Enter for itself: they must reach "✓" first.
+    if (event->type() == QEvent::KeyPress && calendar && watched == calendar->focusProxy() &&
+        pressKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < 3; ++i)
             if (watched == TextFieldHrMnSc[i])

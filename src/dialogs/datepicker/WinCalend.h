@@ -33,6 +33,9 @@ public:
     // What GetDate does before it runs the window.
     void Setup(const QDateTime& date, bool closeOnClick, int displayMode, int left, int top);
     void EnabDisplMode();
+    // Brings every view in line with the date of record (code as DatePickerModel::refresh) and releases
+    // the guard, which the caller has set.
+    void ActualisTout(int code);
     void FermeFentr();
     // "X" without its modifiers: no date, and the window closes.
     void Annuler();
@@ -81,6 +84,8 @@ private:
     void createControls();
     // Shows a view of the date of record and releases the guard.
     void showView(const DatePicker::View& view);
+    // Esc, Return and Enter pressed the window's buttons; false for any other key.
+    bool pressKey(int key);
     // Refused while a change is being shown: one beep.
     bool busyBeep();
 

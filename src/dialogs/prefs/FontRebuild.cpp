@@ -34,10 +34,10 @@ void takeOver(const Fncts::MeasuredFonts& measured)
 {
     // Read the stored font now, not when the rebuild started: an Ok meanwhile may have chosen another.
     App& app = App::get();
-    const qint16 index = app.IndLstBxFont[0];
+    const int index = app.IndLstBxFont[0];
     const QString name =
         index >= 0 && index < Fncts::TabFontNoms.size() ? Fncts::TabFontNoms.at(index).mid(1) : QString();
-    app.IndLstBxFont[0] = qint16(Fncts::adoptFonts(measured, name));
+    app.IndLstBxFont[0] = Fncts::adoptFonts(measured, name);
     running = false;
     const QList<Waiter> toCall = std::exchange(waiters(), {});
     for (const Waiter& w : toCall) {

@@ -101,7 +101,7 @@ qint16 rowNumber(const QString& text)
         std::clamp<qint64>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-ListFont storedListFont(const std::array<qint16, 3>& indexes)
+ListFont storedListFont(const std::array<int, 3>& indexes)
 {
     ListFont f;
     f.name = entryOrEmpty(Fncts::TabFontNoms, indexes[0]).mid(1);

@@ -51,7 +51,7 @@ struct ListFont
     qint16 increment = 0;
     bool operator==(const ListFont&) const = default;
 };
-ListFont storedListFont(const std::array<qint16, 3>& indexes);
+ListFont storedListFont(const std::array<int, 3>& indexes);
 
 // The window's left: centred on the main window, then kept right of 0 and, last, inside display 0's width.
 int openingLeft(int mainLeft, int mainWidth, int windowWidth, int displayWidth);

@@ -262,9 +262,9 @@ void WinPrefs::PushButtOk_Pressed()
     app.AutoCheckUpdt = CheckBoxAutoUpdt->isChecked();
     // The type chosen in this window, which is the stored one when none was chosen.
     app.KeptAppSettings.TnrmCryptHash = MemTnrmCryptHash;
-    app.IndLstBxFont[0] = qint16(qMax(0, PopupLstBxFontNom->currentIndex() - 1));
-    app.IndLstBxFont[1] = qint16(qMax(0, PopupLstBxFontTaille->currentIndex()));
-    app.IndLstBxFont[2] = qint16(qMax(0, PopupLstBxFontHaut->currentIndex()));
+    app.IndLstBxFont[0] = qMax(0, PopupLstBxFontNom->currentIndex() - 1);
+    app.IndLstBxFont[1] = qMax(0, PopupLstBxFontTaille->currentIndex());
+    app.IndLstBxFont[2] = qMax(0, PopupLstBxFontHaut->currentIndex());
     app.KeptAppSettings.VolumeSonore = Settings::soundVolume().DefVolSon(qint16(SliderVol->value()), true);
     CloseFromOwnButton(QDialog::Accepted);
 }
@@ -286,7 +286,7 @@ void WinPrefs::PushButtReglDef_Pressed()
 
 void WinPrefs::PushButtAnnuler_Pressed()
 {
-    const std::array<qint16, 3>& stored = App::get().IndLstBxFont;
+    const std::array<int, 3>& stored = App::get().IndLstBxFont;
     const bool shown = PopupLstBxFontNom->currentIndex() == stored[0] + 1 &&
                        PopupLstBxFontTaille->currentIndex() == stored[1] &&
                        PopupLstBxFontHaut->currentIndex() == stored[2];
@@ -335,14 +335,14 @@ void WinPrefs::PopMenuHash_SelectionChanged()
 
 void WinPrefs::fillFontPopups()
 {
-    std::array<qint16, 3>& stored = App::get().IndLstBxFont;
+    std::array<int, 3>& stored = App::get().IndLstBxFont;
     {
         const QSignalBlocker quiet(PopupLstBxFontNom);
         PopupLstBxFontNom->clear();
         PopupLstBxFontNom->addItem(Localisation::Btn_Refresh());
         PopupLstBxFontNom->addItems(Fncts::TabFontNoms);
         stored[0] =
-            qint16(std::clamp<qsizetype>(stored[0], 0, qMax<qsizetype>(0, Fncts::TabFontNoms.size() - 1)));
+            int(std::clamp<qsizetype>(stored[0], 0, qMax<qsizetype>(0, Fncts::TabFontNoms.size() - 1)));
         PopupLstBxFontNom->setCurrentIndex(stored[0] + 1);
     }
     {
@@ -365,12 +365,20 @@ void WinPrefs::CreerPopupFonts(bool refresh)
 {
     if (!refresh) {
         fillFontPopups();
+        // A rebuild started by an earlier window replaces the table these rows come from.
+        if (Prefs::fontListRebuilding())
+            waitForFontList();
         return;
     }
     // The refresh row is a command: the pop-ups and the file list go back to the stored choice while the
     // fonts are measured, so that Annuler meanwhile finds nothing to undo.
     fillFontPopups();
     preview();
+    waitForFontList();
+}
+
+void WinPrefs::waitForFontList()
+{
     for (QComboBox* p : {PopupLstBxFontNom, PopupLstBxFontTaille, PopupLstBxFontHaut})
         p->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -422,8 +430,8 @@ void WinPrefs::UpdtFontListBox(const QString& fontName, qint16 size, qint16 extr
     if (!main || !main->ListBoxFich)
         return;
     FileListView* list = main->ListBoxFich;
-    // From the list's standard font, so that "System" and size 0 undo an earlier preview.
-    QFont font = QApplication::font(list);
+    // From the list's own font, so that "System" and size 0 undo an earlier preview.
+    QFont font = FileListView::standardFont();
     if (fontName != QStringLiteral("System") && !fontName.isEmpty())
         font.setFamily(fontName);
     if (size > 0)

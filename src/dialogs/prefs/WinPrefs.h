@@ -25,7 +25,8 @@ public:
     // Selects the checksum row of MemTnrmCryptHash; none matching leaves the selection.
     void InitPopMenuHash();
     // Fills the three font pop-ups from the font tables and selects the stored choice; with refresh, the
-    // font list is first measured again (the pop-ups wait, disabled, until it has been taken over).
+    // font list is first measured again (the pop-ups wait, disabled, until it has been taken over); without,
+    // they wait the same way for a rebuild that an earlier window started.
     void CreerPopupFonts(bool refresh);
     // Shows the file list of the main window in that font, size (0 the standard size) and extra height.
     void UpdtFontListBox(const QString& fontName, qint16 size, qint16 extraHeight);
@@ -76,6 +77,8 @@ protected:
 private:
     void createControls();
     void fillFontPopups();
+    // Rebuilds the font list, or joins the rebuild that runs: the pop-ups wait, disabled, for its end.
+    void waitForFontList();
     void preview();
 };
 

@@ -32,6 +32,13 @@ private:
 
 } // namespace
 
+QFont FileListView::standardFont()
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(11);
+    return f;
+}
+
 FileListView::FileListView(QWidget* parent)
     : QTreeView(parent), defaultModel_(new QStandardItemModel(0, kColumnCount, this))
 {
@@ -51,9 +58,7 @@ FileListView::FileListView(QWidget* parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setItemDelegate(new RowHeightDelegate(&rowIncrement_, this));
 
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(11);
-    setFont(f);
+    setFont(standardFont());
 
     QHeaderView* h = header();
     h->setStretchLastSection(false);

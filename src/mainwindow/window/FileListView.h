@@ -17,6 +17,9 @@ public:
 
     explicit FileListView(QWidget* parent = nullptr);
 
+    // The list's own font, which a list font of "System" and the standard size stand for.
+    static QFont standardFont();
+
     // The model the view starts with, holding the headings.
     QStandardItemModel* defaultModel() const { return defaultModel_; }
 

@@ -218,15 +218,15 @@ void WinMain::prepareList()
 {
     // The drops themselves are the file list's to take.
     ListBoxFich->setAcceptDrops(true);
-    const std::array<qint16, 3>& ind = App::get().IndLstBxFont;
+    const std::array<int, 3>& ind = App::get().IndLstBxFont;
     QFont font = ListBoxFich->font();
-    if (ind[0] != 0 && ind[0] < Fncts::TabFontNoms.size())
+    if (ind[0] > 0 && ind[0] < Fncts::TabFontNoms.size())
         font.setFamily(Fncts::TabFontNoms.at(ind[0]).mid(1));
-    if (ind[1] != 0 && ind[1] < Fncts::TabFontTailles.size() && Fncts::TabFontTailles.at(ind[1]).toInt() > 0)
+    if (ind[1] > 0 && ind[1] < Fncts::TabFontTailles.size() && Fncts::TabFontTailles.at(ind[1]).toInt() > 0)
         font.setPointSize(Fncts::TabFontTailles.at(ind[1]).toInt());
     ListBoxFich->setFont(font);
     ListBoxFich->setRowHeightIncrement(0);
-    if (ind[2] != 0 && ind[2] < Fncts::TabFontHauts.size())
+    if (ind[2] > 0 && ind[2] < Fncts::TabFontHauts.size())
         ListBoxFich->setRowHeightIncrement(Fncts::TabFontHauts.at(ind[2]).toInt());
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 using TestSupport::fakes;
@@ -80,6 +81,19 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 1);
     }
 
+    void wholeCalendarShown()
+    {
+        open(0);
+        auto* days = qobject_cast<QTableView*>(w->calendar->focusProxy());
+        QVERIFY(days);
+        // Seven day columns (Sunday last) and the day names over six weeks, within the calendar's half.
+        QCOMPARE(w->calendar->geometry().right() + 1, w->clockFace->x());
+        QVERIFY(days->columnViewportPosition(6) + days->columnWidth(6) <= days->viewport()->width());
+        QVERIFY(days->rowViewportPosition(6) + days->rowHeight(6) <= days->viewport()->height());
+        QVERIFY(days->viewport()->mapTo(w.get(), QPoint(days->viewport()->width(), 0)).x() <= 160);
+        QCOMPARE(days->model()->index(0, 6).data().toString(), QStringLiteral("D"));
+    }
+
     void modes_data()
     {
         QTest::addColumn<int>("mode");
@@ -119,27 +133,66 @@ private Q_SLOTS:
     void keys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inCalendar");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("dated");
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << true << false;
-        QTest::newRow("Return") << int(Qt::Key_Return) << true << true;
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << true << true;
-        QTest::newRow("other") << int(Qt::Key_A) << false << false;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << false << true << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << true << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false << true << true;
+        QTest::newRow("other") << int(Qt::Key_A) << false << false << false;
+        QTest::newRow("Esc in the calendar") << int(Qt::Key_Escape) << true << true << false;
+        QTest::newRow("Return in the calendar") << int(Qt::Key_Return) << true << true << true;
+        QTest::newRow("Enter in the calendar") << int(Qt::Key_Enter) << true << true << true;
     }
     void keys()
     {
         QFETCH(int, key);
+        QFETCH(bool, inCalendar);
         QFETCH(bool, closed);
         QFETCH(bool, dated);
         open(0);
         w->UpDwnHrMnSc(true, false);
-        QTest::keyClick(w.get(), Qt::Key(key));
+        QWidget* target = w.get();
+        if (inCalendar) {
+            w->calendar->setFocus();
+            QTRY_VERIFY(w->calendar->hasFocus());
+            target = QApplication::focusWidget();
+        }
+        QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(!w->isVisible(), closed);
         if (closed)
             QCOMPARE(w->model().DateRet().isValid(), dated);
         if (dated)
             QCOMPARE(w->model().DateRet(), at(2021, 3, 4, 6, 6, 7));
         QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    void refreshSelfChecks()
+    {
+        open(0);
+        // Found without its guard: reported, then the refresh goes on and releases it.
+        w->ActualisTout(0);
+        QCOMPARE(fakes().devCheck.messages,
+                 QStringList{
+                     "Error ! Please contact the authors.\nActualisTout, ActualEnCours  should be True !"});
+        QVERIFY(!w->ActualEnCours);
+        fakes().devCheck.messages.clear();
+
+        // A year refresh whose pop-up does not show the date's year: reported, the pop-up left as it is.
+        w->ActualEnCours = true;
+        w->PopupYear->setCurrentIndex(0);
+        w->ActualisTout(2);
+        QCOMPARE(fakes().devCheck.messages,
+                 QStringList{"Error ! Please contact the authors.\nActualisTout, which Year ?"});
+        QCOMPARE(w->PopupYear->currentText(), QStringLiteral("1904"));
+        QCOMPARE(w->LabelDateChoisie->text(), QStringLiteral("4 mars 2021 05:06:07"));
+        QVERIFY(!w->ActualEnCours);
+        fakes().devCheck.messages.clear();
+
+        // A year chosen by the user is the date's year: nothing to report.
+        w->PopupYear->setCurrentIndex(1);
+        QCOMPARE(w->model().date(), at(1905, 3, 4, 5, 6, 7));
+        QVERIFY(fakes().devCheck.messages.isEmpty());
     }
 
     void liveClockByOptionShiftX()

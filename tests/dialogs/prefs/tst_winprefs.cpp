@@ -5,6 +5,7 @@
 #include "AppCommands.h"
 #include "DataFolders.h"
 #include "FileListView.h"
+#include "FontRebuild.h"
 #include "FontTables.h"
 #include "Localisation.h"
 #include "PrefsRules.h"
@@ -15,9 +16,11 @@
 #include "WidgetTestMain.h"
 #include "WinPrefs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 
@@ -27,6 +30,7 @@ namespace {
 
 const QByteArray kData("appdata/fr.Halvetry.Vorthanel Datas/");
 const QByteArray kFontList = kData + "FontsList Prefs.txt";
+const QByteArray kSettings = kData + "Vorthanel Prefs.txt";
 
 // Mono has equal widths everywhere; every other font, System included, is proportional.
 class FakeFonts final : public Fncts::FontSource
@@ -49,6 +53,114 @@ FakeFonts& fonts()
 {
     static FakeFonts f;
     return f;
+}
+
+// The settings that the window shows in a check box, the size and height pop-ups or the slider.
+enum class Shown { FermCalClic, HighCpu, AutoUpdt, Size, Height, Volume };
+constexpr Shown kAllShown[] = {Shown::FermCalClic, Shown::HighCpu, Shown::AutoUpdt,
+                               Shown::Size,        Shown::Height,  Shown::Volume};
+
+// Two values of each, told apart from every other setting's.
+int valueOf(Shown s, bool set)
+{
+    switch (s) {
+    case Shown::Size:
+        return set ? 5 : 0;
+    case Shown::Height:
+        return set ? 3 : 0;
+    case Shown::Volume:
+        return set ? 35 : 80;
+    default:
+        return set ? 1 : 0;
+    }
+}
+
+int stored(Shown s)
+{
+    App& app = App::get();
+    switch (s) {
+    case Shown::FermCalClic:
+        return app.FermCalClic;
+    case Shown::HighCpu:
+        return app.KeptAppSettings.AppNapHighCpu;
+    case Shown::AutoUpdt:
+        return app.AutoCheckUpdt;
+    case Shown::Size:
+        return app.IndLstBxFont[1];
+    case Shown::Height:
+        return app.IndLstBxFont[2];
+    case Shown::Volume:
+        return app.KeptAppSettings.VolumeSonore;
+    }
+    return -1;
+}
+
+void store(Shown s, int value)
+{
+    App& app = App::get();
+    switch (s) {
+    case Shown::FermCalClic:
+        app.FermCalClic = value;
+        break;
+    case Shown::HighCpu:
+        app.KeptAppSettings.AppNapHighCpu = value;
+        break;
+    case Shown::AutoUpdt:
+        app.AutoCheckUpdt = value;
+        break;
+    case Shown::Size:
+        app.IndLstBxFont[1] = value;
+        break;
+    case Shown::Height:
+        app.IndLstBxFont[2] = value;
+        break;
+    case Shown::Volume:
+        app.KeptAppSettings.VolumeSonore = Settings::soundVolume().DefVolSon(qint16(value), true);
+        break;
+    }
+}
+
+int shownIn(const WinPrefs* w, Shown s)
+{
+    switch (s) {
+    case Shown::FermCalClic:
+        return w->CheckBoxFermCalClic->isChecked();
+    case Shown::HighCpu:
+        return w->CheckBoxHighCpu->isChecked();
+    case Shown::AutoUpdt:
+        return w->CheckBoxAutoUpdt->isChecked();
+    case Shown::Size:
+        return w->PopupLstBxFontTaille->currentIndex();
+    case Shown::Height:
+        return w->PopupLstBxFontHaut->currentIndex();
+    case Shown::Volume:
+        return w->SliderVol->value();
+    }
+    return -1;
+}
+
+void showIn(WinPrefs* w, Shown s, int value)
+{
+    switch (s) {
+    case Shown::FermCalClic:
+        w->CheckBoxFermCalClic->setChecked(value);
+        break;
+    case Shown::HighCpu:
+        w->CheckBoxHighCpu->setChecked(value);
+        break;
+    case Shown::AutoUpdt:
+        w->CheckBoxAutoUpdt->setChecked(value);
+        break;
+    case Shown::Size:
+        w->PopupLstBxFontTaille->setCurrentIndex(value);
+        break;
+    case Shown::Height:
+        w->PopupLstBxFontHaut->setCurrentIndex(value);
+        break;
+    case Shown::Volume:
+        w->SliderVol->setValue(value);
+        break;
+    }
 }
 
 } // namespace
@@ -269,6 +381,40 @@ private Q_SLOTS:
         QCOMPARE(kept.TspcCryptHash, special);
     }
 
+    // One setting set apart from the others: the opening shows it in its own control only, and Ok takes
+    // that control back into that setting only.
+    void eachControlShowsAndStoresItsSetting_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::newRow("close the calendar on a click") << int(Shown::FermCalClic);
+        QTest::newRow("high energy mode") << int(Shown::HighCpu);
+        QTest::newRow("automatic update check") << int(Shown::AutoUpdt);
+        QTest::newRow("list font size") << int(Shown::Size);
+        QTest::newRow("list row height") << int(Shown::Height);
+        QTest::newRow("sound volume") << int(Shown::Volume);
+    }
+    void eachControlShowsAndStoresItsSetting()
+    {
+        QFETCH(int, setting);
+        const auto chosen = Shown(setting);
+        for (const Shown s : kAllShown)
+            store(s, valueOf(s, s == chosen));
+        WinPrefs* w = openPrefs();
+        for (const Shown s : kAllShown)
+            QCOMPARE(shownIn(w, s), valueOf(s, s == chosen));
+        w->PushButtAnnuler->click();
+
+        for (const Shown s : kAllShown)
+            store(s, valueOf(s, false));
+        w = openPrefs();
+        showIn(w, chosen, valueOf(chosen, true));
+        w->PushButtOk->click();
+        for (const Shown s : kAllShown)
+            QCOMPARE(stored(s), valueOf(s, s == chosen));
+        QCOMPARE(Settings::soundVolume().DefVolSon(-1, false),
+                 valueOf(Shown::Volume, chosen == Shown::Volume));
+    }
+
     void okWithoutChoiceKeepsTheStoredType_data()
     {
         QTest::addColumn<QString>("stored");
@@ -297,10 +443,11 @@ private Q_SLOTS:
         QFETCH(int, fontRow);
         QFETCH(int, sizeRow);
         QFETCH(int, heightRow);
+        // The list's own font, as the start left it.
+        const QFont standard = list()->font();
         useFontTable();
         App::get().IndLstBxFont = {1, 0, 0}; // Mono, standard size, no extra height
         WinPrefs* w = openPrefs();
-        const QFont standard = QApplication::font(list());
         w->UpdtFontListBox(QStringLiteral("Mono"), 0, 0);
         w->PopupLstBxFontNom->setCurrentIndex(fontRow);
         w->PopupLstBxFontTaille->setCurrentIndex(sizeRow);
@@ -314,7 +461,22 @@ private Q_SLOTS:
         QCOMPARE(list()->font().family(), QStringLiteral("Mono"));
         QCOMPARE(list()->font().pointSize(), standard.pointSize());
         QCOMPARE(list()->rowHeightIncrement(), 0);
-        QCOMPARE(App::get().IndLstBxFont, (std::array<qint16, 3>{1, 0, 0}));
+        QCOMPARE(App::get().IndLstBxFont, (std::array<int, 3>{1, 0, 0}));
+    }
+
+    void systemAtTheStandardSizeIsTheListsOwnFont()
+    {
+        const QFont own = list()->font();
+        useFontTable();
+        App::get().IndLstBxFont = {1, 7, 2};
+        WinPrefs* w = openPrefs();
+        w->UpdtFontListBox(QStringLiteral("Mono"), 12, 2);
+        w->PopupLstBxFontNom->setCurrentIndex(1);
+        w->PopupLstBxFontTaille->setCurrentIndex(0);
+        w->PopupLstBxFontHaut->setCurrentIndex(0);
+        w->PushButtOk->click();
+        QCOMPARE(list()->font(), own);
+        QCOMPARE(list()->rowHeightIncrement(), 0);
     }
 
     void refreshFindsTheStoredFontAgain_data()
@@ -338,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(list()->rowHeightIncrement(), 0);
         QTRY_VERIFY(w->PopupLstBxFontNom->isEnabled());
 
-        const qint16 index = App::get().IndLstBxFont[0];
+        const int index = App::get().IndLstBxFont[0];
         QCOMPARE(Fncts::TabFontNoms.value(index), entry);
         QCOMPARE(Fncts::TabFontNoms.first(), Fncts::MarkProportional + "System");
         QVERIFY(Fncts::TabFontNoms.contains(Fncts::MarkAllEqual + "Mono"));
@@ -350,6 +512,52 @@ private Q_SLOTS:
         // The rebuilt list outlives Cancel.
         w->PushButtAnnuler->click();
         QCOMPARE(Fncts::TabFontNoms.value(App::get().IndLstBxFont[0]), entry);
+    }
+
+    void aWindowOpenedDuringARebuildWaitsForItsEnd()
+    {
+        Fncts::TabFontNoms = {Fncts::MarkProportional + "System", Fncts::MarkProportional + "Prop",
+                              Fncts::MarkAllEqual + "Mono"};
+        App::get().IndLstBxFont = {1, 0, 0};
+        WinPrefs* first = openPrefs();
+        first->PopupLstBxFontNom->setCurrentIndex(0);
+        QVERIFY(Prefs::fontListRebuilding());
+        first->PushButtAnnuler->click();
+
+        // Rows of the table that the rebuild is replacing cannot be chosen.
+        WinPrefs* w = openPrefs();
+        QVERIFY(!w->PopupLstBxFontNom->isEnabled());
+        QTRY_VERIFY(!Prefs::fontListRebuilding());
+        QVERIFY(w->PopupLstBxFontNom->isEnabled());
+        QCOMPARE(w->PopupLstBxFontNom->currentText(), Fncts::MarkProportional + "Prop");
+        w->PushButtOk->click();
+        QCOMPARE(Fncts::TabFontNoms.value(App::get().IndLstBxFont[0]), Fncts::MarkProportional + "Prop");
+        QCOMPARE(Fncts::TabFontNoms.value(2), Fncts::MarkProportional + "Prop");
+    }
+
+    void storedFontPastSixteenBitIndexes()
+    {
+        QByteArray fontList = QString(Fncts::MarkProportional + "System\n").toUtf8();
+        for (int i = 1; i <= 40000; ++i)
+            fontList += QString(Fncts::MarkProportional + QStringLiteral("F%1\n").arg(i)).toUtf8();
+        quit();
+        tree->file(kFontList, fontList);
+        static const QRegularExpression line(QStringLiteral("ListBoxes Police Taille Haut :@: [^\r\n]*"));
+        tree->file(kSettings,
+                   QString::fromUtf8(tree->read(kSettings))
+                       .replace(line, QStringLiteral("ListBoxes Police Taille Haut :@: F39999\t12\t+2"))
+                       .toUtf8());
+        restart();
+        QCOMPARE(App::get().IndLstBxFont, (std::array<int, 3>{39999, 7, 2}));
+        QCOMPARE(list()->font().family(), QStringLiteral("F39999"));
+        QCOMPARE(list()->font().pointSize(), 12);
+
+        WinPrefs* w = openPrefs();
+        QCOMPARE(w->PopupLstBxFontNom->currentIndex(), 40000);
+        w->PopupLstBxFontNom->setCurrentIndex(40001);
+        w->PushButtOk->click();
+        quit();
+        QVERIFY(tree->read(kSettings).contains("ListBoxes Police Taille Haut :@: F40000\t12\t+2"));
     }
 
     void fontListWrittenAtTheFirstQuitOnly()

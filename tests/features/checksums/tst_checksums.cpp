@@ -767,7 +767,7 @@ void TestChecksums::endUnderAnotherDialogWaitsForIt()
     // A question of the program (the quit refused while a job runs) stays up until the job's worker has
     // finished and its end has been delivered.
     dialogs.during = [] {
-        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->waitForDone(60000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };

@@ -490,12 +490,10 @@ void WinBtmod::ActButtEltBm(const Platform::FileItem& given, bool folderWanted)
     }
     // chmod, chown and setfacl act through a link: the window takes the item they will change, as a drop
     // does, and refuses a link that leads nowhere the same way.
-    if (item.isAlias()) {
-        item = Fncts::GetItemMoT_f(item, true);
-        if (item.isNull()) {
-            refuseItem();
-            return;
-        }
+    item = Fncts::ResolveGivenItem(item);
+    if (item.isNull()) {
+        refuseItem();
+        return;
     }
     StTextEcrire(Fncts::AbsPath_f(item, true));
     EltPerm = Fncts::GetItemMoT_f(item, false);
@@ -557,7 +555,7 @@ void WinBtmod::dropped(QDropEvent* event)
     if (urls.size() == 1) {
         const Platform::FileItem dropped = Platform::FileItem::fromUrl(urls.constFirst());
         if (Fncts::PasNil_Existe_Alias(dropped, false))
-            item = dropped.isAlias() ? Fncts::GetItemMoT_f(dropped, true) : dropped;
+            item = dropped;
     }
     if (!item.isNull()) {
         ActButtEltBm(item, true);

@@ -29,19 +29,22 @@ int makeSymlink(const FileItem& target, const FileItem& folder, const QByteArray
 
 namespace {
 
-bool isLinkAt(int fd, const QByteArray& name)
+// A link, and with expected that very link.
+bool isLinkAt(int fd, const QByteArray& name, const ItemId* expected = nullptr)
 {
     struct stat st;
-    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+           (!expected || itemIdOf(st) == *expected);
 }
 
 } // namespace
 
-LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath,
+                              const ItemId* expected)
 {
     if (!isValidEntryName(name) || targetPath.isEmpty() || targetPath.contains('\0'))
         return LinkReplacement::NotMade;
-    if (!isLinkAt(folderFd, name))
+    if (!isLinkAt(folderFd, name, expected))
         return LinkReplacement::NotALink;
     QByteArray temp;
     bool made = false;
@@ -55,17 +58,19 @@ LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteA
         return LinkReplacement::NotMade;
     // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
     if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-        if (isLinkAt(folderFd, temp)) {
+        if (isLinkAt(folderFd, temp, expected)) {
             ::unlinkat(folderFd, temp.constData(), 0);
             return LinkReplacement::Replaced;
         }
-        ::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
-        ::unlinkat(folderFd, temp.constData(), 0);
+        // What stood in the name goes back; should it fail, it is never removed under our name.
+        if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0)
+            ::unlinkat(folderFd, temp.constData(), 0);
         return LinkReplacement::NotALink;
     }
     // A file system that cannot swap: rename over the name, only while it still holds a link.
     const int swapError = errno;
-    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) && isLinkAt(folderFd, name) &&
+    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) &&
+        isLinkAt(folderFd, name, expected) &&
         ::renameat(folderFd, temp.constData(), folderFd, name.constData()) == 0)
         return LinkReplacement::Replaced;
     ::unlinkat(folderFd, temp.constData(), 0);

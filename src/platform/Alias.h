@@ -4,6 +4,7 @@
 // null when it is missing), and a whole path resolves with canonicalPath.
 
 #include "FileItem.h"
+#include "SameItem.h"
 
 namespace Platform {
 
@@ -17,9 +18,10 @@ enum class LinkReplacement { Replaced, NotALink, NotMade };
 
 // Puts a new link to targetPath in place of the link `name` of the open folder: the new link is made
 // under a temporary name beside it and swapped in, so the name always holds one link or the other. Only
-// a link is ever replaced: a file or folder found there stays as it is (NotALink). NotMade when the new
-// link could not be made; the old one stays.
-LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath);
+// a link is ever replaced: a file or folder found there stays as it is (NotALink), and so does, with
+// expected, a link other than that one. NotMade when the new link could not be made; the old one stays.
+LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath,
+                              const ItemId* expected = nullptr);
 
 // The path with every link on the way resolved, as targets that links resolve to are written; empty when
 // it leads nowhere.

@@ -149,10 +149,7 @@ int keepCopyAt(int dir, const QByteArray& name, const QByteArray& copyName)
     return writeFileAtomicallyAt(dir, copyName, bytes);
 }
 
-namespace {
-
-// Reads an opened descriptor whole and closes it. After a failure the bytes read before it are kept.
-QByteArray readOpened(int fd, int* error, qint64 limit)
+QByteArray readWholeOpened(int fd, int* error, qint64 limit)
 {
     QByteArray data;
     auto done = [&](int e) {
@@ -184,6 +181,8 @@ QByteArray readOpened(int fd, int* error, qint64 limit)
     return done(0);
 }
 
+namespace {
+
 QByteArray failed(int* error, int e)
 {
     if (error)
@@ -201,7 +200,7 @@ QByteArray readWholeFile(const FileItem& item, int* error, qint64 limit)
     const int fd = ::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(error, errno);
-    return readOpened(fd, error, limit);
+    return readWholeOpened(fd, error, limit);
 }
 
 QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error, qint64 limit)
@@ -211,7 +210,7 @@ QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error, qin
     const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failed(error, errno);
-    return readOpened(fd, error, limit);
+    return readWholeOpened(fd, error, limit);
 }
 
 } // namespace Platform

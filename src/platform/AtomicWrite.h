@@ -31,5 +31,7 @@ QByteArray readWholeFile(const FileItem& item, int* error = nullptr, qint64 limi
 // The whole content of the regular file `name` of an open folder, never through a link (ELOOP then).
 QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error = nullptr,
                            qint64 limit = 64 * 1024 * 1024);
+// The same from a descriptor the caller opened, which it closes.
+QByteArray readWholeOpened(int fd, int* error = nullptr, qint64 limit = 64 * 1024 * 1024);
 
 } // namespace Platform

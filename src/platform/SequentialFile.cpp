@@ -12,7 +12,7 @@ SequentialFile::~SequentialFile()
     close();
 }
 
-int SequentialFile::open(const QByteArray& path)
+int SequentialFile::open(const QByteArray& path, const ItemId* expected)
 {
     close();
     if (path.isEmpty() || path.contains('\0'))
@@ -21,7 +21,9 @@ int SequentialFile::open(const QByteArray& path)
     if (fd < 0)
         return errno;
     struct stat st;
-    const int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (err == 0 && expected && itemIdOf(st) != *expected)
+        err = NotTheSameItem;
     if (err != 0) {
         ::close(fd);
         return err;

@@ -6,10 +6,12 @@
 #include "FnctsFiles.h"
 #include "FnctsText.h"
 #include "FolderHandle.h"
+#include "SameItem.h"
 
 #include <QSet>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace Checksums {
 
@@ -20,17 +22,37 @@ const QString kSuffix = QStringLiteral("-cs.txt");
 // A checksum file holds a short header and a digest; anything much larger is not one of ours.
 constexpr qsizetype kReadLimit = 1 << 20;
 
-// The file's bytes, never through a link and only from a regular file.
-std::optional<QByteArray> readChecksumFile(const Platform::FileItem& file)
+void announceOpening(const QByteArray& path)
+{
+    if (const OpeningHook& hook = beforeOpening())
+        hook(path);
+}
+
+// The file's bytes, never through a link and only from a regular file, when the file opened is the item
+// whose status was read; opened receives its status.
+std::optional<QByteArray> readChecksumFile(const Platform::FileItem& file, const Platform::ItemId& expected,
+                                           struct stat* opened)
 {
     Platform::FolderHandle folder;
     if (!file.hasParent() || folder.openFollowing(file.parent().path()) != 0)
         return std::nullopt;
+    announceOpening(file.path());
     int error = 0;
-    QByteArray data = Platform::readWholeFileAt(folder.fd(), file.nameBytes(), &error, kReadLimit);
+    QByteArray data =
+        Platform::readWholeFileAtIf(folder.fd(), file.nameBytes(), expected, &error, kReadLimit, opened);
     if (error != 0)
         return std::nullopt;
     return data;
+}
+
+int replaceChecksumFile(const Platform::FileItem& folder, const QByteArray& name, const QByteArray& content,
+                        const Platform::ItemId& expected)
+{
+    Platform::FolderHandle handle;
+    if (const int err = handle.openFollowing(folder.path()))
+        return err;
+    announceOpening(folder.child(name).path());
+    return Platform::replaceFileAtIf(handle.fd(), name, content, expected);
 }
 
 bool namesListedFile(FileMark mark)
@@ -101,7 +123,7 @@ std::optional<QByteArray> checksumFileName(const QString& shownNewName)
 FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<RowSnapshot>& rows,
                                 const QString& algo, const std::atomic<bool>* stop, const FileWriter& writer)
 {
-    const FileWriter write = writer ? writer : FileWriter(&Platform::writeFileAtomically);
+    const FileWriter write = writer ? writer : FileWriter(&replaceChecksumFile);
     FilesRunResult out;
     const AlgoChoice choice = algoOfName(algo);
     out.substituted = choice.substituted;
@@ -115,7 +137,9 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
         }
         ++out.selected;
         const Platform::FileItem element = Fncts::GetItemMoT_f(row.element, false);
-        if (!Fncts::PasNil_Existe_Alias(element, false) || element.isFolder())
+        const Platform::FileStatus elementStatus =
+            element.isNull() ? Platform::FileStatus() : element.status();
+        if (!Fncts::PasNil_Existe_Alias(element, false) || !elementStatus.exists || elementStatus.isFolder)
             continue;
         auto line = [&](FileMark mark) {
             out.lines.append(
@@ -129,7 +153,12 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             line(FileMark::Missing);
             continue;
         }
-        const DigestResult digest = digestFile(element.path(), {choice.kind}, stop);
+        // The digest is of the file found above: an alias's own identity is that of the file it leads to.
+        Platform::ItemId elementId{elementStatus.device, elementStatus.inode};
+        const bool elementRead =
+            !elementStatus.isSymlink || Platform::itemIdAt(element.path(), true, &elementId) == 0;
+        const DigestResult digest =
+            elementRead ? digestFile(element.path(), {choice.kind}, stop, &elementId) : DigestResult{};
         if (digest.status != ReadStatus::Ok || digest.hex.front().isEmpty()) {
             line(FileMark::NotComputed);
             if (digest.status == ReadStatus::Stopped) {
@@ -138,7 +167,9 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             }
             continue;
         }
-        const std::optional<QByteArray> bytes = readChecksumFile(file);
+        const Platform::ItemId fileId{status.device, status.inode};
+        struct stat opened;
+        const std::optional<QByteArray> bytes = readChecksumFile(file, fileId, &opened);
         if (!bytes) {
             line(FileMark::Unreadable);
             continue;
@@ -156,10 +187,10 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
         case Verdict::Differs:
             if (settled.contains(*name)) {
                 line(FileMark::SharedDiffers);
-            } else if (file.isLocked()) {
+            } else if (!(opened.st_mode & S_IWUSR)) {
                 // A locked file is left as it is: a rewrite would put another file in its place.
                 line(FileMark::WriteFailed);
-            } else if (write(folder, *name, expectedText(algo, row.newName, hex).toUtf8()) == 0) {
+            } else if (write(folder, *name, expectedText(algo, row.newName, hex).toUtf8(), fileId) == 0) {
                 line(FileMark::Rewritten);
                 ++out.agreed;
                 settled.insert(*name);

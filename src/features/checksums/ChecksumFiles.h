@@ -5,6 +5,7 @@
 
 #include "ComposedTexts.h"
 #include "FileItem.h"
+#include "SameItem.h"
 
 #include <QByteArray>
 #include <QList>
@@ -63,11 +64,12 @@ struct FilesRunResult
     bool substituted = false; // algo was not one of the nine; SHA-256 was used
 };
 
-// How a checksum file is rewritten: 0 or an errno value. Tests stand in a refusing writer.
-using FileWriter =
-    std::function<int(const Platform::FileItem& folder, const QByteArray& name, const QByteArray& content)>;
+// How a checksum file is rewritten, only while its name holds the item read (expected): 0 or an errno value.
+// Tests stand in a refusing writer.
+using FileWriter = std::function<int(const Platform::FileItem& folder, const QByteArray& name,
+                                     const QByteArray& content, const Platform::ItemId& expected)>;
 
-// Rewrites go through the platform's atomic writer unless a writer is given.
+// Rewrites replace the file whole unless a writer is given.
 FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<RowSnapshot>& rows,
                                 const QString& algo, const std::atomic<bool>* stop = nullptr,
                                 const FileWriter& writer = {});

@@ -210,14 +210,23 @@ int hexLength(DigestKind kind)
     return 128;
 }
 
-DigestResult digestFile(const QByteArray& path, const QList<DigestKind>& kinds, const std::atomic<bool>* stop)
+OpeningHook& beforeOpening()
+{
+    static OpeningHook hook;
+    return hook;
+}
+
+DigestResult digestFile(const QByteArray& path, const QList<DigestKind>& kinds, const std::atomic<bool>* stop,
+                        const Platform::ItemId* expected)
 {
     DigestResult result;
     result.hex = QStringList(kinds.size());
     if (path.isEmpty() || kinds.isEmpty())
         return result;
+    if (const OpeningHook& hook = beforeOpening())
+        hook(path);
     Platform::SequentialFile file;
-    if (file.open(path) != 0)
+    if (file.open(path, expected) != 0)
         return result;
 
     QList<DigestKind> unique;
@@ -266,19 +275,23 @@ QString firstLineOf(const QByteArray& bytes)
 }
 
 QString FichPkgInfo_Hash(const Platform::FileItem& file, bool pkgInfoMode, const QString& algo,
-                         bool* substituted)
+                         bool* substituted, const Platform::ItemId* expected)
 {
     if (substituted)
         *substituted = false;
     if (pkgInfoMode) {
+        if (const OpeningHook& hook = beforeOpening())
+            hook(file.path());
         int error = 0;
-        const QByteArray bytes = Platform::readWholeFile(file, &error, kPkgInfoLimit);
+        const QByteArray bytes =
+            expected ? Platform::readWholeFileIf(file.path(), *expected, &error, kPkgInfoLimit)
+                     : Platform::readWholeFile(file, &error, kPkgInfoLimit);
         return error == 0 ? firstLineOf(bytes) : QString();
     }
     const AlgoChoice choice = algoOfName(algo);
     if (substituted)
         *substituted = choice.substituted;
-    const DigestResult r = digestFile(file.path(), {choice.kind});
+    const DigestResult r = digestFile(file.path(), {choice.kind}, nullptr, expected);
     return r.status == ReadStatus::Ok ? r.hex.front() : QString();
 }
 

@@ -4,6 +4,7 @@
 // file for the package information. No state, no widget, no sound: callers report what they must.
 
 #include "FileItem.h"
+#include "SameItem.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace Checksums {
@@ -43,9 +45,15 @@ struct DigestResult
 };
 
 // The bytes of a regular file (a link is followed to its file; anything else is unreadable) through each
-// kind, in one read. stop, when given, is polled between blocks.
+// kind, in one read. stop, when given, is polled between blocks. With expected, the file opened must be
+// that item, the one whose status the caller read: another item is unreadable.
 DigestResult digestFile(const QByteArray& path, const QList<DigestKind>& kinds,
-                        const std::atomic<bool>* stop = nullptr);
+                        const std::atomic<bool>* stop = nullptr, const Platform::ItemId* expected = nullptr);
+
+// Called with each path that a digest, the information sheet or the checksum-file run is about to open by
+// name, after reading the status that the opened item is compared with: tests put another item there.
+using OpeningHook = std::function<void(const QByteArray& path)>;
+OpeningHook& beforeOpening();
 
 // The same over bytes in memory.
 QStringList digestBytes(const QByteArray& data, const QList<DigestKind>& kinds);
@@ -55,8 +63,8 @@ QString firstLineOf(const QByteArray& bytes);
 
 // App.FichPkgInfo_Hash: the first line of the file's text (pkgInfoMode) or its hexadecimal digest by
 // algo; empty when the file cannot be read. substituted, when given, tells that algo was not one of the
-// nine and SHA-256 was used.
+// nine and SHA-256 was used. With expected, the file opened must be that item, as digestFile has it.
 QString FichPkgInfo_Hash(const Platform::FileItem& file, bool pkgInfoMode, const QString& algo,
-                         bool* substituted = nullptr);
+                         bool* substituted = nullptr, const Platform::ItemId* expected = nullptr);
 
 } // namespace Checksums

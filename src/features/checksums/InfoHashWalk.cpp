@@ -13,6 +13,7 @@
 #include "ListColumns.h"
 #include "Localisation.h"
 #include "RowMarks.h"
+#include "SameItem.h"
 #include "Seams.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -209,8 +210,12 @@ InfoHashWalk::Next InfoHashWalk::checksumStep(const Platform::FileItem& item)
     busy_ = std::make_unique<BusyScope>(list_);
     const QByteArray path = item.path();
     const QList<DigestKind> kinds = kindsOf(order_.names);
-    watcher_.setFuture(
-        QtConcurrent::run([path, kinds] { return digestFile(path, kinds, &Fncts::ArretUrg); }));
+    // The digest is of the file checked here, not of whatever holds its name when the worker opens it.
+    Platform::ItemId id;
+    const bool idRead = Platform::itemIdAt(path, true, &id) == 0;
+    watcher_.setFuture(QtConcurrent::run([path, kinds, idRead, id] {
+        return idRead ? digestFile(path, kinds, &Fncts::ArretUrg, &id) : DigestResult{};
+    }));
     return Next::Wait;
 }
 

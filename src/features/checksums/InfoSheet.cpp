@@ -54,8 +54,12 @@ ItemFacts readFacts(const Platform::FileItem& item)
         const Platform::FileItem contents = Fncts::GetItemMoT_f(item.child(QByteArray("Contents")), true);
         const Platform::FileItem pkgInfo =
             contents.isNull() ? contents : Fncts::GetItemMoT_f(contents.child(QByteArray("PkgInfo")), true);
-        if (Fncts::PasNil_Existe_Alias(pkgInfo, true) && !pkgInfo.isFolder())
-            f.pkgInfoFirstLine = FichPkgInfo_Hash(pkgInfo, true, QString());
+        const Platform::FileStatus pkgStatus = pkgInfo.isNull() ? Platform::FileStatus() : pkgInfo.status();
+        if (Fncts::PasNil_Existe_Alias(pkgInfo, true) && pkgStatus.exists && !pkgStatus.isFolder) {
+            // The file read is the one just found to be a file, not whatever holds its name by then.
+            const Platform::ItemId id{pkgStatus.device, pkgStatus.inode};
+            f.pkgInfoFirstLine = FichPkgInfo_Hash(pkgInfo, true, QString(), nullptr, &id);
+        }
     }
     f.locked = item.isLocked();
     f.invisible = item.isInvisible();

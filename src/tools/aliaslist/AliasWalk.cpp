@@ -46,7 +46,8 @@ public:
     JobResult run()
     {
         FolderHandle root;
-        if (in_.folder.isNull() || root.open(rootPath_) != 0) {
+        if (in_.folder.isNull() || root.open(rootPath_) != 0 ||
+            (in_.folderId && !sameFolder(root, *in_.folderId))) {
             log(in_.memorise ? "M1" : "R1", {colon(in_.folder)});
             return std::move(result_);
         }
@@ -58,6 +59,11 @@ public:
 
 private:
     void log(const char* code, const QStringList& paths) { result_.log.append(logLine(code, paths)); }
+
+    static bool sameFolder(const FolderHandle& opened, const Platform::ItemId& read)
+    {
+        return Platform::ItemId{quint64(opened.device()), quint64(opened.inode())} == read;
+    }
 
     void readList(const FolderHandle& root)
     {
@@ -86,7 +92,8 @@ private:
             log(in_.memorise ? "M1" : "R1", {colon(folder)});
             return;
         }
-        QList<QByteArray> subFolders;
+        // Each sub-folder with its identity as read here: the folder opened later must be that one.
+        QList<std::pair<QByteArray, Platform::ItemId>> subFolders;
         for (const QByteArray& name : std::as_const(entries)) {
             if (stop_)
                 break;
@@ -103,7 +110,7 @@ private:
             const bool aliasLike = isLink || (!isFolder && name.endsWith(".lnk"));
             if (!aliasLike) {
                 if (isFolder && !Platform::hasPackageExtension(QString::fromUtf8(name)))
-                    subFolders.append(name);
+                    subFolders.append({name, Platform::itemIdOf(st)});
                 continue;
             }
             const FileItem child = folder.child(name);
@@ -113,12 +120,13 @@ private:
             if (in_.memorise)
                 memorise(child, target, names + QList<QByteArray>{name}, name.endsWith(".lnk"));
             else
-                restore(handle, name, child, target, isLink);
+                restore(handle, name, Platform::itemIdOf(st), child, target, isLink);
         }
-        for (const QByteArray& name : std::as_const(subFolders)) {
+        for (const auto& [name, id] : std::as_const(subFolders)) {
             FolderHandle sub;
             const FileItem subItem = folder.child(name);
-            if (sub.openChild(handle, name) != 0) {
+            // A folder swapped in since the read is another folder: it is left and reported.
+            if (sub.openChild(handle, name) != 0 || !sameFolder(sub, id)) {
                 if (!stop_)
                     log(in_.memorise ? "M1" : "R1", {colon(subItem)});
                 continue;
@@ -156,8 +164,9 @@ private:
             log("M4", {colon(alias), colon(target)});
     }
 
-    void restore(const FolderHandle& handle, const QByteArray& name, const FileItem& alias,
-                 const FileItem& target, bool isLink)
+    // id: the entry's identity as the walk read it.
+    void restore(const FolderHandle& handle, const QByteArray& name, const Platform::ItemId& id,
+                 const FileItem& alias, const FileItem& target, bool isLink)
     {
         const auto listed = tabAliasOrg_.constFind(alias.path());
         const bool isListed = listed != tabAliasOrg_.constEnd();
@@ -165,7 +174,7 @@ private:
             if (!isListed)
                 log("R3", {colon(alias)});
             else
-                makeAgain(handle, name, alias, FileItem(), isLink, listed.value());
+                makeAgain(handle, name, id, alias, FileItem(), isLink, listed.value());
             return;
         }
         if (!isListed)
@@ -173,12 +182,12 @@ private:
         // A listed target that is itself a link (a hand-edited list) is compared by where it leads, so
         // that a second restore leaves the remade link alone.
         else if (target != listed.value().resolved())
-            makeAgain(handle, name, alias, target, isLink, listed.value());
+            makeAgain(handle, name, id, alias, target, isLink, listed.value());
     }
 
     // current: the link's present target, null for a broken one.
-    void makeAgain(const FolderHandle& handle, const QByteArray& name, const FileItem& alias,
-                   const FileItem& current, bool isLink, const FileItem& listed)
+    void makeAgain(const FolderHandle& handle, const QByteArray& name, const Platform::ItemId& id,
+                   const FileItem& alias, const FileItem& current, bool isLink, const FileItem& listed)
     {
         Answer answer = Answer::Alias;
         if (in_.confirm)
@@ -190,10 +199,11 @@ private:
         if (answer != Answer::Alias)
             return;
         const bool broken = current.isNull();
-        // A file that only bears the name of a link is never deleted in its place.
+        // A file that only bears the name of a link is never deleted in its place, nor is a link put there
+        // since the walk read it (while the question was up).
         const ReplaceOutcome outcome = !isLink       ? ReplaceOutcome::NotALink
-                                       : in_.replace ? in_.replace(handle.fd(), name, listed.path())
-                                                     : replaceLink(handle.fd(), name, listed.path());
+                                       : in_.replace ? in_.replace(handle.fd(), name, listed.path(), id)
+                                                     : replaceLink(handle.fd(), name, listed.path(), id);
         switch (outcome) {
         case ReplaceOutcome::Replaced:
             break;

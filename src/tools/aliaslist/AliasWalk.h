@@ -7,36 +7,43 @@
 
 #include "Alias.h"
 #include "FileItem.h"
+#include "SameItem.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace AliasList {
 
 // Answers to "replace this link?": "Créer Alias", "Ne pas créer Alias", "Arrêter".
 enum class Answer { Alias, NePasAlias, Arreter };
 
-// Replacing a listed link is the platform's.
+// Replacing a listed link is the platform's; only the link read (expected) is replaced.
 using ReplaceOutcome = Platform::LinkReplacement;
-inline ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath)
+inline ReplaceOutcome replaceLink(int folderFd, const QByteArray& name, const QByteArray& targetPath,
+                                  const Platform::ItemId& expected)
 {
-    return Platform::replaceLinkAt(folderFd, name, targetPath);
+    return Platform::replaceLinkAt(folderFd, name, targetPath, &expected);
 }
 
 struct JobInput
 {
     bool memorise = true;      // DrapMemRefAl
     Platform::FileItem folder; // the processed folder, by its canonical path
-    QString listText;          // restore: the list file's text
+    // The folder's identity when the window checked it: the folder opened must be that one.
+    std::optional<Platform::ItemId> folderId;
+    QString listText; // restore: the list file's text
     bool checkLnkExtension = false;
     bool confirm = false;
     // Reads the names of an open folder (Platform::folderEntryNames); tests make a folder unreadable.
     std::function<int(int folderFd, QList<QByteArray>* names)> readEntries;
     // Puts a new link in place of a listed one (replaceLink); tests make a links folder refuse.
-    std::function<ReplaceOutcome(int folderFd, const QByteArray& name, const QByteArray& targetPath)> replace;
+    std::function<ReplaceOutcome(int folderFd, const QByteArray& name, const QByteArray& targetPath,
+                                 const Platform::ItemId& expected)>
+        replace;
 };
 
 struct JobResult

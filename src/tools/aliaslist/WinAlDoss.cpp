@@ -24,6 +24,7 @@
 #include "PathLabel.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
+#include "SameItem.h"
 #include "Seams.h"
 #include "SegmentedButton.h"
 #include "ShellHooks.h"
@@ -359,6 +360,11 @@ void WinAlDoss::L_ThreadAlias()
     AliasList::JobInput input;
     input.memorise = memorising_;
     input.folder = canonicalFolder(DossTalias());
+    // The job walks the folder checked above, not one put in its place before the walk opens it.
+    // Left empty when it cannot be read, so that the job fails on the folder.
+    Platform::ItemId folderId;
+    Platform::itemIdAt(input.folder.path(), false, &folderId);
+    input.folderId = folderId;
     input.listText = listText;
     kept().WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
     kept().WinAlConfAlias = CheckBoxConfAlias->isChecked();

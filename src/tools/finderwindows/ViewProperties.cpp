@@ -3,6 +3,7 @@
 #include "AtomicWrite.h"
 #include "FolderEntries.h"
 #include "FolderHandle.h"
+#include "SameItem.h"
 #include "Xattrs.h"
 
 #include <QFile>
@@ -36,8 +37,11 @@ std::optional<int> intIn(const QString& text, int low, int high)
 
 QString failureText(const QByteArray& folderPath, int error)
 {
-    return QStringLiteral("%1 : %2").arg(QFile::decodeName(folderPath),
-                                         QString::fromLocal8Bit(std::strerror(error)));
+    const QString reason =
+        error == Platform::NotTheSameItem
+            ? QStringLiteral("%1 was replaced meanwhile").arg(QLatin1String(kDirectoryFile))
+            : QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("%1 : %2").arg(QFile::decodeName(folderPath), reason);
 }
 
 // The folder holds visible entries and every one of them is a real folder (a link to one is not).
@@ -277,10 +281,15 @@ QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings
     const QDateTime now = QDateTime::currentDateTime();
 
     int err = 0;
-    const QByteArray file = Platform::readWholeFileAt(folder.fd(), kDirectoryFile, &err, kDirectoryFileLimit);
+    Platform::ItemId read;
+    const QByteArray file =
+        Platform::readWholeFileAtWithId(folder.fd(), kDirectoryFile, &read, &err, kDirectoryFileLimit);
     if (err == 0 && hasDolphinGroup(file)) {
-        err = Platform::writeFileAtomicallyAt(folder.fd(), kDirectoryFile,
-                                              mergeViewProperties(file, changes, now));
+        if (const auto& hook = beforeDirectoryFileReplaced())
+            hook(folderPath);
+        // Only the file read and merged is replaced: another one put in its place meanwhile stays whole.
+        err = Platform::replaceFileAtIf(folder.fd(), kDirectoryFile, mergeViewProperties(file, changes, now),
+                                        read);
         return err == 0 ? Fncts::kManageFenetrOk : failureText(folderPath, err);
     }
     const QByteArray value = Platform::descriptorXattr(folder.fd(), kViewPropertiesXattr, &err);
@@ -289,6 +298,12 @@ QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings
     err = Platform::setDescriptorXattr(folder.fd(), kViewPropertiesXattr,
                                        mergeViewProperties(value, changes, now));
     return err == 0 ? Fncts::kManageFenetrOk : failureText(folderPath, err);
+}
+
+std::function<void(const QByteArray& folderPath)>& beforeDirectoryFileReplaced()
+{
+    static std::function<void(const QByteArray& folderPath)> hook;
+    return hook;
 }
 
 QString ViewPropertiesScripts::manageFenetr(const QStringList& params)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace FinderWindows {
@@ -49,8 +50,11 @@ bool hasDolphinGroup(const QByteArray& ini);
 QByteArray mergeViewProperties(const QByteArray& ini, const ViewChanges& changes, const QDateTime& now);
 
 // Applies the choices to the folder at the absolute path: " " when written (or nothing to write), else a
-// text saying what failed.
+// text saying what failed. A .directory is rewritten only while it is the file that was read.
 QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings& settings);
+
+// Called between the reading of a folder's .directory and its rewriting: tests put another file there.
+std::function<void(const QByteArray& folderPath)>& beforeDirectoryFileReplaced();
 
 // The script stand-ins installed at start-up: the settings through writeViewProperties, and a refresh
 // that has nothing to do (Linux file managers watch their folders).

@@ -10,6 +10,7 @@
 #include "FileListController.h"
 #include "FileListTestSupport.h"
 #include "FnctsState.h"
+#include "FolderHandle.h"
 #include "InfoHashWalk.h"
 #include "InfoSheet.h"
 #include "ListColumns.h"
@@ -19,9 +20,12 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +50,7 @@ class TestChecksums : public QObject
 
 private Q_SLOTS:
     void init() { FileListTest::resetProgramState(); }
+    void cleanup() { beforeOpening() = {}; }
 
     void knownVectors_data();
     void knownVectors();
@@ -63,6 +68,8 @@ private Q_SLOTS:
     void walkComparesWithClipboard();
     void walkRowsAndCancel();
     void walkStopIsNotAMatch();
+    void swappedItemIsLeft_data();
+    void swappedItemIsLeft();
     void namesShowControlCharactersAsSymbols();
     void infoWalkRefreshesLockMark();
     void walkFollowsItsRowsWhenTheListIsSorted();
@@ -323,9 +330,12 @@ void TestChecksums::checksumFileReport()
         row("absent.txt", QByteArray(250, 'n').constData(), ".txt"),
         row("absent.txt", "li\nne", ".txt"),
     };
-    const FileWriter refuseOne = [](const FileItem& folder, const QByteArray& name,
-                                    const QByteArray& content) {
-        return name == "refused-cs.txt" ? EACCES : Platform::writeFileAtomically(folder, name, content);
+    const FileWriter refuseOne = [](const FileItem& folder, const QByteArray& name, const QByteArray& content,
+                                    const Platform::ItemId& expected) {
+        Platform::FolderHandle handle;
+        if (name == "refused-cs.txt" || handle.openFollowing(folder.path()) != 0)
+            return EACCES;
+        return Platform::replaceFileAtIf(handle.fd(), name, content, expected);
     };
     const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, algo, nullptr, refuseOne);
 
@@ -743,6 +753,76 @@ public:
 };
 
 } // namespace
+
+// The item opened is the one whose status was read: a file put in its place in between (here at the very
+// moment it is opened) is neither digested, read nor replaced, and the row fails.
+void TestChecksums::swappedItemIsLeft_data()
+{
+    QTest::addColumn<QString>("job");        // walk, run or sheet
+    QTest::addColumn<QByteArray>("swapped"); // the path swapped with the outside file
+    QTest::addColumn<int>("atOpening");      // of that path, counted from 1
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digest of the walk") << "walk" << QByteArray("files/f.txt") << 1
+                                        << "Nom : f.txt\n \nError ! Please contact the authors.\n"
+                                           "Unable to calculate SHA-256 Checksum !";
+    QTest::newRow("digest of the checksum-file run")
+        << "run" << QByteArray("files/f.txt") << 1 << "Terminé, rapport :\n0 / 1 ⇨ # 1\n #※ f.txt";
+    QTest::newRow("checksum file read")
+        << "run" << QByteArray("sums/f-cs.txt") << 1 << "Terminé, rapport :\n0 / 1 ⇨ # 1\n #r f-cs.txt";
+    QTest::newRow("checksum file rewritten")
+        << "run" << QByteArray("sums/f-cs.txt") << 2 << "Terminé, rapport :\n0 / 1 ⇨ # 1\n #w f-cs.txt";
+    QTest::newRow("package information read")
+        << "sheet" << QByteArray("Tool.app/Contents/PkgInfo") << 1 << "";
+}
+
+void TestChecksums::swappedItemIsLeft()
+{
+    QFETCH(QString, job);
+    QFETCH(QByteArray, swapped);
+    QFETCH(int, atOpening);
+    QFETCH(QString, expected);
+    TempTree tree;
+    const QByteArray victim = "outside/victim.txt";
+    const QByteArray victimBytes = "XXXXvict\nthe outside file";
+    tree.file(victim, victimBytes);
+    tree.file("files/f.txt", "listed");
+    tree.file("sums/f-cs.txt", "SHA-256_Checksum f\n\nold");
+    tree.file("Tool.app/Contents/PkgInfo", "APPLabcd");
+    const QByteArray target = tree.path(swapped);
+    auto exchange = [&] {
+        return ::renameat2(AT_FDCWD, target.constData(), AT_FDCWD, tree.path(victim).constData(),
+                           RENAME_EXCHANGE) == 0;
+    };
+    std::atomic<int> openings{0};
+    std::atomic<bool> exchanged{false};
+    beforeOpening() = [&](const QByteArray& path) {
+        if (path == target && ++openings == atOpening)
+            exchanged = exchange();
+    };
+
+    QString got;
+    if (job == QLatin1String("walk")) {
+        ListFixture f;
+        f.add(tree.path("files/f.txt"));
+        f.walk(false);
+        QCOMPARE(TestSupport::fakes().dialogs.messages.size(), 1);
+        got = TestSupport::fakes().dialogs.messages.front().message +
+              TestSupport::fakes().dialogs.messages.front().explanation;
+    } else if (job == QLatin1String("run")) {
+        const FilesRunResult r = runChecksumFiles(
+            FileItem(tree.path("sums")),
+            {RowSnapshot{FileItem(tree.path("files/f.txt")), QStringLiteral("f"), QStringLiteral(".txt")}},
+            QStringLiteral("SHA-256"));
+        got = Localisation::checksumFileReport(r.agreed, r.selected, r.lines);
+    } else {
+        got = readFacts(FileItem(tree.path("Tool.app"))).pkgInfoFirstLine.value_or(QStringLiteral("none"));
+    }
+    beforeOpening() = {};
+    QVERIFY(exchanged);
+    QCOMPARE(got, expected);
+    QVERIFY(exchange());
+    QCOMPARE(tree.read(victim), victimBytes);
+}
 
 void TestChecksums::endUnderAnotherDialogWaitsForIt_data()
 {

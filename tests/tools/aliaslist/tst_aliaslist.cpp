@@ -8,12 +8,15 @@
 #include "AtomicWrite.h"
 #include "ColonPath.h"
 #include "FolderEntries.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -477,7 +480,9 @@ private Q_SLOTS:
         in.memorise = false;
         in.folder = root;
         in.listText = QStringLiteral(":al\t:f.txt\n");
-        in.replace = [](int, const QByteArray&, const QByteArray&) { return ReplaceOutcome::NotMade; };
+        in.replace = [](int, const QByteArray&, const QByteArray&, const Platform::ItemId&) {
+            return ReplaceOutcome::NotMade;
+        };
         const JobResult r = runAliasJob(in, {}, stop);
         QString line =
             QStringLiteral(" \u2022 #") + code + u'\t' + Fncts::AbsPath_f(root.child(QByteArray("al")), true);
@@ -485,6 +490,94 @@ private Q_SLOTS:
             line += u'\t' + Fncts::AbsPath_f(canonical(t.path(linkTarget)), true);
         QCOMPARE(r.log, QStringList{line});
         QCOMPARE(linksBelow(root), before);
+    }
+
+    // The walk acts on the items whose status it read: a folder or link put in their place in between is
+    // left as it is and reported, and nothing of it is recorded.
+    void swappedItemIsLeft_data()
+    {
+        QTest::addColumn<bool>("memorise");
+        QTest::addColumn<QByteArray>("swapped"); // below the test folder, swapped with "victim"
+        QTest::addColumn<QByteArray>("when");    // root: before the walk; folder: after its status was read;
+                                                 // question: while the replacement is asked
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("reported"); // below the processed folder
+        QTest::newRow("memorise, processed folder")
+            << true << QByteArray("Photos") << QByteArray("root") << "M1" << QByteArray();
+        QTest::newRow("memorise, sub-folder")
+            << true << QByteArray("Photos/Albums") << QByteArray("folder") << "M1" << QByteArray("/Albums");
+        QTest::newRow("restore, processed folder")
+            << false << QByteArray("Photos") << QByteArray("root") << "R1" << QByteArray();
+        QTest::newRow("restore, sub-folder")
+            << false << QByteArray("Photos/Albums") << QByteArray("folder") << "R1" << QByteArray("/Albums");
+        QTest::newRow("restore, listed link") << false << QByteArray("Photos/Albums/al")
+                                              << QByteArray("question") << "R4" << QByteArray("/Albums/al");
+    }
+    void swappedItemIsLeft()
+    {
+        QFETCH(bool, memorise);
+        QFETCH(QByteArray, swapped);
+        QFETCH(QByteArray, when);
+        QFETCH(QString, code);
+        QFETCH(QByteArray, reported);
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/Albums/al", t.path("Photos/gone"));
+        // The outside item: a folder holding a broken link of the listed name, or that link itself.
+        const bool linkSwapped = when == "question";
+        if (linkSwapped) {
+            t.symlink("victim", t.path("outside-target"));
+        } else {
+            t.symlink("victim/al", t.path("outside-target"));
+            t.folder("victim/Albums");
+        }
+        const QMap<QByteArray, LinkState> victimBefore = linksBelow(FileItem(t.path("victim")));
+        const ino_t victimInode = ino_t(FileItem(t.path("victim")).status().inode);
+        auto exchange = [&] {
+            return ::renameat2(AT_FDCWD, t.path(swapped).constData(), AT_FDCWD, t.path("victim").constData(),
+                               RENAME_EXCHANGE) == 0;
+        };
+        const FileItem root = canonical(t.path("Photos"));
+        struct stat before;
+        QCOMPARE(::stat(t.path("Photos/2020").constData(), &before), 0);
+
+        std::atomic<bool> stop{false};
+        bool exchanged = false;
+        JobInput in;
+        in.memorise = memorise;
+        in.folder = root;
+        Platform::ItemId rootId;
+        QCOMPARE(Platform::itemIdAt(root.path(), false, &rootId), 0);
+        in.folderId = rootId;
+        in.listText = QStringLiteral(":Albums:al\t:f.txt\n");
+        in.confirm = linkSwapped;
+        // "2020" is walked after the status of "Albums" was read and before "Albums" is opened.
+        in.readEntries = [&](int fd, QList<QByteArray>* names) {
+            struct stat st;
+            if (when == "folder" && !exchanged && ::fstat(fd, &st) == 0 && st.st_ino == before.st_ino)
+                exchanged = exchange();
+            return Platform::folderEntryNames(fd, names);
+        };
+        if (when == "root")
+            exchanged = exchange();
+        const JobResult r = runAliasJob(
+            in,
+            [&](const QString&) {
+                exchanged = exchange();
+                return Answer::Alias;
+            },
+            stop);
+        QVERIFY(exchanged);
+        QCOMPARE(r.log, QStringList{QStringLiteral(" \u2022 #") + code + u'\t' +
+                                    Fncts::AbsPath_f(FileItem(root.path() + reported), true)});
+        QVERIFY(r.recorded.isEmpty());
+        // The outside item, put back in its place, is as it was.
+        QVERIFY(exchange());
+        QCOMPARE(ino_t(FileItem(t.path("victim")).status().inode), victimInode);
+        if (linkSwapped)
+            QCOMPARE(FileItem(t.path("victim")).linkTarget(), t.path("outside-target"));
+        else
+            QCOMPARE(linksBelow(FileItem(t.path("victim"))), victimBefore);
     }
 
     void confirmation_data()
@@ -554,7 +647,9 @@ private Q_SLOTS:
             t.file("name/inside");
         Platform::FolderHandle folder;
         QCOMPARE(folder.open(canonical(t.root()).path()), 0);
-        QCOMPARE(int(replaceLink(folder.fd(), "name", t.path("target"))), outcome);
+        Platform::ItemId read;
+        Platform::itemIdAt(t.path("name"), false, &read);
+        QCOMPARE(int(replaceLink(folder.fd(), "name", t.path("target"), read)), outcome);
         if (kind == "link")
             QCOMPARE(FileItem(t.path("name")).linkTarget(), t.path("target"));
         if (kind == "file")

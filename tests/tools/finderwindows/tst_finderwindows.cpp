@@ -9,6 +9,8 @@
 #include "TestMain.h"
 #include "ViewProperties.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/xattr.h>
 
@@ -87,7 +89,11 @@ private Q_SLOTS:
         App::get().TraitEnCours = false;
         Fncts::setFolderWindowScripts(nullptr);
     }
-    void cleanup() { Fncts::setFolderWindowScripts(nullptr); }
+    void cleanup()
+    {
+        Fncts::setFolderWindowScripts(nullptr);
+        FinderWindows::beforeDirectoryFileReplaced() = {};
+    }
 
     // ---- Docking
 
@@ -423,6 +429,33 @@ private Q_SLOTS:
         QCOMPARE(tree.mode("Photos/.directory") & 0777, 0640);
         QVERIFY(xattrOf(folder).isEmpty());
         QCOMPARE(tree.list("Photos"), QList<QByteArray>{".directory"});
+    }
+
+    // Only the .directory read is replaced: a file put in its place meanwhile is left whole, and the
+    // folder's settings fail.
+    void directoryFileSwappedMeanwhileIsLeft()
+    {
+        TempTree tree;
+        const QByteArray folder = tree.folder("Photos");
+        const QByteArray old = "[Dolphin]\nViewMode=1\n";
+        const QByteArray other = "[Dolphin]\nViewMode=2\nSortRole=size\n";
+        tree.file("Photos/.directory", old);
+        const QByteArray outside = tree.file("outside.ini", other);
+        const ino_t otherInode = ino_t(Platform::FileItem(outside).status().inode);
+        auto exchange = [&] {
+            return ::renameat2(AT_FDCWD, tree.path("Photos/.directory").constData(), AT_FDCWD,
+                               outside.constData(), RENAME_EXCHANGE) == 0;
+        };
+        bool exchanged = false;
+        FinderWindows::beforeDirectoryFileReplaced() = [&](const QByteArray&) { exchanged = exchange(); };
+        const QString result = FinderWindows::writeViewProperties(folder, iconsBelowWithSize());
+        QVERIFY(exchanged);
+        QCOMPARE(result, QString::fromUtf8(folder) + QStringLiteral(" : .directory was replaced meanwhile"));
+        QCOMPARE(tree.read("Photos/.directory"), other);
+        QCOMPARE(ino_t(Platform::FileItem(tree.path("Photos/.directory")).status().inode), otherInode);
+        QCOMPARE(tree.list("Photos"), QList<QByteArray>{".directory"});
+        QVERIFY(exchange());
+        QCOMPARE(tree.read("Photos/.directory"), old);
     }
 
     void directoryFileWithoutTheGroupIsLeftAlone()

@@ -1,0 +1,52 @@
+#pragma once
+// Whether what was opened by name is the item whose status was read before: the device and inode read
+// then, compared with those of the opened descriptor. An item swapped in between is another item and is
+// left as it is. Reading and replacing a whole file hold to the item the caller read.
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace Platform {
+
+// An item's identity: its device and inode.
+struct ItemId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const ItemId&) const = default;
+};
+
+// The answer of the calls below when the entry is another item than the one expected.
+inline constexpr int NotTheSameItem = ESTALE;
+
+ItemId itemIdOf(const struct stat& st);
+
+// The identity of the item at the path, a link's own or, with followLink, that of what it leads to. 0 or
+// an errno value.
+int itemIdAt(const QByteArray& path, bool followLink, ItemId* id);
+
+// 0 when the open descriptor is the expected item, NotTheSameItem when it is another one, or the errno
+// of fstat. st, when given, receives the descriptor's status.
+int checkOpenedItem(int fd, const ItemId& expected, struct stat* st = nullptr);
+
+// The whole content of a regular file as readWholeFile and readWholeFileAt read it (a link followed by
+// the first, never by the second), only when the file opened is the expected item: NotTheSameItem
+// otherwise, and nothing is read. st, when given, receives the opened file's status.
+QByteArray readWholeFileIf(const QByteArray& path, const ItemId& expected, int* error, qint64 limit,
+                           struct stat* st = nullptr);
+QByteArray readWholeFileAtIf(int folderFd, const QByteArray& name, const ItemId& expected, int* error,
+                             qint64 limit, struct stat* st = nullptr);
+
+// The whole content of the regular file `name` of an open folder as readWholeFileAt reads it, with the
+// identity of the file read, for a later replaceFileAtIf.
+QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* id, int* error, qint64 limit);
+
+// Replaces the regular file `name` of an open folder whole, as writeFileAtomicallyAt does, only while the
+// entry is still the expected item. The new file is swapped in and the old entry checked after the swap:
+// another item found there is put back and left whole. 0, NotTheSameItem, EPERM for a locked file, or an
+// errno value.
+int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& content, const ItemId& expected);
+
+} // namespace Platform

@@ -159,12 +159,13 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             !elementStatus.isSymlink || Platform::itemIdAt(element.path(), true, &elementId) == 0;
         const DigestResult digest =
             elementRead ? digestFile(element.path(), {choice.kind}, stop, &elementId) : DigestResult{};
+        // A stop the user asked for is no failure of the row.
+        if (digest.status == ReadStatus::Stopped) {
+            out.stopped = true;
+            break;
+        }
         if (digest.status != ReadStatus::Ok || digest.hex.front().isEmpty()) {
             line(FileMark::NotComputed);
-            if (digest.status == ReadStatus::Stopped) {
-                out.stopped = true;
-                break;
-            }
             continue;
         }
         const Platform::ItemId fileId{status.device, status.inode};

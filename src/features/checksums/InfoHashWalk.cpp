@@ -222,7 +222,13 @@ InfoHashWalk::Next InfoHashWalk::checksumStep(const Platform::FileItem& item)
 void InfoHashWalk::digestDone()
 {
     busy_.reset();
-    const CheckResult r = evaluate(order_, clipboard_, watcher_.result());
+    const DigestResult digests = watcher_.result();
+    // A stop the user asked for is no failure: the walk ends as its "Annuler" ends it.
+    if (digests.status == ReadStatus::Stopped) {
+        finish();
+        return;
+    }
+    const CheckResult r = evaluate(order_, clipboard_, digests);
     if (algoOfName(order_.names.last()).substituted)
         Fncts::BeepNbT(3);
     const int answer = rowDialog(

@@ -67,7 +67,8 @@ private Q_SLOTS:
     void packageFactsFromDisk();
     void walkComparesWithClipboard();
     void walkRowsAndCancel();
-    void walkStopIsNotAMatch();
+    void stopEndsAsCancel_data();
+    void stopEndsAsCancel();
     void swappedItemIsLeft_data();
     void swappedItemIsLeft();
     void namesShowControlCharactersAsSymbols();
@@ -657,28 +658,6 @@ void TestChecksums::walkRowsAndCancel()
     QVERIFY(fakes.dialogs.messages.isEmpty());
 }
 
-void TestChecksums::walkStopIsNotAMatch()
-{
-    TempTree tree;
-    ListFixture f;
-    const QByteArray path = tree.file("huge");
-    QCOMPARE(::truncate(path.constData(), qint64(2) << 30), 0);
-    f.add(path);
-    TestSupport::fakes().desktop.clipboard = sha256Of(QByteArray());
-    InfoHashWalk::InfoHash(f.list, false, f.settings());
-    QVERIFY(InfoHashWalk::running());
-    QVERIFY(f.host.busy);
-    QVERIFY(!Fncts::DrapMenu);
-    Fncts::ArretUrg = true; // Esc
-    QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
-    const Platform::MessageRequest& r = TestSupport::fakes().dialogs.messages.value(0);
-    QVERIFY2(r.message.endsWith(QStringLiteral("Unable to calculate SHA2-256 Checksum !")),
-             qPrintable(r.message));
-    QVERIFY(r.explanation.isEmpty());
-    QVERIFY(!f.host.busy);
-    QVERIFY(!Fncts::ArretUrg);
-}
-
 void TestChecksums::infoWalkRefreshesLockMark()
 {
     TempTree tree;
@@ -753,6 +732,54 @@ public:
 };
 
 } // namespace
+
+// A stop asked for while a file is digested (Esc, or "Arrêter" in the quit question) is no failure: the
+// walk ends as "Annuler" ends it, with no dialog; the checksum-file run reports no line for that row.
+void TestChecksums::stopEndsAsCancel_data()
+{
+    QTest::addColumn<bool>("files");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("digest") << false << QStringList();
+    QTest::newRow("checksum files")
+        << true
+        << QStringList{QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n ◊ Aucune opération effectuée.")};
+}
+
+void TestChecksums::stopEndsAsCancel()
+{
+    QFETCH(bool, files);
+    QFETCH(QStringList, messages);
+    TempTree tree;
+    ListFixture f;
+    const QByteArray huge = tree.file("huge");
+    QCOMPARE(::truncate(huge.constData(), qint64(2) << 30), 0);
+    f.add(huge);
+    f.add(tree.file("small", "s"));
+    tree.file("sums/huge-cs.txt", "SHA-256_Checksum huge\n\nold");
+    tree.file("sums/small-cs.txt", "SHA-256_Checksum small\n\nold");
+    ProbeDialogs dialogs;
+    dialogs.chosen = tree.path("sums");
+    TestSupport::fakes().desktop.clipboard = sha256Of(QByteArray());
+    beforeOpening() = [huge](const QByteArray& path) {
+        if (path == huge)
+            Fncts::ArretUrg = true;
+    };
+    if (files)
+        QVERIFY(ChecksumFilesRun::CreerFichTxtHash(f.list, f.settings()));
+    else
+        QVERIFY(InfoHashWalk::InfoHash(f.list, false, f.settings()));
+    QVERIFY(f.host.busy);
+    QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
+    QStringList shown;
+    for (const Platform::MessageRequest& m : std::as_const(dialogs.messages))
+        shown.append(m.message + m.explanation);
+    QCOMPARE(shown, messages);
+    QCOMPARE(tree.read("sums/small-cs.txt"), QByteArray("SHA-256_Checksum small\n\nold"));
+    QVERIFY(!f.host.busy);
+    QVERIFY(!f.host.wheel);
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(!Fncts::ArretUrg);
+}
 
 // The item opened is the one whose status was read: a file put in its place in between (here at the very
 // moment it is opened) is neither digested, read nor replaced, and the row fails.

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Fncts {
 
 namespace {
@@ -99,13 +101,18 @@ QString decodeProgramText(const QByteArray& bytes)
 
 QString visibleControls(const QString& text)
 {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    // Nearly every name holds none: it is handed back shared, without a copy (the list asks per cell).
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isControl) - text.cbegin();
+    if (first == text.size())
+        return text;
     QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = first; i < out.size(); ++i) {
+        const char16_t u = out.at(i).unicode();
         if (u < 0x20)
-            c = QChar(char16_t(0x2400 + u));
+            out[i] = QChar(char16_t(0x2400 + u));
         else if (u == 0x7F)
-            c = QChar(char16_t(0x2421));
+            out[i] = QChar(char16_t(0x2421));
     }
     return out;
 }

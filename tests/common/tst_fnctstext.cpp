@@ -117,6 +117,12 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QCOMPARE(Fncts::visibleControls(name), shown);
     }
+    // The list asks for every cell it paints: a name without control characters is not copied.
+    void visibleControlsSharesAPlainName()
+    {
+        const QString name = QStringLiteral("Café été.txt").repeated(10);
+        QCOMPARE(Fncts::visibleControls(name).constData(), name.constData());
+    }
 
     void repairIsLinear()
     {

@@ -303,6 +303,10 @@ void TestSettings::cleanupNamesBounded_data()
                                     << QList<bool>{true, false, true};
     QTest::newRow("256 bytes dropped with its mark")
         << QStringList{"a", QString(256, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
+    // The marks alternate, so a mark taken from the wrong place after the first drop shows.
+    QTest::newRow("two dropped: the marks after them stay with their names")
+        << QStringList{"a", QString(256, u'x'), "b", QString(256, u'y'), "c"} << 3 << "c"
+        << QList<bool>{true, true, true};
     QTest::newRow("counted in bytes: 128 two-byte letters dropped")
         << QStringList{"a", e.repeated(128), "c"} << 2 << "c" << QList<bool>{true, true};
     QTest::newRow("counted composed: 85 decomposed letters kept")

@@ -6,6 +6,7 @@
 #include "ComposedTexts.h"
 #include "FnctsFiles.h"
 #include "FnctsState.h"
+#include "FnctsText.h"
 #include "Localisation.h"
 
 #include <QSet>
@@ -82,6 +83,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const Row& row = rows_.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // A line end or a TAB in a name would break or widen the cell: shown as its symbol, the stored
+        // text (sorting, search, renaming, copies) left as it is.
+        return Fncts::visibleControls(row.cells.at(index.column()));
+    case Qt::EditRole:
         return row.cells.at(index.column());
     case Qt::TextAlignmentRole:
         if (index.column() == ColNo)

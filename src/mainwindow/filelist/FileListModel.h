@@ -50,6 +50,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // Qt::DisplayRole shows control characters as symbols; Qt::EditRole gives the cell as stored.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A heading click: remembers the column and direction, then sorts by the list's rule.

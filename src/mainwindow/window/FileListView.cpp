@@ -2,11 +2,13 @@
 
 #include "ColumnWidths.h"
 #include "ComposedTexts.h"
+#include "FnctsSound.h"
 #include "Localisation.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -123,6 +125,19 @@ void FileListView::resizeEvent(QResizeEvent* event)
     // Stars and percentages follow the list's width.
     if (widthsText_.contains(QLatin1Char('*')) || widthsText_.contains(QLatin1Char('%')))
         applyWidths();
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            Fncts::PressPapTxt(current.data(Qt::EditRole).toString());
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void FileListView::applyWidths()

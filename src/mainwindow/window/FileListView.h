@@ -34,6 +34,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Copy takes the current cell as stored (Qt::EditRole), not as shown with its control symbols.
+    void keyPressEvent(QKeyEvent* event) override;
     // A tree view walks every row of a changed range to find what to repaint, so a pass over a long list
     // would pay for rows off screen: only the rows on screen are passed on.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void rowTints();
     void buttons();
     void installedInWinMain();
+    void controlCharactersShownAsSymbols();
 };
 
 void TstListBoxFich::columns()
@@ -286,6 +287,43 @@ void TstListBoxFich::installedInWinMain()
     QCOMPARE(App::get().DerEltSelect, FileItem(file));
 
     // The empty-list button empties it.
+    w->PushButtDelList->click();
+    QCOMPARE(model.rows(), 0);
+}
+
+// The cells show a line end and a TAB as symbols; Copy from the list still takes the name itself.
+void TstListBoxFich::controlCharactersShownAsSymbols()
+{
+    TestSupport::TempTree t;
+    const QByteArray file = t.file("a\nb\tc.txt");
+    WinMain* w = WinMain::get();
+    FileListController& controller = WinMainFileList::instanceIfExists()->controller();
+    w->show();
+    App::get().EnableMenuBoutons();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromUtf8(file))});
+    QWidget* viewport = w->ListBoxFich->viewport();
+    QDragEnterEvent enter(viewport->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(viewport->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    QSignalSpy ended(&controller.intake(), &IntakeController::intakeEnded);
+    QVERIFY(ended.wait(20000));
+    FileListModel& model = controller.model();
+    QCOMPARE(model.rows(), 1);
+
+    const QModelIndex name = model.index(0, ColNouvNom);
+    QCOMPARE(name.data().toString(), QStringLiteral("a\u240Ab\u2409c"));
+    QVERIFY(model.index(0, ColChemin).data().toString().endsWith(QStringLiteral("a\u240Ab\u2409c.txt")));
+    QCOMPARE(model.cell(0, ColNouvNom), QStringLiteral("a\nb\tc"));
+
+    w->activateWindow();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, w->ListBoxFich->visualRect(name).center());
+    QCOMPARE(w->ListBoxFich->currentIndex(), name);
+    QTest::keyClick(w->ListBoxFich, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(TestSupport::fakes().desktop.clipboard, QStringLiteral("a\nb\tc"));
+
     w->PushButtDelList->click();
     QCOMPARE(model.rows(), 0);
 }

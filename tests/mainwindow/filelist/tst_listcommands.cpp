@@ -65,6 +65,8 @@ private Q_SLOTS:
     void init() { resetProgramState(); }
     void sortRule_data();
     void sortRule();
+    void controlCharactersShownAsSymbols_data();
+    void controlCharactersShownAsSymbols();
     void numbersAfterRemovalAndReset();
     void renumber();
     void renumberLetsARemovedItemBeAddedAgain();
@@ -131,6 +133,48 @@ void TstListCommands::sortRule()
     m.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     QCOMPARE(rowNumbers(m), numbers);
     QCOMPARE(m.sortColumn(), column);
+    QVERIFY(l.error().isEmpty());
+}
+
+void TstListCommands::controlCharactersShownAsSymbols_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a\u240Ab");
+    QTest::newRow("carriage return") << QStringLiteral("Icon\r") << QStringLiteral("Icon\u240D");
+    QTest::newRow("TAB") << QStringLiteral("a\tb.txt") << QStringLiteral("a\u2409b.txt");
+    QTest::newRow("SOH, ESC and US") << QStringLiteral("\001a\x1B[0m\x1F")
+                                     << QStringLiteral("\u2401a\u241B[0m\u241F");
+    QTest::newRow("DEL") << QStringLiteral("a\x7F") << QStringLiteral("a\u2421");
+}
+
+// Only what the cells show changes: the stored names, which the sort, the rename and the copies read, keep
+// their control characters.
+void TstListCommands::controlCharactersShownAsSymbols()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    TestSupport::TempTree t;
+    Listed l;
+    // Row 1 is named as row 2 is shown: the two look alike and stay two names.
+    l.add({t.file(shown.toUtf8()), t.file(name.toUtf8())});
+    FileListModel& m = l.list.model();
+    const auto display = [&m](int row, int column) { return m.index(row, column).data().toString(); };
+    QCOMPARE(display(1, ColNouvNom), shown);
+    QCOMPARE(display(1, ColNomComplet), shown);
+    QVERIFY(display(1, ColChemin).endsWith(shown));
+    QCOMPARE(display(1, ColChemin), display(0, ColChemin));
+    QCOMPARE(m.cell(1, ColNouvNom), name);
+    QCOMPARE(m.cell(1, ColNomComplet), name);
+    QCOMPARE(m.cell(1, ColChemin), Fncts::AbsPath_f(FileItem(t.path(name.toUtf8())), true));
+
+    // A control character sorts before its symbol: number 2 first, not a tie kept in number order.
+    m.sort(ColNouvNom, Qt::AscendingOrder);
+    QCOMPARE(rowNumbers(m), (QStringList{"2", "1"}));
+    l.select({0});
+    TestSupport::fakes().modifiers.held = keys("OS");
+    l.list.commands().PushButtPressPapList_Pressed();
+    QCOMPARE(TestSupport::fakes().desktop.clipboard, name);
     QVERIFY(l.error().isEmpty());
 }
 

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void typingWhileThePreviewRuns_data();
     void typingWhileThePreviewRuns();
     void clicksWhileThePreviewRuns();
+    void aKeyAfterAStopIsPreviewed();
     void keysDuringAnAppliedPassChangeNothing();
     void traiterRenamesOnDisk_data();
     void traiterRenamesOnDisk();
@@ -450,6 +451,32 @@ void TstWinMainRename::clicksWhileThePreviewRuns()
         QVERIFY2(cell(r, FileList::ColNouvNom).startsWith(QLatin1String("p-f")), qPrintable(cell(r, 1)));
     // The last preview's one sound; the restarted ones ended without theirs.
     QCOMPARE(fakes().sounds.played.count(Platform::Sound::Bop), 1);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+// Esc stops the running preview; a key typed before the stop has taken effect is still previewed after it.
+void TstWinMainRename::aKeyAfterAStopIsPreviewed()
+{
+    TempTree t;
+    for (int i = 0; i < 12; ++i)
+        add(t.file("f" + QByteArray::number(i) + ".txt"));
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    slowPasses();
+    w->TextFieldPrefix->setFocus();
+    w->TextFieldPrefix->end(false);
+    w->CheckBoxPrefix->click();
+    QVERIFY(rename()->passRunning());
+    QTest::keyClick(w->TextFieldPrefix, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QTest::keyClicks(w->TextFieldPrefix, QStringLiteral("q"));
+    QVERIFY(settles());
+    verifyIdle();
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-q"));
+    for (int r = 0; r < model().rows(); ++r)
+        QVERIFY2(cell(r, FileList::ColNouvNom).startsWith(QLatin1String("P-qf")), qPrintable(cell(r, 1)));
+    QCOMPARE(fakes().sounds.beeps, 1);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 

@@ -31,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 namespace Rename {
 
 namespace {
@@ -173,6 +175,15 @@ void WinMainRename::ActButtTraiter()
 
 void WinMainRename::ChangeReglage()
 {
+    if (previewRunning()) {
+        // The preview starts again from the options as they now stand; after a stop asked meanwhile, once
+        // that stop has ended.
+        if (Fncts::ArretUrg)
+            previewAgain_ = true;
+        else
+            startPass();
+        return;
+    }
     FileList::FileListController* list = listController();
     const ChangementReglage c = Rename::ChangeReglage(list ? list->model().rows() : 0, w_->DrapTraitFich);
     if (c.poc)
@@ -190,15 +201,23 @@ void WinMainRename::ChangeReglage()
 
 void WinMainRename::L_TimerTrait()
 {
-    if (Fncts::DrapMenu)
+    kind_ = w_->DrapTraitFich ? PasseTrait::PasseAppli : PasseTrait::PasseApercu;
+    if (Fncts::DrapMenu &&
+        (kind_ == PasseTrait::PasseAppli || !w_->OptionControls().contains(QApplication::focusWidget())))
         keepFocus();
+    // Known as running before the controls are set, so that a preview leaves the options open.
+    running_ = true;
     if (Rename::L_TimerTrait(App::get().TraitEnCours)) {
         App::get().EnableMenuBoutons();
         w_->ProgWheelTt->show();
     }
+    startPass();
+}
+
+void WinMainRename::startPass()
+{
     w_->DrapThrAlerte = false;
     w_->ThrPn1 = 0;
-    kind_ = w_->DrapTraitFich ? PasseTrait::PasseAppli : PasseTrait::PasseApercu;
     // The rows are read from the first tick on, as the list stands then.
     pass_.reset();
     snapshot_.clear();
@@ -365,6 +384,8 @@ bool WinMainRename::writeBack(const QElapsedTimer& clock)
 void WinMainRename::finPasse(bool failedInside)
 {
     running_ = false;
+    // Owed only while a stop was pending, so the end below is the stopped one.
+    const bool previewAgain = std::exchange(previewAgain_, false);
     pending_.clear();
     pendingHead_ = 0;
     App& app = App::get();
@@ -420,6 +441,9 @@ void WinMainRename::finPasse(bool failedInside)
         if (list)
             list->intake().clearQueue();
         restoreFocus();
+        // An option changed after the stop was asked: the list shows its preview, not the stopped one.
+        if (previewAgain)
+            ChangeReglage();
     } else if (f.lancerDrop && list) {
         // The controls stay disabled through the intake; the field that had the keys is not waited for.
         focusKept_.clear();
@@ -519,7 +543,7 @@ void WinMainRename::numberOption(QLineEdit* field, bool multiplier)
 
 void WinMainRename::arrows(QLineEdit* field, bool up, ArrowStep step)
 {
-    if (!Fncts::DrapMenu)
+    if (!Fncts::DrapMenu && !previewRunning())
         return;
     // The field's own handler checks, keeps, previews and writes the canonical text.
     field->setText(step(field->text(), up, Platform::modifiers().current().option));
@@ -680,4 +704,10 @@ void WinMain::ChangeReglage()
 {
     if (Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists())
         rename->ChangeReglage();
+}
+
+bool WinMain::ApercuEnCours() const
+{
+    const Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists();
+    return rename && rename->previewRunning();
 }

@@ -42,6 +42,8 @@ public:
 
     // A pass runs (its timer is armed or its tick is running).
     bool passRunning() const { return running_; }
+    // A preview pass runs: the option controls stay open, and a change starts the preview again.
+    bool previewRunning() const { return running_ && kind_ == PasseTrait::PasseApercu; }
     // The running pass, or the last one once it has ended; null before the first.
     const PasseTrait* pass() const { return pass_.get(); }
     // Tests slice passes their own way.
@@ -69,6 +71,8 @@ private:
 
     void connectControls();
     void L_TimerTrait();
+    // The pass of kind_ from its first row, whatever an earlier one of the same run had done.
+    void startPass();
     void TimerTrait_Action();
     // The list's rows copied for the pass, as far as the tick's budget allows; true once the pass is built.
     bool takeSnapshot(const QElapsedTimer& clock);
@@ -116,6 +120,7 @@ private:
     bool engineFinished_ = false;
     QHash<qint64, int> rowOfNumber_; // element number -> list row, rebuilt when the list moved
     QPointer<QWidget> focusKept_;
+    bool previewAgain_ = false; // an option changed while a stop of the preview was pending
 };
 
 } // namespace Rename

@@ -167,8 +167,13 @@ public:
     void TimerQuit_Action();
     void PushButtDebug_Pressed();
 
-    // The main window's share of App::EnableMenuBoutons: its controls follow Fncts::DrapMenu.
+    // The main window's share of App::EnableMenuBoutons: its controls follow Fncts::DrapMenu, except the
+    // option controls, which also stay open while only a preview runs.
     void EnableControls();
+    // The controls that stay open while only a preview runs: a change there starts the preview again.
+    QList<QWidget*> OptionControls() const;
+    // Only a preview pass runs: no applied pass, no intake (defined with the rename engine).
+    bool ApercuEnCours() const;
 
     // Puts the rename options back to neutral while Fncts::AinitProg is false (they are then saved so).
     void ResetReglages();

@@ -464,15 +464,29 @@ void WinMain::RedessTxtFdate(int mode)
 
 // ---- Idle state
 
+QList<QWidget*> WinMain::OptionControls() const
+{
+    return {CheckBoxAliasOrg, CheckBoxContDoss, TextFieldNivSsDoss, CheckBoxListSsDoss, CheckBoxListInvis,
+            CheckBoxRemplTxt, TextFieldRechTxt, TextFieldRemplTxt,  UpDwnArrMtPSfix,    TextFieldMtPSfix,
+            UpDwnArrAjPSfix,  TextFieldAjPSfix, CheckBoxPrefix,     TextFieldPrefix,    CheckBoxSuffix,
+            TextFieldSuffix,  CheckBoxEpureNom, CheckBoxCasseSbl,   RadGrpCasseNom,     RadGrpAjoutExt,
+            RadGrpCasseExt,   RadGrpMasqueExt,  RadGrpModifDate,    RadGrpVerrouil,     TextFieldAjoutExt,
+            UpDwnArrSec,      TextFieldSec};
+}
+
 void WinMain::EnableControls()
 {
     const bool idle = Fncts::DrapMenu;
     for (QWidget* w : std::initializer_list<QWidget*>{PushButtPressPapList, PushButtReordNoList, PushButtHash,
                                                       PushButtInfo, PushButtAddDoss, PushButtAddFich,
-                                                      PushButtDelElt, PushButtDelList, PushButtResetReg,
-                                                      CheckBoxAliasOrg, CheckBoxContDoss})
+                                                      PushButtDelElt, PushButtDelList, PushButtResetReg})
         w->setEnabled(idle);
-    const bool intake = idle && CheckBoxContDoss->isChecked();
+    // Keys and clicks given to an option while a preview runs are taken at once: the preview starts again
+    // from them, so none is lost to a disabled field. An applied pass and an intake close them all.
+    const bool options = idle || ApercuEnCours();
+    for (QWidget* w : OptionControls())
+        w->setEnabled(options);
+    const bool intake = options && CheckBoxContDoss->isChecked();
     for (QWidget* w :
          std::initializer_list<QWidget*>{TextFieldNivSsDoss, CheckBoxListSsDoss, CheckBoxListInvis})
         w->setEnabled(intake);
@@ -486,13 +500,9 @@ void WinMain::EnableControls()
     }
     PushButtTraiter->setText(
         Localisation::literalForWidget(idle ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter()));
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             CheckBoxRemplTxt, TextFieldRechTxt, TextFieldRemplTxt, UpDwnArrMtPSfix, TextFieldMtPSfix,
-             UpDwnArrAjPSfix,  TextFieldAjPSfix, CheckBoxPrefix,    TextFieldPrefix, CheckBoxSuffix,
-             TextFieldSuffix,  CheckBoxEpureNom, CheckBoxCasseSbl,  RadGrpCasseNom,  RadGrpAjoutExt,
-             RadGrpCasseExt,   RadGrpMasqueExt,  RadGrpModifDate,   RadGrpVerrouil,  TextFieldAjoutExt,
-             SegButtListExt,   SegButtCalend,    UpDwnArrSec,       TextFieldSec,    SegButtWinIcDoss,
-             SegButtWinClDoss, SegButtWinAlDoss, SegButtWinBtmod,   SegButtWinFncts})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SegButtListExt, SegButtCalend, SegButtWinIcDoss, SegButtWinClDoss,
+                                         SegButtWinAlDoss, SegButtWinBtmod, SegButtWinFncts})
         w->setEnabled(idle);
     CheckBoxMajIcFinder->setEnabled(false);
 }

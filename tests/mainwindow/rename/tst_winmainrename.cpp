@@ -6,12 +6,14 @@
 #include "ColonPath.h"
 #include "FileListModel.h"
 #include "FnctsFiles.h"
+#include "FnctsSound.h"
 #include "FnctsState.h"
 #include "IntakeController.h"
 #include "Localisation.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
 #include "RowMarks.h"
+#include "SegmentedButton.h"
 #include "TempTree.h"
 #include "UpDownArrows.h"
 #include "WidgetTestMain.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using FileList::FileListModel;
@@ -94,6 +97,43 @@ void verifyIdle()
     QVERIFY(window()->TextFieldPrefix->isEnabled());
 }
 
+// Waits for whatever pass is running, and for the one a stop may have owed.
+bool settles()
+{
+    for (int i = 0; i < 50 && rename()->passRunning(); ++i) {
+        if (!passEnds())
+            return false;
+    }
+    return !rename()->passRunning();
+}
+
+// Every row of the list, cell by cell, as shown.
+QStringList shownRows()
+{
+    QStringList rows;
+    for (int r = 0; r < model().rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < FileList::ColNomComplet + 1; ++c)
+            cells << cell(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Lets the sounds' flood rule forget a test's many plays: time jumps far ahead and one silent play takes the
+// credit, so that the next tests hear theirs.
+void forgetPlays()
+{
+    fakes().clock.now += qint64(1) << 40;
+    Fncts::PlayT(nullptr, false);
+}
+
+// One row per slice, so that a preview of a few rows lasts while a person types.
+void slowPasses()
+{
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+}
+
 } // namespace
 
 class TstWinMainRename : public QObject
@@ -104,6 +144,11 @@ private Q_SLOTS:
     void optionsRestartThePreview();
     void typingKeepsTheFocus();
     void dateShiftThroughTheSecondsField();
+    void typingWhileThePreviewRuns_data();
+    void typingWhileThePreviewRuns();
+    void clicksWhileThePreviewRuns();
+    void aKeyAfterAStopIsPreviewed();
+    void keysDuringAnAppliedPassChangeNothing();
     void traiterRenamesOnDisk_data();
     void traiterRenamesOnDisk();
     void stopHalfway_data();
@@ -168,7 +213,9 @@ void TstWinMainRename::optionsRestartThePreview()
     w->CheckBoxPrefix->click();
     QVERIFY(rename()->passRunning());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!w->TextFieldPrefix->isEnabled());
+    QVERIFY(!w->PushButtResetReg->isEnabled());
+    QVERIFY(!w->SegButtCalend->isEnabled());
+    QVERIFY(w->TextFieldPrefix->isEnabled());
     QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Arrêter"));
     QVERIFY(passEnds());
     verifyIdle();
@@ -260,6 +307,201 @@ void TstWinMainRename::dateShiftThroughTheSecondsField()
     w->PushButtTraiter->click();
     QVERIFY(passEnds());
     QCOMPARE(t.modified("a"), when.addSecs(3600));
+}
+
+void TstWinMainRename::typingWhileThePreviewRuns_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("delay"); // ms between keys
+    QTest::addColumn<int>("rows");
+    const QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("TextFieldPrefix"), QStringLiteral("abcdefgh")},
+        {QStringLiteral("TextFieldRechTxt"), QStringLiteral("ile")},
+        {QStringLiteral("TextFieldRemplTxt"), QStringLiteral("X-::_")},
+        {QStringLiteral("TextFieldSuffix"), QStringLiteral("-s::")},
+        {QStringLiteral("TextFieldAjoutExt"), QStringLiteral("abc")},
+        {QStringLiteral("TextFieldMtPSfix"), QStringLiteral("2")},
+        {QStringLiteral("TextFieldAjPSfix"), QStringLiteral("37")},
+        {QStringLiteral("TextFieldSec"), QStringLiteral("864")},
+        {QStringLiteral("TextFieldNivSsDoss"), QStringLiteral("3")},
+    };
+    for (const auto& [field, keys] : fields)
+        QTest::newRow(qPrintable(field + QStringLiteral(", 30 ms, 12 rows"))) << field << keys << 30 << 12;
+    QTest::newRow("TextFieldPrefix, 120 ms, 2 rows")
+        << QStringLiteral("TextFieldPrefix") << QStringLiteral("abcdefgh") << 120 << 2;
+    QTest::newRow("TextFieldPrefix, at once, 2 rows")
+        << QStringLiteral("TextFieldPrefix") << QStringLiteral("abcdefgh") << 0 << 2;
+}
+
+// What a person types into an option field while the preview of the previous key runs reaches the field
+// as it would with a pause after every key, and the list ends showing that text's preview.
+void TstWinMainRename::typingWhileThePreviewRuns()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(int, delay);
+    QFETCH(int, rows);
+    const auto quiet = qScopeGuard(forgetPlays);
+    TempTree t;
+    for (int i = 0; i < rows; ++i)
+        add(t.file("file" + QByteArray::number(i) + ".txt", "x"));
+    WinMain* w = window();
+    QLineEdit* edit = w->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    // The option the field belongs to is on, so that its keys change the preview.
+    const bool prefix = field == QLatin1String("TextFieldPrefix");
+    Fncts::AinitProg = false;
+    w->CheckBoxPrefix->setChecked(true);
+    if (!prefix) {
+        w->PrefixTemplate.store(QStringLiteral("::"));
+        w->TextFieldPrefix->setText(QStringLiteral("::"));
+    }
+    w->CheckBoxSuffix->setChecked(field == QLatin1String("TextFieldSuffix"));
+    w->CheckBoxRemplTxt->setChecked(field == QLatin1String("TextFieldRechTxt") ||
+                                    field == QLatin1String("TextFieldRemplTxt"));
+    if (field == QLatin1String("TextFieldRemplTxt")) {
+        w->MemTextArech = QStringLiteral("f");
+        w->TextFieldRechTxt->setText(QStringLiteral("f"));
+    }
+    if (field == QLatin1String("TextFieldAjoutExt"))
+        w->RadGrpAjoutExt->setSelectedIndex(int(Rename::AjoutExt::Ajouter));
+    if (field == QLatin1String("TextFieldSec"))
+        w->RadGrpModifDate->setSelectedIndex(int(Rename::ModifDate::Decaler));
+    w->CheckBoxContDoss->setChecked(field == QLatin1String("TextFieldNivSsDoss"));
+    const auto intakeOptions = qScopeGuard([w] { w->CheckBoxContDoss->setChecked(false); });
+    Fncts::AinitProg = true;
+    App::get().EnableMenuBoutons();
+    w->ChangeReglage();
+    QVERIFY(settles());
+    const QString start = edit->text();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // Typed with a pause after every key: the reference.
+    const auto typeFrom = [&](bool pause) {
+        edit->setFocus();
+        edit->end(false);
+        // A preview runs when the first key comes, as it does after the previous change.
+        w->CheckBoxCasseSbl->click();
+        if (pause)
+            QVERIFY(settles());
+        for (const QChar key : keys) {
+            QTest::keyClicks(edit, QString(key), Qt::NoModifier, pause ? 0 : delay);
+            if (pause)
+                QVERIFY(settles());
+        }
+        QVERIFY(settles());
+    };
+    typeFrom(true);
+    const QString expectedText = edit->text();
+    const QStringList expectedRows = shownRows();
+    QVERIFY2(expectedText != start, qPrintable(expectedText));
+    QVERIFY2(fakes().devCheck.messages.isEmpty(),
+             qPrintable(fakes().devCheck.messages.join(QLatin1Char(10))));
+
+    // Back where it began, then typed at the row's pace while each preview runs.
+    w->CheckBoxCasseSbl->click();
+    QVERIFY(settles());
+    edit->setText(start);
+    QVERIFY(settles());
+    slowPasses();
+    typeFrom(false);
+    QCOMPARE(edit->text(), expectedText);
+    QCOMPARE(shownRows(), expectedRows);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    verifyIdle();
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+
+    if (prefix) {
+        // "Traiter" renames with what the field shows.
+        const QString name = cell(0, FileList::ColNomComplet);
+        QVERIFY2(name.startsWith(QLatin1String("P-abcdefgh")), qPrintable(shownRows().join(QLatin1Char(10))));
+        rename()->setSliceClock({});
+        w->PushButtTraiter->click();
+        QVERIFY(settles());
+        QVERIFY2(t.exists(name.toUtf8()), qPrintable(name));
+    }
+}
+
+// Two quick clicks on a check box, or on two radio items, while a preview runs end where the clicks ask.
+void TstWinMainRename::clicksWhileThePreviewRuns()
+{
+    TempTree t;
+    for (int i = 0; i < 12; ++i)
+        add(t.file("f" + QByteArray::number(i) + ".txt"));
+    WinMain* w = window();
+    slowPasses();
+    fakes().sounds.played.clear();
+    w->CheckBoxPrefix->click();
+    QVERIFY(rename()->passRunning());
+    QTest::mouseClick(w->CheckBoxSuffix, Qt::LeftButton);
+    QTest::mouseClick(w->CheckBoxSuffix, Qt::LeftButton);
+    QTest::mouseClick(w->CheckBoxPrefix, Qt::LeftButton);
+    QTest::mouseClick(w->CheckBoxPrefix, Qt::LeftButton);
+    QTest::mouseClick(w->RadGrpCasseNom->item(2), Qt::LeftButton);
+    QTest::mouseClick(w->RadGrpCasseNom->item(1), Qt::LeftButton);
+    QVERIFY(rename()->passRunning());
+    QVERIFY(settles());
+    verifyIdle();
+    QVERIFY(!w->CheckBoxSuffix->isChecked());
+    QVERIFY(w->CheckBoxPrefix->isChecked());
+    QCOMPARE(w->RadGrpCasseNom->SelectedIndex(), 1);
+    for (int r = 0; r < model().rows(); ++r)
+        QVERIFY2(cell(r, FileList::ColNouvNom).startsWith(QLatin1String("p-f")), qPrintable(cell(r, 1)));
+    // The last preview's one sound; the restarted ones ended without theirs.
+    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Bop), 1);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+// Esc stops the running preview; a key typed before the stop has taken effect is still previewed after it.
+void TstWinMainRename::aKeyAfterAStopIsPreviewed()
+{
+    TempTree t;
+    for (int i = 0; i < 12; ++i)
+        add(t.file("f" + QByteArray::number(i) + ".txt"));
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    slowPasses();
+    w->TextFieldPrefix->setFocus();
+    w->TextFieldPrefix->end(false);
+    w->CheckBoxPrefix->click();
+    QVERIFY(rename()->passRunning());
+    QTest::keyClick(w->TextFieldPrefix, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QTest::keyClicks(w->TextFieldPrefix, QStringLiteral("q"));
+    QVERIFY(settles());
+    verifyIdle();
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-q"));
+    for (int r = 0; r < model().rows(); ++r)
+        QVERIFY2(cell(r, FileList::ColNouvNom).startsWith(QLatin1String("P-qf")), qPrintable(cell(r, 1)));
+    QCOMPARE(fakes().sounds.beeps, 1);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+// An applied pass closes the options: a key given meanwhile changes neither the field nor the pass.
+void TstWinMainRename::keysDuringAnAppliedPassChangeNothing()
+{
+    TempTree t;
+    for (int i = 0; i < 8; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(settles());
+    w->TextFieldPrefix->setFocus();
+    slowPasses();
+    w->PushButtTraiter->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(!w->TextFieldPrefix->isEnabled());
+    QTest::keyClicks(w->TextFieldPrefix, QStringLiteral("zz"), Qt::NoModifier, 20);
+    QTest::mouseClick(w->CheckBoxPrefix, Qt::LeftButton);
+    QVERIFY(settles());
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-"));
+    QVERIFY(w->CheckBoxPrefix->isChecked());
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(t.exists("P-f" + QByteArray::number(i)));
+    QCOMPARE(QApplication::focusWidget(), w->TextFieldPrefix);
 }
 
 void TstWinMainRename::traiterRenamesOnDisk_data()

@@ -420,21 +420,21 @@ private Q_SLOTS:
             chmodCommand(QStringLiteral("u+x"), f),
             {QString::fromUtf8(helper), {QStringLiteral("--"), QString::fromUtf8(f)}},
             chmodCommand(QStringLiteral("o+w"), f)};
-        QCOMPARE(Perm::missingProgram(commands), QString::fromUtf8(helper));
         Perm::PermRunner runner;
         QSignalSpy spy(&runner, &Perm::PermRunner::finished);
         QVERIFY(runner.start(commands, asAdmin));
         QVERIFY(spy.wait(10000));
         QTest::qWait(100);
-        // The run ends once, as a failure that names the program, before its first command.
+        // The run ends once, before its first command, as a failure that names the program.
         QCOMPARE(spy.size(), 1);
+        QCOMPARE(tree.mode("f"), 0644);
+        QVERIFY(admin.calls.isEmpty());
         const QString outcome = spy.first().first().toString();
         QVERIFY2(outcome.endsWith(Perm::kEchecCdeShell), qPrintable(outcome));
         QVERIFY(outcome.contains(QString::fromUtf8(helper)));
         QCOMPARE(runner.missingProgram(), QString::fromUtf8(helper));
         QVERIFY(!runner.isRunning());
-        QCOMPARE(tree.mode("f"), 0644);
-        QVERIFY(admin.calls.isEmpty());
+        QCOMPARE(Perm::missingProgram(commands), QString::fromUtf8(helper));
     }
 
     // ---- The very item the window shows

@@ -387,6 +387,7 @@ private Q_SLOTS:
         if (betweenCommands) {
             QTRY_COMPARE(admin.pending.size(), 1);
             swap();
+            admin.hold = false;
             QVERIFY(admin.finishPending(admin.outcome));
         }
         QTRY_VERIFY(!w->running());
@@ -397,6 +398,24 @@ private Q_SLOTS:
         QCOMPARE(admin.calls.size(), betweenCommands ? 1 : 0);
         QCOMPARE(tree.mode("outside/secret.txt"), 0600);
         QCOMPARE(tree.mode("p/chosen.orig"), 0644);
+    }
+
+    void aFileChosenThroughAFolderLinkIsChangedAtItsRealPlace()
+    {
+        TempTree tree;
+        const QByteArray real = tree.file("real/f", "x", 0644);
+        tree.symlink("lien", tree.path("real"));
+        fakes().dialogs.chosen.enqueue(tree.path("lien/f"));
+        QTest::mouseClick(w->PushButtBmFich, Qt::LeftButton);
+        QCOMPARE(w->EltPerm.path(), real);
+        QCOMPARE(w->StTextDossDirUdavi->text().remove(QLatin1Char('\n')),
+                 Fncts::AbsPath_f(Platform::FileItem(real), true));
+        setBits(w, QStringLiteral("rw-|---|---"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QTest::mouseClick(w->PushButtTrait, Qt::LeftButton);
+        QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QCOMPARE(fakes().sounds.beeps, 0);
+        QCOMPARE(tree.mode("real/f"), 0600);
     }
 
     void aMissingHelperIsNamed_data()

@@ -664,7 +664,7 @@ void WinBtmod::ChgtUsrGrpPerm(const Platform::FileItem& item, bool isFolder)
             QStringLiteral("%1: the name cannot be passed to a command").arg(choices.path)));
         return;
     }
-    // A line naming a program that is not there could not run anywhere, nor could the run here.
+    // A line naming a missing program could run neither pasted into a terminal nor here.
     const QString missing = Perm::missingProgram(commands);
     if (!missing.isEmpty()) {
         reportMissingProgram(missing, CheckBoxPressPap->isChecked());

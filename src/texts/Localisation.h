@@ -181,6 +181,7 @@ QString Txt_PbBtmod();
 QString Txt_PbFindReplWeb();
 QString Txt_PbNettoyage();
 QString Txt_PbSauvFich();
+QString Txt_ProgIntrouvable();
 QString Txt_Rempl_Imposs();
 QString Txt_RienAenreg();
 QString Txt_SelectDossSauv();

@@ -48,6 +48,7 @@ const QHash<QString, Counts>& expectedCounts()
         {QStringLiteral("Txt_ChkHashCopPressPap"), {0, 0, 0, 1}},
         {QStringLiteral("Txt_PasSuppNoms"), {0, 0, 0, 2}},
         {QStringLiteral("Txt_ModifSpecHash"), {0, 0, 0, 1}},
+        {QStringLiteral("Txt_ProgIntrouvable"), {0, 0, 0, 1}},
         {QStringLiteral("Txt_InfoSpecHash"), {0, 0, 0, 1}},
     };
     return counts;
@@ -62,11 +63,11 @@ QString frenchOf(const Entry& e)
 
 void TestTexts::tableHoldsEveryNameOnce()
 {
-    QCOMPARE(entries().size(), std::size_t(248));
+    QCOMPARE(entries().size(), std::size_t(249));
     QSet<QString> names;
     for (const Entry& e : entries())
         names.insert(QString::fromLatin1(e.name));
-    QCOMPARE(names.size(), qsizetype(248));
+    QCOMPARE(names.size(), qsizetype(249));
     for (const QString& name : expectedCounts().keys())
         QVERIFY2(names.contains(name), qPrintable(name));
 }

@@ -61,6 +61,9 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
 {
     const bool recursive = choices.isFolder && choices.inclElts;
     const QStringList r = recursive ? QStringList{QStringLiteral("-R")} : QStringList{};
+    // chmod never follows a link met inside the tree; chown and setfacl are told not to.
+    const QStringList rPhysical =
+        recursive ? QStringList{QStringLiteral("-R"), QStringLiteral("-P")} : QStringList{};
     const QString dashes = QStringLiteral("--");
     QList<PermCommand> commands;
     // The lock is the owner's missing write permission.
@@ -71,12 +74,12 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
         commands.append({choices.xattrProgram, r + QStringList{dashes, choices.path}});
     if (choices.effAcl)
         commands.append(
-            {QStringLiteral("setfacl"), r + QStringList{QStringLiteral("-b"), dashes, choices.path}});
+            {QStringLiteral("setfacl"), rPhysical + QStringList{QStringLiteral("-b"), dashes, choices.path}});
     if (!choices.owner.isEmpty() || !choices.group.isEmpty()) {
         QString ownerGroup = choices.owner;
         if (!choices.group.isEmpty())
             ownerGroup += QLatin1Char(':') + choices.group;
-        commands.append({QStringLiteral("chown"), r + QStringList{dashes, ownerGroup, choices.path},
+        commands.append({QStringLiteral("chown"), rPhysical + QStringList{dashes, ownerGroup, choices.path},
                          choices.owner, choices.group});
     }
     const QString clauses = clauseList(choices.boxes);
@@ -86,6 +89,8 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
     } else if (!clauses.isEmpty()) {
         commands.append({QStringLiteral("chmod"), r + QStringList{dashes, clauses, choices.path}});
     }
+    for (PermCommand& command : commands)
+        command.target = choices.target;
     return commands;
 }
 

@@ -3,6 +3,7 @@
 // program and its argument vector (never a shell line), and the one-line text of them for the clipboard.
 // Reading the window, running the commands and reporting are the window's and PermRunner's business.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,16 @@ namespace Perm {
 inline const QString kNoChangeRow = QStringLiteral("⦻----------");
 inline const QString kSuccesCdeShell = QStringLiteral("#Succes Cde Shell#");
 inline const QString kEchecCdeShell = QStringLiteral("#Echec Cde Shell#");
+
+// The item the window shows, as every command must still find it: its path with no link on the way (the
+// links the user chose were resolved when it was chosen) and its identity read then.
+struct PermTarget
+{
+    QByteArray path; // native, absolute; empty: nothing to check
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const PermTarget&) const = default;
+};
 
 // Checked = set the bit for that class, Unchecked = clear it, PartiallyChecked = leave it alone.
 using ClassBoxes = std::array<Qt::CheckState, 3>; // read, write, execute
@@ -34,6 +45,7 @@ struct PermChoices
     std::array<ClassBoxes, 3> boxes{};
     // The program that removes the user extended attributes (vorthanel-clear-xattrs beside the application).
     QString xattrProgram;
+    PermTarget target;
 };
 
 struct PermCommand
@@ -43,6 +55,8 @@ struct PermCommand
     // Checked against the account database just before the command runs; empty: nothing to check.
     QString checkUser;
     QString checkGroup;
+    // Checked just before the command runs: its path must still lead to this very item.
+    PermTarget target;
     bool operator==(const PermCommand&) const = default;
 };
 
@@ -54,7 +68,8 @@ QString RetCodePerm(int classIndex, const ClassBoxes& boxes);
 QString clauseList(const std::array<ClassBoxes, 3>& boxes);
 
 // In this order, each when asked for: unlock (owner write, recursive folders only), user extended
-// attributes, access lists, owner and group, mode. "-R" where recursive; "--" before the operands.
+// attributes, access lists, owner and group, mode. "-R" where recursive, and a physical walk that follows
+// no link inside the tree; "--" before the operands.
 QList<PermCommand> composePermCommands(const PermChoices& choices);
 
 // The commands as one line for a shell: each argument single-quoted, "sudo " before each command when

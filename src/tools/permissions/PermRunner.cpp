@@ -3,10 +3,16 @@
 #include "Accounts.h"
 #include "AdminRunner.h"
 #include "BundleScripts.h"
+#include "FileItem.h"
+#include "FolderHandle.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Perm {
 
@@ -16,6 +22,52 @@ QString failureText(const QString& output)
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.isEmpty() ? kEchecCdeShell : text + QLatin1Char('\n') + kEchecCdeShell;
+}
+
+namespace {
+
+bool programFound(const QString& program)
+{
+    const QString path = Platform::resolveProgram(program);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString missingProgram(const QList<PermCommand>& commands)
+{
+    for (const PermCommand& command : commands) {
+        if (!programFound(command.program))
+            return command.program;
+    }
+    return {};
+}
+
+int checkTarget(const PermTarget& target)
+{
+    const Platform::FileItem item(target.path);
+    if (item.isNull() || item.path() != target.path)
+        return EINVAL;
+    // The entry is read through its opened parent, so what is compared is what the walk reached.
+    Platform::FolderHandle folder;
+    struct stat st;
+    if (item.hasParent()) {
+        if (const int error = folder.open(item.parent().path()))
+            return error;
+        if (const int error = folder.statEntry(item.nameBytes(), &st))
+            return error;
+        if (S_ISLNK(st.st_mode))
+            return ELOOP;
+    } else {
+        if (const int error = folder.open(item.path()))
+            return error;
+        if (const int error = folder.statSelf(&st))
+            return error;
+    }
+    return quint64(st.st_dev) == target.device && quint64(st.st_ino) == target.inode ? 0 : ESTALE;
 }
 
 PermRunner::PermRunner(QObject* parent) : QObject(parent), timer_(new QTimer(this))
@@ -48,29 +100,21 @@ bool PermRunner::start(const QList<PermCommand>& commands, bool admin)
     if (running_)
         return false;
     running_ = true;
+    missing_.clear();
     queue_ = commands;
     admin_ = admin;
     // Through the event queue, so that finished() never comes inside start().
     QTimer::singleShot(0, this, [this] {
         // A missing program fails the run before any command has changed anything.
-        for (const PermCommand& command : std::as_const(queue_)) {
-            if (!programFound(command.program)) {
-                finish(failureText(QStringLiteral("%1 not found").arg(command.program)));
-                return;
-            }
+        const QString missing = Perm::missingProgram(queue_);
+        if (!missing.isEmpty()) {
+            missing_ = missing;
+            finish(failureText(QStringLiteral("%1 not found").arg(missing)));
+            return;
         }
         next();
     });
     return true;
-}
-
-bool PermRunner::programFound(const QString& program)
-{
-    const QString path = Platform::resolveProgram(program);
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
 }
 
 void PermRunner::next()
@@ -91,6 +135,15 @@ void PermRunner::next()
             failureText(QStringLiteral("%1: unknown group '%2'").arg(command.program, command.checkGroup)));
         return;
     }
+    // Whatever took the item's place since it was chosen is left alone, and so is everything after.
+    if (!command.target.path.isEmpty()) {
+        if (const int error = checkTarget(command.target)) {
+            finish(failureText(QStringLiteral("%1: %2: not the chosen item (%3)")
+                                   .arg(command.program, QFile::decodeName(command.target.path),
+                                        QString::fromLocal8Bit(std::strerror(error)))));
+            return;
+        }
+    }
     if (admin_)
         runAdmin(command);
     else
@@ -101,6 +154,7 @@ void PermRunner::runLocal(const PermCommand& command)
 {
     const QString program = Platform::resolveProgram(command.program);
     if (program.isEmpty()) {
+        missing_ = command.program;
         finish(failureText(QStringLiteral("%1 not found").arg(command.program)));
         return;
     }

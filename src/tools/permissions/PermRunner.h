@@ -2,7 +2,8 @@
 // Runs the composed commands one after another, stopping at the first that fails, without a shell:
 // directly through QProcess, or each with administrator rights through the administrator runner. The
 // caller's thread never waits: the outcome text comes once through finished(). Owner and group names are
-// checked against the account database just before their command runs.
+// checked against the account database, and the command's path against the item it must change, just
+// before each command runs.
 
 #include "PermCommand.h"
 
@@ -30,6 +31,8 @@ public:
     // False (and nothing runs) while a run is out. A program that cannot be found fails the run before
     // its first command.
     bool start(const QList<PermCommand>& commands, bool admin);
+    // The program whose absence failed the last run; empty when none did.
+    const QString& missingProgram() const { return missing_; }
 
 Q_SIGNALS:
     // "#Succes Cde Shell#" when every command succeeded; otherwise what the failing one printed, a line
@@ -37,7 +40,6 @@ Q_SIGNALS:
     void finished(const QString& outcome);
 
 private:
-    static bool programFound(const QString& program);
     void next();
     void runLocal(const PermCommand& command);
     void runAdmin(const PermCommand& command);
@@ -45,12 +47,22 @@ private:
     void finish(const QString& outcome);
 
     QList<PermCommand> queue_;
+    QString missing_;
     bool admin_ = false;
     bool running_ = false;
     int timeoutMs_ = kDefaultTimeoutMs;
     QPointer<QProcess> process_;
     QTimer* timer_ = nullptr;
 };
+
+// The first program of the commands that cannot be run (missing, or not an executable file); empty when
+// every one can.
+QString missingProgram(const QList<PermCommand>& commands);
+
+// 0 when the target's path still leads to that very item: every folder on the way a real folder, never a
+// link, and the entry itself the item of that device and inode, not a link. Otherwise an errno value:
+// ELOOP or ENOTDIR for a link on the way, ESTALE for another item, or what the walk met.
+int checkTarget(const PermTarget& target);
 
 // The failure text of a command: its output, a line end and the failure mark; the mark alone when it
 // printed nothing.

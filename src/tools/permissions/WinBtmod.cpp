@@ -2,10 +2,12 @@
 
 #include "AccountLists.h"
 #include "Accounts.h"
+#include "Alias.h"
 #include "App.h"
 #include "AppCommands.h"
 #include "BlockLabel.h"
 #include "ColonPath.h"
+#include "ComposedTexts.h"
 #include "ControlEnabling.h"
 #include "DevCheck.h"
 #include "Dialogs.h"
@@ -410,6 +412,9 @@ void WinBtmod::InitChBoxRWX()
 void WinBtmod::LireUsrGrpPerm()
 {
     const Platform::FileStatus status = EltPerm.status();
+    // The commands will change this very item or nothing.
+    eltDevice_ = status.exists ? status.device : 0;
+    eltInode_ = status.exists ? status.inode : 0;
     const quint32 mode = status.mode;
     PopMenuUser->setCurrentIndex(status.exists ? Perm::popupRowOf(TabUsers, Platform::userName(status.uid))
                                                : 0);
@@ -491,6 +496,10 @@ void WinBtmod::ActButtEltBm(const Platform::FileItem& given, bool folderWanted)
     // chmod, chown and setfacl act through a link: the window takes the item they will change, as a drop
     // does, and refuses a link that leads nowhere the same way.
     item = Fncts::ResolveGivenItem(item);
+    // The commands take the path with no link on the way, links in the folders above included: what a
+    // link leads to now is the item; a link swapped in later is refused when the commands run.
+    if (!item.isNull())
+        item = Platform::FileItem(Platform::canonicalPath(item.path()));
     if (item.isNull()) {
         refuseItem();
         return;
@@ -640,6 +649,7 @@ void WinBtmod::ChgtUsrGrpPerm(const Platform::FileItem& item, bool isFolder)
     for (int c = 0; c < 3; ++c)
         choices.boxes[c] = {rd_[c]->checkState(), wr_[c]->checkState(), xc_[c]->checkState()};
     choices.xattrProgram = xattrProgram();
+    choices.target = {item.path(), eltDevice_, eltInode_};
     const QList<Perm::PermCommand> commands = Perm::composePermCommands(choices);
 
     if (commands.isEmpty()) {
@@ -652,6 +662,12 @@ void WinBtmod::ChgtUsrGrpPerm(const Platform::FileItem& item, bool isFolder)
     if (QFile::encodeName(choices.path) != item.path()) {
         runEnded(Perm::failureText(
             QStringLiteral("%1: the name cannot be passed to a command").arg(choices.path)));
+        return;
+    }
+    // A line naming a missing program could run neither pasted into a terminal nor here.
+    const QString missing = Perm::missingProgram(commands);
+    if (!missing.isEmpty()) {
+        reportMissingProgram(missing, CheckBoxPressPap->isChecked());
         return;
     }
     if (CheckBoxPressPap->isChecked()) {
@@ -673,7 +689,19 @@ void WinBtmod::runEnded(const QString& outcome)
         Fncts::PlayT(Fncts::Bop(), true);
         return;
     }
+    if (!runner_->missingProgram().isEmpty()) {
+        reportMissingProgram(runner_->missingProgram(), false);
+        return;
+    }
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_PbBtmod(), QString(), Localisation::Btn_Ok(), QString(), QString(),
                        Fncts::IconNote, this, true);
+}
+
+void WinBtmod::reportMissingProgram(const QString& program, bool clipboard)
+{
+    const QString named = Localisation::fill(Localisation::Txt_ProgIntrouvable(), {program});
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(clipboard ? named : Localisation::Txt_PbBtmod(), clipboard ? QString() : named,
+                       Localisation::Btn_Ok(), QString(), QString(), Fncts::IconNote, this, true);
 }

@@ -112,6 +112,8 @@ private:
     void dropped(QDropEvent* event);
     // One beep and the reason: only an existing file or folder can be taken.
     void refuseItem();
+    // One beep and the message naming a program that cannot be run; with the clipboard, nothing copied.
+    void reportMissingProgram(const QString& program, bool clipboard);
 
     std::array<QCheckBox*, 3> rd_{};
     std::array<QCheckBox*, 3> wr_{};
@@ -119,4 +121,7 @@ private:
     Fncts::BlockLabelSet* blocking_ = nullptr;
     Fncts::PathLabel* pathLabel_ = nullptr;
     Perm::PermRunner* runner_ = nullptr;
+    // The identity of the item whose owner, group and permissions the controls were filled from.
+    quint64 eltDevice_ = 0;
+    quint64 eltInode_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "AccountLists.h"
+#include "FileItem.h"
 #include "PermCommand.h"
 #include "PermRunner.h"
 #include "TempTree.h"
@@ -11,7 +12,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <cstdio>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using TestSupport::fakes;
 using TestSupport::RecordingAdminRunner;
@@ -58,6 +62,42 @@ QString runAll(const QList<Perm::PermCommand>& commands, bool admin,
     if (!spy.wait(10000))
         return QStringLiteral("no outcome");
     return spy.first().first().toString();
+}
+
+// Runs the commands to their end and gives every outcome that came, a little after the first.
+QStringList outcomesOfRun(const QList<Perm::PermCommand>& commands, bool admin)
+{
+    Perm::PermRunner runner;
+    QSignalSpy spy(&runner, &Perm::PermRunner::finished);
+    if (!runner.start(commands, admin) || !spy.wait(10000))
+        return {};
+    QTest::qWait(100);
+    QStringList outcomes;
+    for (const QList<QVariant>& signal : std::as_const(spy))
+        outcomes.append(signal.first().toString());
+    return outcomes;
+}
+
+// The item at path as the window records it when it is chosen.
+Perm::PermTarget targetOf(const QByteArray& path)
+{
+    const Platform::FileStatus status = Platform::FileItem(path).status();
+    return {path, status.device, status.inode};
+}
+
+// The access list of an item itself, empty when it has none beyond its mode.
+QByteArray accessList(const QByteArray& path)
+{
+    QByteArray value(512, '\0');
+    const ssize_t n =
+        lgetxattr(path.constData(), "system.posix_acl_access", value.data(), size_t(value.size()));
+    return n > 0 ? value.left(n) : QByteArray();
+}
+
+gid_t groupOf(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 ? st.st_gid : gid_t(-1);
 }
 
 Perm::PermCommand chmodCommand(const QString& clauses, const QByteArray& path)
@@ -145,7 +185,7 @@ private Q_SLOTS:
             << "user1"
             << "staff"
             << "rw-|r?-|???"
-            << QStringList{"chmod -R -- u+w /P", "setfacl -R -b -- /P", "chown -R -- user1:staff /P",
+            << QStringList{"chmod -R -- u+w /P", "setfacl -R -P -b -- /P", "chown -R -P -- user1:staff /P",
                            "chmod -R -- u=rw,g+r-x /P"};
         QTest::newRow("file ignores include and unlock")
             << false << "IDA"
@@ -359,24 +399,145 @@ private Q_SLOTS:
     void aMissingProgramRunsNothing_data()
     {
         QTest::addColumn<bool>("asAdmin");
-        QTest::newRow("directly") << false;
-        QTest::newRow("as administrator") << true;
+        QTest::addColumn<bool>("present"); // there, but not executable
+        QTest::newRow("missing, directly") << false << false;
+        QTest::newRow("missing, as administrator") << true << false;
+        QTest::newRow("not executable, directly") << false << true;
+        QTest::newRow("not executable, as administrator") << true << true;
     }
     void aMissingProgramRunsNothing()
     {
         QFETCH(bool, asAdmin);
+        QFETCH(bool, present);
         TempTree tree;
         const QByteArray f = tree.file("f", "x", 0644);
+        const QByteArray helper = tree.path("bin/vorthanel-clear-xattrs");
+        if (present)
+            tree.file("bin/vorthanel-clear-xattrs", "#!/bin/sh\nexit 0\n", 0644);
         RecordingAdminRunner admin;
         Platform::setAdminRunner(&admin);
-        const QString outcome = runAll({chmodCommand(QStringLiteral("u+x"), f),
-                                        {QString::fromUtf8(tree.path("gone/vorthanel-clear-xattrs")),
-                                         {QStringLiteral("--"), QString::fromUtf8(f)}}},
-                                       asAdmin);
-        QVERIFY2(outcome.endsWith(Perm::kEchecCdeShell), qPrintable(outcome));
-        QVERIFY(outcome.contains(QStringLiteral("gone/vorthanel-clear-xattrs")));
+        const QList<Perm::PermCommand> commands{
+            chmodCommand(QStringLiteral("u+x"), f),
+            {QString::fromUtf8(helper), {QStringLiteral("--"), QString::fromUtf8(f)}},
+            chmodCommand(QStringLiteral("o+w"), f)};
+        Perm::PermRunner runner;
+        QSignalSpy spy(&runner, &Perm::PermRunner::finished);
+        QVERIFY(runner.start(commands, asAdmin));
+        QVERIFY(spy.wait(10000));
+        QTest::qWait(100);
+        // The run ends once, before its first command, as a failure that names the program.
+        QCOMPARE(spy.size(), 1);
         QCOMPARE(tree.mode("f"), 0644);
         QVERIFY(admin.calls.isEmpty());
+        const QString outcome = spy.first().first().toString();
+        QVERIFY2(outcome.endsWith(Perm::kEchecCdeShell), qPrintable(outcome));
+        QVERIFY(outcome.contains(QString::fromUtf8(helper)));
+        QCOMPARE(runner.missingProgram(), QString::fromUtf8(helper));
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(Perm::missingProgram(commands), QString::fromUtf8(helper));
+    }
+
+    // ---- The very item the window shows
+
+    void aRunChangesOnlyTheChosenItem_data()
+    {
+        QTest::addColumn<QString>("change"); // what happens to the chosen item before the run
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("another file in its place") << "replaced" << false;
+        QTest::newRow("a link to it in its place") << "link to itself" << false;
+        QTest::newRow("a link to an outside file in its place") << "link outside" << false;
+        QTest::newRow("a folder on the way swapped for a link") << "folder link" << false;
+        QTest::newRow("gone") << "gone" << false;
+    }
+    void aRunChangesOnlyTheChosenItem()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, succeeds);
+        TempTree tree;
+        TempTree outside;
+        const QByteArray f = tree.file("d/f", "x", 0644);
+        const QByteArray secret = outside.file("secret", "s", 0600);
+        Perm::PermChoices choices;
+        choices.path = QString::fromUtf8(f);
+        choices.target = targetOf(f);
+        choices.effAcl = true;
+        choices.boxes = boxes(QStringLiteral("rwx|rwx|rwx"));
+        QByteArray moved = f; // where the chosen item is after the change
+        if (change == QLatin1String("replaced") || change.startsWith(QLatin1String("link"))) {
+            moved = tree.path("d/f.orig");
+            QCOMPARE(::rename(f.constData(), moved.constData()), 0);
+            if (change == QLatin1String("replaced"))
+                tree.file("d/f", "y", 0644);
+            else
+                tree.symlink("d/f", change == QLatin1String("link outside") ? secret : moved);
+        } else if (change == QLatin1String("folder link")) {
+            // The same file reached through a link to another folder that holds it.
+            QCOMPARE(::rename(tree.path("d").constData(), tree.path("d2").constData()), 0);
+            tree.symlink("d", tree.path("d2"));
+            moved = tree.path("d2/f");
+        } else if (change == QLatin1String("gone")) {
+            QCOMPARE(::unlink(f.constData()), 0);
+            moved.clear();
+        }
+        const QStringList outcomes = outcomesOfRun(Perm::composePermCommands(choices), false);
+        QCOMPARE(outcomes.size(), 1);
+        QVERIFY2(outcomes.first().endsWith(succeeds ? Perm::kSuccesCdeShell : Perm::kEchecCdeShell),
+                 qPrintable(outcomes.first()));
+        if (!moved.isEmpty())
+            QCOMPARE(tree.mode(moved.mid(tree.root().size() + 1)), succeeds ? 0777 : 0644);
+        QCOMPARE(outside.mode("secret"), 0600);
+        if (change == QLatin1String("replaced"))
+            QCOMPARE(tree.mode("d/f"), 0644);
+    }
+
+    void aRecursiveRunFollowsNoLinkInside()
+    {
+        TempTree tree;
+        TempTree outside;
+        const QByteArray secret = outside.file("secret", "s", 0600);
+        const QByteArray inner = outside.file("dir/inner", "i", 0600);
+        for (const QByteArray& path : {secret, inner}) {
+            if (QProcess::execute(
+                    QStringLiteral("setfacl"),
+                    {QStringLiteral("-m"), QStringLiteral("u:nobody:r"), QString::fromUtf8(path)}) != 0)
+                QSKIP("no access lists here");
+        }
+        const QByteArray secretAcl = accessList(secret);
+        QVERIFY(!secretAcl.isEmpty());
+        const int secretMode = outside.mode("secret");
+        const int innerMode = outside.mode("dir/inner");
+        const int dirMode = outside.mode("dir");
+        const gid_t secretGroup = groupOf(secret);
+        const QByteArray top = tree.folder("top", 0555);
+        tree.file("top/a", "a", 0444);
+        tree.file("top/sub/b", "b", 0444);
+        tree.symlink("top/flink", secret);
+        tree.symlink("top/sub/dlink", outside.path("dir"));
+        Perm::PermChoices choices;
+        choices.path = QString::fromUtf8(top);
+        choices.target = targetOf(top);
+        choices.isFolder = true;
+        choices.inclElts = true;
+        choices.deVerr = true;
+        choices.effAcl = true;
+        choices.group = QStringLiteral("nogroup");
+        if (!Platform::groupExists(choices.group))
+            QSKIP("no group nogroup here");
+        choices.boxes = boxes(QStringLiteral("rwx|r-x|---"));
+        QCOMPARE(outcomesOfRun(Perm::composePermCommands(choices), false),
+                 QStringList{Perm::kSuccesCdeShell});
+        QCOMPARE(tree.mode("top/a"), 0750);
+        QCOMPARE(tree.mode("top/sub/b"), 0750);
+        QVERIFY(groupOf(tree.path("top/sub/b")) != secretGroup);
+        // What the links lead to is outside the choice and stays as it was.
+        QCOMPARE(outside.mode("secret"), secretMode);
+        QCOMPARE(outside.mode("dir/inner"), innerMode);
+        QCOMPARE(outside.mode("dir"), dirMode);
+        QCOMPARE(groupOf(secret), secretGroup);
+        QCOMPARE(groupOf(inner), secretGroup);
+        QCOMPARE(accessList(secret), secretAcl);
+        QVERIFY(!accessList(inner).isEmpty());
     }
 
     void adminRuns_data()

@@ -1,6 +1,7 @@
 #include "Accounts.h"
 #include "App.h"
 #include "ColonPath.h"
+#include "ComposedTexts.h"
 #include "FnctsState.h"
 #include "Localisation.h"
 #include "PermCommand.h"
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include <cstdio>
 #include <unistd.h>
 
 using TestSupport::fakes;
@@ -347,6 +350,108 @@ private Q_SLOTS:
         QVERIFY(!w->running());
         QVERIFY(fakes().desktop.clipboard.isEmpty());
         QCOMPARE(tree.mode("caf\xe9"), 0644);
+    }
+
+    void theChosenFileSwappedForALinkIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("asAdmin");
+        QTest::addColumn<bool>("betweenCommands"); // swapped while the first command runs, else before
+        QTest::newRow("before the run") << false << false;
+        QTest::newRow("before the run, as administrator") << true << false;
+        QTest::newRow("between two commands, as administrator") << true << true;
+    }
+    void theChosenFileSwappedForALinkIsLeftAlone()
+    {
+        QFETCH(bool, asAdmin);
+        QFETCH(bool, betweenCommands);
+        RecordingAdminRunner admin;
+        admin.hold = betweenCommands;
+        Platform::setAdminRunner(&admin);
+        TempTree tree;
+        const QByteArray chosen = tree.file("p/chosen.txt", "c", 0644);
+        const QByteArray secret = tree.file("outside/secret.txt", "s", 0600);
+        fakes().dialogs.chosen.enqueue(chosen);
+        QTest::mouseClick(w->PushButtBmFich, Qt::LeftButton);
+        QCOMPARE(bits(w), QStringLiteral("rw-|r--|r--"));
+        QTest::mouseClick(w->CheckBoxEffACL, Qt::LeftButton);
+        if (asAdmin)
+            QTest::mouseClick(w->CheckBoxUseSudo, Qt::LeftButton);
+        const auto swap = [&] {
+            QCOMPARE(::rename(chosen.constData(), tree.path("p/chosen.orig").constData()), 0);
+            QVERIFY(!tree.symlink("p/chosen.txt", "../outside/secret.txt").isEmpty());
+        };
+        if (!betweenCommands)
+            swap();
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QTest::mouseClick(w->PushButtTrait, Qt::LeftButton);
+        if (betweenCommands) {
+            QTRY_COMPARE(admin.pending.size(), 1);
+            swap();
+            admin.hold = false;
+            QVERIFY(admin.finishPending(admin.outcome));
+        }
+        QTRY_VERIFY(!w->running());
+        QTRY_COMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages().last(), Localisation::Txt_PbBtmod());
+        QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+        // Only the access-list command, on the chosen file, may have run before the swap.
+        QCOMPARE(admin.calls.size(), betweenCommands ? 1 : 0);
+        QCOMPARE(tree.mode("outside/secret.txt"), 0600);
+        QCOMPARE(tree.mode("p/chosen.orig"), 0644);
+    }
+
+    void aFileChosenThroughAFolderLinkIsChangedAtItsRealPlace()
+    {
+        TempTree tree;
+        const QByteArray real = tree.file("real/f", "x", 0644);
+        tree.symlink("lien", tree.path("real"));
+        fakes().dialogs.chosen.enqueue(tree.path("lien/f"));
+        QTest::mouseClick(w->PushButtBmFich, Qt::LeftButton);
+        QCOMPARE(w->EltPerm.path(), real);
+        QCOMPARE(w->StTextDossDirUdavi->text().remove(QLatin1Char('\n')),
+                 Fncts::AbsPath_f(Platform::FileItem(real), true));
+        setBits(w, QStringLiteral("rw-|---|---"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QTest::mouseClick(w->PushButtTrait, Qt::LeftButton);
+        QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+        QCOMPARE(fakes().sounds.beeps, 0);
+        QCOMPARE(tree.mode("real/f"), 0600);
+    }
+
+    void aMissingHelperIsNamed_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("run") << false;
+        QTest::newRow("clipboard") << true;
+    }
+    void aMissingHelperIsNamed()
+    {
+        QFETCH(bool, clipboard);
+        TempTree tree;
+        const QString helper = QString::fromUtf8(tree.path("gone/vorthanel-clear-xattrs"));
+        const QString kept = WinBtmod::xattrProgram();
+        WinBtmod::xattrProgram() = helper;
+        const auto restore = qScopeGuard([kept] { WinBtmod::xattrProgram() = kept; });
+        const QByteArray f = tree.file("f", "x", 0644);
+        fakes().dialogs.chosen.enqueue(f);
+        QTest::mouseClick(w->PushButtBmFich, Qt::LeftButton);
+        if (clipboard)
+            QTest::mouseClick(w->CheckBoxPressPap, Qt::LeftButton);
+        QTest::mouseClick(w->CheckBoxEffXattrs, Qt::LeftButton);
+        setBits(w, QStringLiteral("rwx|rwx|rwx"));
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QTest::mouseClick(w->PushButtTrait, Qt::LeftButton);
+        QTRY_VERIFY(!w->running());
+        QCOMPARE(fakes().sounds.beeps, 1);
+        QVERIFY(fakes().sounds.played.isEmpty());
+        // No confirmation is asked for a run that cannot go; the message names the program.
+        const QString named = Localisation::fill(Localisation::Txt_ProgIntrouvable(), {helper});
+        QCOMPARE(messages(), (QStringList{Localisation::Txt_AlertXattrs(),
+                                          clipboard ? named : Localisation::Txt_PbBtmod()}));
+        QCOMPARE(fakes().dialogs.messages.last().explanation, clipboard ? QString() : named);
+        QVERIFY(named.contains(helper));
+        QVERIFY(fakes().desktop.clipboard.isEmpty());
+        QCOMPARE(tree.mode("f"), 0644);
     }
 
     void xattrWarningAtEachTicking()

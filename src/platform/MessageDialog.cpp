@@ -11,8 +11,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtMath>
+
+#include <memory>
 
 namespace Platform {
 
@@ -42,6 +47,55 @@ bool boxIcon(int icon, QStyle::StandardPixmap* kind)
     }
 }
 
+// A text shown as a label shows it, except that a line too long for the dialog breaks inside a word when
+// it has no blank left to break at: a long file name is read whole instead of being cut at the edge. The
+// text itself is kept as it is, so that what the user copies from it is the real name.
+class MessageText final : public QTextEdit
+{
+public:
+    MessageText(const QString& text, Qt::TextInteractionFlags interaction, QWidget* parent)
+        : QTextEdit(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setReadOnly(true);
+        setTextInteractionFlags(interaction);
+        if (interaction & (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard))
+            setFocusPolicy(Qt::StrongFocus);
+        else if (interaction & (Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse))
+            setFocusPolicy(Qt::ClickFocus);
+        else
+            setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The dialog's own background and text colour, as behind a label.
+        viewport()->setAutoFillBackground(false);
+        QPalette p = palette();
+        p.setColor(QPalette::Text, p.color(QPalette::WindowText));
+        setPalette(p);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const std::unique_ptr<QTextDocument> laidOut(document()->clone());
+        laidOut->setTextWidth(width);
+        return qCeil(laidOut->size().height());
+    }
+    QSize sizeHint() const override
+    {
+        const int width = qCeil(document()->idealWidth());
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 } // namespace
 
 MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog(parent)
@@ -64,19 +118,15 @@ MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto textLabel = [&](const QString& text) {
-        auto* label = new QLabel(texts);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextInteractionFlags(interaction);
+    const auto textLabel = [&](const QString& text, const char* name) {
+        auto* label = new MessageText(text, interaction, texts);
+        label->setObjectName(QLatin1String(name));
         column->addWidget(label);
         return label;
     };
-    message_ = textLabel(r.message);
+    message_ = textLabel(r.message, "message");
     if (!r.explanation.isEmpty())
-        explanation_ = textLabel(r.explanation);
+        explanation_ = textLabel(r.explanation, "explanation");
     column->addStretch();
 
     scroll_ = new QScrollArea(this);
@@ -153,10 +203,10 @@ void MessageDialog::fitScreen()
     const int widthLimit = qBound(200, available.width() - 480, 1000);
     const QFontMetrics metrics(message_->font());
     int natural = 0;
-    for (const QLabel* label : {message_, explanation_}) {
+    for (const QTextEdit* label : {message_, explanation_}) {
         if (!label)
             continue;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
+        for (const QString& line : label->toPlainText().split(QLatin1Char('\n')))
             natural = qMax(natural, metrics.horizontalAdvance(line));
     }
     const int textWidth = qMin(natural + 2, widthLimit);

@@ -1,7 +1,8 @@
 #pragma once
 // The program's message dialog as the user sees it: an icon, the message and its explanation as plain
-// text, and up to three buttons. It never outgrows the screen it opens on: a long text scrolls inside it
-// and the buttons stay in view. What the answer means is the dialog seam's caller's business.
+// text, and up to three buttons. It never outgrows the screen it opens on: a long line wraps, inside a
+// word where it must, a long text scrolls inside it and the buttons stay in view. What the answer means is
+// the dialog seam's caller's business.
 
 #include "Seams.h"
 
@@ -9,10 +10,10 @@
 
 class QAbstractButton;
 class QDialogButtonBox;
-class QLabel;
 class QPushButton;
 class QScreen;
 class QScrollArea;
+class QTextEdit;
 
 namespace Platform {
 
@@ -39,8 +40,8 @@ private:
     QScreen* targetScreen() const;
     void fitScreen();
 
-    QLabel* message_ = nullptr;
-    QLabel* explanation_ = nullptr;
+    QTextEdit* message_ = nullptr;
+    QTextEdit* explanation_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     QPushButton* action_ = nullptr;

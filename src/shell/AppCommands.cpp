@@ -256,7 +256,7 @@ void AppCommands::Event_MenuBarSelected()
 void AppCommands::CheckWinMenu()
 {
     const std::optional<WindowMark> mark =
-        checkWinMenu(Fncts::AinitProg, App::get().NomFenetrFront, toolWindowsOpen());
+        checkWinMenu(Fncts::AinitProg, App::get().NomFenetrFront, toolWindowsOpen(), winIcDossShown());
     if (!mark)
         return;
     if (mark->showMainWindow)

@@ -32,7 +32,8 @@ QList<std::pair<QString, bool>> menuEnabling(const MenuState& s)
     return items;
 }
 
-std::optional<WindowMark> checkWinMenu(bool ainitProg, const QString& front, const ToolWindowsOpen& open)
+std::optional<WindowMark> checkWinMenu(bool ainitProg, const QString& front, const ToolWindowsOpen& open,
+                                       bool winIcDossShown)
 {
     if (!ainitProg)
         return std::nullopt;
@@ -47,7 +48,8 @@ std::optional<WindowMark> checkWinMenu(bool ainitProg, const QString& front, con
     }
     WindowMark mark;
     if (chosen.isEmpty()) {
-        mark.showMainWindow = front != QLatin1String("WinMain");
+        const bool panelInFront = winIcDossShown && front == QLatin1String("WinIcDoss");
+        mark.showMainWindow = front != QLatin1String("WinMain") && !panelInFront;
         chosen = QStringLiteral("WinMain");
     }
     mark.checkedEntry = windowMenuEntry(chosen);

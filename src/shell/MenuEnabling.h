@@ -35,14 +35,15 @@ struct MenuState
 QList<std::pair<QString, bool>> menuEnabling(const MenuState& state);
 
 // The Window-menu check mark. Nothing while the main window has not finished opening (the marks keep
-// what they had).
+// what they had). The folder-window panel has no entry: while it is shown in front, the main window's entry
+// carries the mark and the panel stays in front, so that a command typed in it acts on it.
 struct WindowMark
 {
     QString checkedEntry; // the one entry that carries the mark
     bool showMainWindow = false;
 };
 std::optional<WindowMark> checkWinMenu(bool ainitProg, const QString& frontWindow,
-                                       const ToolWindowsOpen& open);
+                                       const ToolWindowsOpen& open, bool winIcDossShown);
 
 // The Window-menu entry of a window's class name; empty for a window without one.
 QString windowMenuEntry(const QString& windowName);

@@ -2,6 +2,7 @@
 // own, a tree opened on the command line, the rename options set through their controls, "Traiter"
 // pressed, the result on disk, in the list and in the report, and the quit that writes the settings. Then a
 // pass stopped halfway, by the Esc key or by the button showing "Arrêter": no file lost, the program idle.
+// And the Close key typed in each window that the menu bar serves: that window closes, the program goes on.
 
 #include "App.h"
 #include "ColonPath.h"
@@ -13,12 +14,18 @@
 #include "MenuBar1.h"
 #include "RadioGroup.h"
 #include "RowMarks.h"
+#include "SegmentedButton.h"
 #include "SettingsCodec.h"
 #include "ShellHooks.h"
 #include "SingleInstance.h"
 #include "StartUp.h"
 #include "TempTree.h"
 #include "WidgetTestMain.h"
+#include "WinAlDoss.h"
+#include "WinBtmod.h"
+#include "WinClDoss.h"
+#include "WinFncts.h"
+#include "WinIcDoss.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
 #include "WinMainRename.h"
@@ -27,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -148,6 +156,19 @@ void verifyIdle()
     QVERIFY(window()->TextFieldPrefix->isEnabled());
 }
 
+// Ctrl+W as a person types it in window: Ctrl goes down first, and W then goes to whatever window has the
+// keyboard by that time.
+void typeCloseKey(QWidget* window)
+{
+    QWidget* first = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyPress(first, Qt::Key_Control, Qt::ControlModifier);
+    QTest::qWait(50);
+    QWidget* front = QApplication::activeWindow() ? QApplication::activeWindow() : window;
+    QWidget* second = front->focusWidget() ? front->focusWidget() : front;
+    QTest::keyClick(second, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyRelease(second, Qt::Key_Control);
+}
+
 // Element number of each listed item, by path.
 QHash<QByteArray, qint64> numbersByPath()
 {
@@ -228,13 +249,15 @@ class TstMainRoad : public QObject
     TempTree& t() { return *tree; }
     void renameScenario();
     void stopScenario(bool byEscape);
+    void closeKeyScenario();
 
 private Q_SLOTS:
     void init()
     {
         fakes().reset();
-        // A fresh process would start with no routine plugged in.
+        // A fresh process would start with no routine plugged in, and not quitting.
         Shell::hooks() = Shell::Hooks{};
+        App::get().Quitting = false;
         tree = std::make_unique<TempTree>();
         Platform::DataFolders f;
         f.applicationData = FileItem(t().folder("appdata"));
@@ -252,6 +275,7 @@ private Q_SLOTS:
     void renameATreeFromTheCommandLine();
     void stopHalfwayLosesNothing_data();
     void stopHalfwayLosesNothing();
+    void closeKeyClosesTheWindowItIsTypedIn();
 };
 
 void TstMainRoad::renameATreeFromTheCommandLine()
@@ -456,6 +480,78 @@ void TstMainRoad::stopScenario(bool byEscape)
     QCOMPARE(QSet<QByteArray>(contents.begin(), contents.end()).size(), n);
     QCOMPARE(model().rows(), n + 1);
     QVERIFY(rowsMatchTheDisk());
+
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+void TstMainRoad::closeKeyClosesTheWindowItIsTypedIn()
+{
+    for (int f = 0; f < 3; ++f)
+        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { closeKeyScenario(); }), 0);
+
+    // The quit recorded every window as closed.
+    const QList<QByteArray> lines = t().read(kSettings).split('\n');
+    for (const char* line :
+         {"Aff F WinIcDoss :@: False", "Aff F WinClDoss :@: False", "Aff F WinAlDoss :@: False",
+          "Aff F WinBtmod :@: False", "Aff F WinFncts :@: False"})
+        QVERIFY2(lines.contains(QByteArray(line)), line);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::closeKeyScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QVERIFY(intakeEnded.wait(20000));
+    const int rows = model().rows();
+    QCOMPARE(rows, 4);
+
+    struct Tool
+    {
+        const char* name;
+        SegmentedButton* button;
+        std::function<QWidget*()> instance;
+    };
+    const QList<Tool> tools{
+        {"WinIcDoss", w->SegButtWinIcDoss, [] { return WinIcDoss::instanceIfExists(); }},
+        {"WinClDoss", w->SegButtWinClDoss, [] { return WinClDoss::instanceIfExists(); }},
+        {"WinAlDoss", w->SegButtWinAlDoss, [] { return WinAlDoss::instanceIfExists(); }},
+        {"WinBtmod", w->SegButtWinBtmod, [] { return WinBtmod::instanceIfExists(); }},
+        {"WinFncts", w->SegButtWinFncts, [] { return WinFncts::instanceIfExists(); }},
+    };
+    const auto isOpen = [](const Tool& tool) {
+        const QWidget* window = tool.instance();
+        return tool.button->segmentSelected() && window && window->isVisible();
+    };
+    for (const Tool& tool : tools) {
+        QTest::mouseClick(tool.button->segment(), Qt::LeftButton);
+        QVERIFY2(isOpen(tool), tool.name);
+    }
+
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        const Tool& tool = tools.at(i);
+        QPointer<QWidget> window(tool.instance());
+        // The user brings the window to the front, then types Ctrl+W in it.
+        window->raise();
+        window->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(window), tool.name);
+        QTRY_COMPARE(App::get().NomFenetrFront, QLatin1String(tool.name));
+        typeCloseKey(window);
+
+        QTRY_VERIFY2(!isOpen(tool), tool.name);
+        QVERIFY2(!tool.button->segmentSelected(), tool.name);
+        for (qsizetype j = i + 1; j < tools.size(); ++j)
+            QVERIFY2(isOpen(tools.at(j)), tools.at(j).name);
+        // The program goes on with its list.
+        QTest::qWait(50);
+        QVERIFY2(w->isVisible(), tool.name);
+        QVERIFY2(!App::get().DrapOkQuit && !w->TimerQuit->isActive(), tool.name);
+        QCOMPARE(model().rows(), rows);
+        verifyIdle();
+    }
 
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }

@@ -3,11 +3,15 @@
 #include "WidgetTestMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 using Platform::Modifiers;
@@ -144,6 +148,126 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
         QCOMPARE(buttonsInView, 2);
         QCOMPARE(scrolled, scrolls);
+    }
+
+    // A line wider than the dialog wraps, inside a name that holds no blank, so that every character
+    // can be read; the text is the message as given, and the dialog still fits its screen.
+    void messageDialogWrapsLongNames()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 3; ++i)
+            lines.append(QString(200, QLatin1Char('L')) + QStringLiteral("_%1.txt").arg(i));
+        Platform::MessageRequest r;
+        r.message = lines.join(QLatin1Char('\n'));
+        r.explanation = QStringLiteral("Voir ") + QString(300, QLatin1Char('x'));
+        r.actionCaption = QStringLiteral("Ok");
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        QRect frame, available;
+        QString shownMessage;
+        QStringList cutOff;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            frame = d->frameGeometry();
+            available = d->screen()->availableGeometry();
+            const auto* area = d->findChild<QScrollArea*>();
+            for (const char* name : {"message", "explanation"}) {
+                const auto* text = d->findChild<QTextEdit*>(QLatin1String(name));
+                if (!text) {
+                    cutOff.append(QLatin1String(name) + QStringLiteral(": not shown"));
+                    continue;
+                }
+                if (qstrcmp(name, "message") == 0)
+                    shownMessage = text->toPlainText();
+                // Every laid-out line within the text's width, and the text within the part in view.
+                const int width = text->viewport()->width();
+                for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+                    const QTextLayout* layout = b.layout();
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        if (layout->lineAt(i).naturalTextWidth() > width)
+                            cutOff.append(b.text().right(8));
+                    }
+                }
+                const QRect inView(text->mapTo(area->viewport(), QPoint(0, 0)), text->size());
+                if (!area->viewport()->rect().contains(inView))
+                    cutOff.append(QLatin1String(name) + QStringLiteral(": out of view"));
+            }
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                if (b->text() == QLatin1String("Ok"))
+                    b->click();
+            }
+        });
+        const Platform::DiagBoxResult answer = Platform::dialogs().showMessage(r);
+        Platform::seams() = saved;
+        QCOMPARE(answer, Platform::DiagAction);
+        QCOMPARE(shownMessage, r.message);
+        QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(QStringLiteral(", "))));
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    }
+
+    // Esc and the close box answer as the cancel button, or as the one button there is; with an action
+    // and an alternate button and no cancel, they leave the dialog up.
+    void messageDialogEscapeAndCloseBox_data()
+    {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("alternate");
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::addColumn<int>("answer");
+        const QString none;
+        const int staysUp = -1;
+        QTest::newRow("Ok alone, Esc") << none << none << false << int(Platform::DiagAction);
+        QTest::newRow("Ok alone, close box") << none << none << true << int(Platform::DiagAction);
+        QTest::newRow("with a cancel, Esc")
+            << QStringLiteral("Annuler") << none << false << int(Platform::DiagCancel);
+        QTest::newRow("with a cancel, close box")
+            << QStringLiteral("Annuler") << QStringLiteral("Autre") << true << int(Platform::DiagCancel);
+        QTest::newRow("action and alternate, Esc") << none << QStringLiteral("Autre") << false << staysUp;
+        QTest::newRow("action and alternate, close box")
+            << none << QStringLiteral("Autre") << true << staysUp;
+    }
+    void messageDialogEscapeAndCloseBox()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QString, alternate);
+        QFETCH(bool, byCloseBox);
+        QFETCH(int, answer);
+        Platform::MessageRequest r;
+        r.message = QStringLiteral("Fichier traité.");
+        r.actionCaption = QStringLiteral("Ok");
+        r.cancelCaption = cancel;
+        r.alternateCaption = alternate;
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        bool leftUp = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            if (byCloseBox)
+                d->close();
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
+            leftUp = d->isVisible();
+            // A dialog left up is ended by its alternate button, an answer no row expects.
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                if (leftUp && b->text() == QLatin1String("Autre"))
+                    b->click();
+            }
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        const Platform::DiagBoxResult got = Platform::dialogs().showMessage(r);
+        Platform::seams() = saved;
+        if (answer < 0) {
+            QVERIFY(leftUp);
+            QCOMPARE(got, Platform::DiagAlternate);
+        } else {
+            QVERIFY(!leftUp);
+            QCOMPARE(int(got), answer);
+        }
     }
 };
 

@@ -500,7 +500,8 @@ private Q_SLOTS:
         QTest::newRow("main window") << "WinMain" << false << "WinProgMenu" << false;
         QTest::newRow("open tool window, nothing moves") << "WinFncts" << true << "WinFnctsMenu" << false;
         QTest::newRow("tool window no longer open") << "WinFncts" << false << "WinProgMenu" << true;
-        QTest::newRow("folder-window panel") << "WinIcDoss" << true << "WinProgMenu" << true;
+        QTest::newRow("folder-window panel, nothing moves") << "WinIcDoss" << true << "WinProgMenu" << false;
+        QTest::newRow("folder-window panel hidden") << "WinIcDoss" << false << "WinProgMenu" << true;
         QTest::newRow("nothing recorded") << "" << false << "WinProgMenu" << true;
     }
     void windowMarks()

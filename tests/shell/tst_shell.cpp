@@ -241,7 +241,9 @@ private Q_SLOTS:
         QTest::newRow("permissions open") << "WinBtmod" << true << "WinBtmodMenu" << false;
         QTest::newRow("other functions open") << "WinFncts" << true << "WinFnctsMenu" << false;
         QTest::newRow("permissions closed") << "WinBtmod" << false << "WinProgMenu" << true;
-        QTest::newRow("folder-window panel") << "WinIcDoss" << true << "WinProgMenu" << true;
+        // The panel stays in front: Close typed in it closes it, not the main window behind.
+        QTest::newRow("folder-window panel shown") << "WinIcDoss" << true << "WinProgMenu" << false;
+        QTest::newRow("folder-window panel hidden") << "WinIcDoss" << false << "WinProgMenu" << true;
         QTest::newRow("nothing recorded") << "" << false << "WinProgMenu" << true;
     }
     void checkMarks()
@@ -254,13 +256,17 @@ private Q_SLOTS:
         // Every other tool window open, so that only the front one's state decides.
         open = {front != "WinClDoss" || itsWindowOpen, front != "WinAlDoss" || itsWindowOpen,
                 front != "WinBtmod" || itsWindowOpen, front != "WinFncts" || itsWindowOpen};
-        const std::optional<WindowMark> mark = checkWinMenu(true, front, open);
+        const bool panelShown = front != "WinIcDoss" || itsWindowOpen;
+        const std::optional<WindowMark> mark = checkWinMenu(true, front, open, panelShown);
         QVERIFY(mark);
         QCOMPARE(mark->checkedEntry, checked);
         QCOMPARE(mark->showMainWindow, showMain);
     }
 
-    void checkMarksWaitForTheOpening() { QVERIFY(!checkWinMenu(false, QStringLiteral("WinMain"), {})); }
+    void checkMarksWaitForTheOpening()
+    {
+        QVERIFY(!checkWinMenu(false, QStringLiteral("WinMain"), {}, false));
+    }
 
     void closeTarget_data()
     {

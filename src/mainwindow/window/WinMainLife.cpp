@@ -14,6 +14,7 @@
 #include "Localisation.h"
 #include "OptionReset.h"
 #include "RadioGroup.h"
+#include "Seams.h"
 #include "SegmentedButton.h"
 #include "SettingsFile.h"
 #include "UpDownArrows.h"
@@ -272,7 +273,10 @@ void WinMain::resizeEvent(QResizeEvent* event)
 
 void WinMain::applySettings(const Settings::WinMainSettings& s)
 {
-    setGeometry(s.Fenetre);
+    // Default or saved, the bounds must leave the bottom row within reach on the main display.
+    const QList<Platform::ScreenInfo> screens = Platform::screens().screens();
+    setGeometry(screens.isEmpty() ? s.Fenetre
+                                  : MainWindow::fitOnScreen(s.Fenetre, screens.first().available));
     SegButtWinIcDoss->setSegmentSelected(s.SegButtWinIcDoss);
     SegButtWinClDoss->setSegmentSelected(s.SegButtWinClDoss);
     SegButtWinAlDoss->setSegmentSelected(s.SegButtWinAlDoss);

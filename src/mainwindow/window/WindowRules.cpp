@@ -11,6 +11,21 @@ bool screenTooSmall(const QSize& mainDisplay, const QSize& windowMinimum)
            mainDisplay.height() - kScreenMargin < windowMinimum.height();
 }
 
+QRect fitOnScreen(const QRect& bounds, const QRect& available, const QSize& windowMinimum)
+{
+    if (!available.isValid())
+        return bounds;
+    const int width =
+        qBound(windowMinimum.width(), bounds.width(), qMax(windowMinimum.width(), available.width()));
+    const int height =
+        qBound(windowMinimum.height(), bounds.height(), qMax(windowMinimum.height(), available.height()));
+    const int left =
+        qBound(available.left(), bounds.left(), qMax(available.left(), available.right() + 1 - width));
+    const int top =
+        qBound(available.top(), bounds.top(), qMax(available.top(), available.bottom() + 1 - height));
+    return {left, top, width, height};
+}
+
 qint64 dayNumber(const QDateTime& when)
 {
     if (!when.isValid())

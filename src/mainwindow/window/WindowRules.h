@@ -1,9 +1,11 @@
 #pragma once
-// Widget-free rules of the main window's life cycle: the screen it needs, the day numbers of the daily
-// update check, the canonical text of the signed option numbers and the fall-backs of the option texts.
+// Widget-free rules of the main window's life cycle: the screen it needs, its bounds on that screen, the day
+// numbers of the daily update check, the canonical text of the signed option numbers and the fall-backs of
+// the option texts.
 // Reading the screens, the dates and the controls is the window's business.
 
 #include <QDateTime>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +20,11 @@ inline constexpr int kScreenMargin = 60;
 
 // True when the main display cannot hold the smallest window with the margin around it.
 bool screenTooSmall(const QSize& mainDisplay, const QSize& windowMinimum = kMinimumSize);
+
+// The window's bounds, default or saved, brought within the screen's available area: made smaller as far
+// as the minimum allows, then moved in. Where the area is smaller than the minimum, the top left corner
+// stays in it, so that the title bar and the menus can be reached.
+QRect fitOnScreen(const QRect& bounds, const QRect& available, const QSize& windowMinimum = kMinimumSize);
 
 // Whole days since 1970-01-01 00:00 UTC, rounded down; 0 for an invalid date.
 qint64 dayNumber(const QDateTime& when);

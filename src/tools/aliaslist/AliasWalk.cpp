@@ -51,6 +51,8 @@ public:
             log(in_.memorise ? "M1" : "R1", {colon(in_.folder)});
             return std::move(result_);
         }
+        device_ = root.device();
+        mount_ = Platform::mountIdOf(root.fd());
         if (!in_.memorise)
             readList(root);
         walk(root, in_.folder, {});
@@ -125,8 +127,10 @@ private:
         for (const auto& [name, id] : std::as_const(subFolders)) {
             FolderHandle sub;
             const FileItem subItem = folder.child(name);
-            // A folder swapped in since the read is another folder: it is left and reported.
-            if (sub.openChild(handle, name) != 0 || !sameFolder(sub, id)) {
+            // A folder swapped in since the read is another folder, and a folder mounted inside the tree
+            // (another disk or a bind mount) another tree: either is left and reported.
+            if (sub.openChild(handle, name) != 0 || !sameFolder(sub, id) || sub.device() != device_ ||
+                Platform::mountIdOf(sub.fd()) != mount_) {
                 if (!stop_)
                     log(in_.memorise ? "M1" : "R1", {colon(subItem)});
                 continue;
@@ -226,6 +230,9 @@ private:
     const AskFunction& ask_;
     std::atomic<bool>& stop_;
     const QByteArray rootPath_;
+    // The processed folder's file system and mount: the walk never leaves them.
+    dev_t device_ = 0;
+    quint64 mount_ = 0;
     // Each listed alias's path with its listed target.
     QHash<QByteArray, FileItem> tabAliasOrg_;
     JobResult result_;

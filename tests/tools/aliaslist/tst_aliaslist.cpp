@@ -6,6 +6,7 @@
 #include "AliasWalk.h"
 #include "AliasWindowRules.h"
 #include "AtomicWrite.h"
+#include "BindMount.h"
 #include "ColonPath.h"
 #include "FolderEntries.h"
 #include "SameItem.h"
@@ -455,6 +456,49 @@ private Q_SLOTS:
             QCOMPARE(FileItem(root.path() + "/Albums/al").resolved(), root.child(QByteArray("f.txt")));
         }
         QCOMPARE(codes(r.log).first(), code);
+    }
+
+    // A folder mounted inside the tree (a bind mount of a folder beside it) is another tree: it is not
+    // entered, its link is neither recorded nor made again, it is named once, and the rest of the tree is
+    // walked. A processed folder that is itself a mount point is walked whole.
+    void mountedFolderIsNotEntered_data()
+    {
+        QTest::addColumn<bool>("memorise");
+        QTest::addColumn<QByteArray>("processed"); // below the test folder
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("memorise") << true << QByteArray("Photos") << ":2020:al\t:f.txt\n"
+                                  << "M1";
+        QTest::newRow("restore") << false << QByteArray("Photos") << ""
+                                 << "R1";
+        QTest::newRow("memorise the mount point itself")
+            << true << QByteArray("Photos/Albums") << ":sub:in\t:sub:x\n"
+            << QString();
+    }
+    void mountedFolderIsNotEntered()
+    {
+        QFETCH(bool, memorise);
+        QFETCH(QByteArray, processed);
+        QFETCH(QString, recorded);
+        QFETCH(QString, code);
+        TempTree t;
+        makeFixture(t);
+        t.symlink("Photos/2020/al", t.path("Photos/f.txt"));
+        t.file("outside/sub/x");
+        // Seen through the mount, the link leads inside the processed folder.
+        t.symlink("outside/sub/in", t.path("Photos/Albums/sub/x"));
+        const TestSupport::BindMount mount(t.path("outside"), t.path("Photos/Albums"));
+        if (!mount.mounted())
+            QSKIP("a bind mount needs root and the right to mount");
+        const FileItem root = canonical(t.path(processed));
+        const JobResult r = run(root, memorise, QStringLiteral(":Albums:sub:in\t:f.txt\n:2020:al\t:f.txt\n"));
+        QCOMPARE(r.recorded, recorded);
+        QStringList log;
+        if (!code.isEmpty())
+            log.append(QStringLiteral(" \u2022 #") + code + u'\t' +
+                       Fncts::AbsPath_f(root.child(QByteArray("Albums")), true));
+        QCOMPARE(r.log, log);
+        QCOMPARE(FileItem(t.path("outside/sub/in")).linkTarget(), t.path("Photos/Albums/sub/x"));
     }
 
     // A links folder that refuses the new link: the listed link is reported with what it led to, and the

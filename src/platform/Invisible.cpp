@@ -77,7 +77,10 @@ int setInvisible(const FileItem& item, bool invisible)
         return invisible ? 0 : EINVAL;
 
     int err = 0;
-    const QByteArray old = readWholeFileAt(folder.fd(), HiddenFile, &err, kHiddenLimit);
+    // Read through a link in the list's place, as the file managers read it; it is replaced, not written
+    // through, below.
+    const FileItem opened(QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder.fd()));
+    const QByteArray old = readWholeFile(opened.child(HiddenFile), &err, kHiddenLimit);
     if (err == ENOENT)
         err = 0;
     if (err != 0)

@@ -28,6 +28,12 @@ int removeEntry(int folderFd, const QByteArray& name, bool folder)
     return call ? call(folderFd, name, folder) : Platform::removeEntryAt(folderFd, name, folder);
 }
 
+int openFolder(Platform::FolderHandle& folder, int parentFd, const QByteArray& name)
+{
+    const auto& call = removalCalls().openFolder;
+    return call ? call(folder, parentFd, name) : folder.openChildAt(parentFd, name);
+}
+
 // The lock: the owner has no write permission. A link cannot carry one.
 bool isLocked(const struct stat& st)
 {
@@ -63,15 +69,21 @@ public:
         if (isFolder) {
             if (st.st_dev != device_)
                 return failure();
+            // The folder opened must be the one just read: another swapped into its name meanwhile is
+            // left whole.
             Platform::FolderHandle folder;
-            if (folder.openChildAt(parent, name) != 0 || folder.device() != device_ ||
-                Platform::mountIdOf(folder.fd()) != mount_)
+            if (openFolder(folder, parent, name) != 0 || folder.device() != st.st_dev ||
+                folder.inode() != st.st_ino || Platform::mountIdOf(folder.fd()) != mount_)
                 return failure();
             const int contents = removeContents(folder.fd(), item);
-            folder.close();
             if (contents < 0)
                 return true;
             left = contents > 0;
+            // The name is removed only while it still holds the folder emptied: not an empty one put there.
+            struct stat now;
+            if (entryStatus(parent, name, &now) == 0 &&
+                (now.st_dev != folder.device() || now.st_ino != folder.inode()))
+                return failure();
         }
         if (const int err = removeEntry(parent, name, isFolder); err != 0 && err != ENOENT)
             return failure();
@@ -169,7 +181,8 @@ RemovalCalls& removalCalls()
     return calls;
 }
 
-bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer)
+bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer,
+                        const ItemIdentity* expected)
 {
     if (stoppable && ArretUrg.load())
         return true;
@@ -189,7 +202,7 @@ bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObser
         return true;
     }
     TreeRemover remover(stoppable, observer, parent.fd(), parent.device());
-    return remover.removeLevel(parent.fd(), item);
+    return remover.removeLevel(parent.fd(), item, expected);
 }
 
 bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer,

@@ -4,6 +4,7 @@
 // callers'.
 
 #include "FileItem.h"
+#include "FolderHandle.h"
 
 #include <QString>
 
@@ -18,12 +19,14 @@ using Platform::FileItem;
 // Told of each item right after it is removed, deepest first; the stop request may be raised from it.
 using RemovalObserver = std::function<void(const FileItem& removed)>;
 
-// The file-system calls the deletion makes, in one place so that tests can stand in a refusal or an
-// entry on another device. An empty member uses the platform's call (entryStatusAt, removeEntryAt).
+// The file-system calls the deletion makes, in one place so that tests can stand in a refusal, an
+// entry on another device, or a folder swapped in between its status read and its opening. An empty
+// member uses the platform's call (entryStatusAt, removeEntryAt, FolderHandle::openChildAt).
 struct RemovalCalls
 {
     std::function<int(int folderFd, const QByteArray& name, struct stat* st)> entryStatus;
     std::function<int(int folderFd, const QByteArray& name, bool folder)> removeEntry;
+    std::function<int(Platform::FolderHandle& folder, int parentFd, const QByteArray& name)> openFolder;
 };
 // The calls in force; set them before a deletion starts, never while one runs.
 RemovalCalls& removalCalls();
@@ -43,10 +46,14 @@ struct ItemIdentity
 // ArretUrg, which is read on entry to each level, so the rest of the job stops as well.
 // Failures also include a locked item (owner without write permission), which stays as it is, and a
 // folder on another file system than the folder holding the item, which is never entered.
-bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer = {});
+// Each folder is opened after its status was read, and the folder opened is compared with that read:
+// a folder swapped into the name in between is left whole and counts as a failure.
+// With expected, an entry that is another item now (an item put in the place of the one the caller
+// chose or listed) is left and reported as left (true), without raising ArretUrg.
+bool RemoveFileOrFolder(const FileItem& item, bool stoppable, const RemovalObserver& observer = {},
+                        const ItemIdentity* expected = nullptr);
 // The same for the entry item.name() of a folder the caller already holds open as parentFd, so that a
-// walk working on descriptors never reaches the item through a path again. With expected, an entry
-// that is another item now is left and reported as left (true), without raising ArretUrg.
+// walk working on descriptors never reaches the item through a path again.
 bool RemoveEntryAt(int parentFd, const FileItem& item, bool stoppable, const RemovalObserver& observer = {},
                    const ItemIdentity* expected = nullptr);
 

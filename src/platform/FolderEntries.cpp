@@ -58,6 +58,12 @@ int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st)
     return ::fstatat(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
+bool isSameItem(int fd, const struct stat& read)
+{
+    struct stat opened;
+    return ::fstat(fd, &opened) == 0 && opened.st_dev == read.st_dev && opened.st_ino == read.st_ino;
+}
+
 bool entryExistsAt(int folderFd, const QByteArray& name)
 {
     struct stat st;

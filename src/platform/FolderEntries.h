@@ -20,6 +20,9 @@ int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& 
 
 // The status of the entry `name` of the open folder, a link's own (never followed). 0 or an errno value.
 int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st);
+// Whether the open descriptor is the item whose status was read (same device and inode). A name opened
+// after its status was read may lead to another item by then: what was opened is compared, not the name.
+bool isSameItem(int fd, const struct stat& read);
 // Whether the open folder holds an entry of that name, a dangling link included.
 bool entryExistsAt(int folderFd, const QByteArray& name);
 // The mount the open descriptor lies in, so that a folder bind-mounted from the same file system (same

@@ -190,6 +190,23 @@ int FolderHandle::openChildAt(int parentFd, const QByteArray& name)
     return adopt(fd);
 }
 
+int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name, const struct stat& read)
+{
+    if (&parent == this)
+        return EINVAL;
+    return openChildAt(parent.fd(), name, read);
+}
+
+int FolderHandle::openChildAt(int parentFd, const QByteArray& name, const struct stat& read)
+{
+    if (const int err = openChildAt(parentFd, name))
+        return err;
+    if (device_ == read.st_dev && inode_ == read.st_ino)
+        return 0;
+    close();
+    return ESTALE;
+}
+
 int FolderHandle::statSelf(struct stat* st) const
 {
     if (!isOpen())

@@ -56,6 +56,11 @@ public:
     int openChild(const FolderHandle& parent, const QByteArray& name);
     // The same inside a folder that the caller holds open by its descriptor.
     int openChildAt(int parentFd, const QByteArray& name);
+    // The same for a folder whose status the caller read through the parent (statEntry, entryStatusAt):
+    // the folder opened must be the one read (same device and inode), else ESTALE and the handle stays
+    // closed, so a folder swapped in between the read and the opening is never acted on.
+    int openChild(const FolderHandle& parent, const QByteArray& name, const struct stat& read);
+    int openChildAt(int parentFd, const QByteArray& name, const struct stat& read);
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }

@@ -1,8 +1,10 @@
 #include "Invisible.h"
 
 #include "AtomicWrite.h"
+#include "FolderHandle.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -10,14 +12,10 @@ namespace {
 
 const QByteArray HiddenFile = QByteArrayLiteral(".hidden");
 
-QList<QByteArray> hiddenLines(const FileItem& folder, int* error)
+constexpr qint64 kHiddenLimit = 16 * 1024 * 1024;
+
+QList<QByteArray> splitLines(const QByteArray& content)
 {
-    int err = 0;
-    const QByteArray content = readWholeFile(folder.child(HiddenFile), &err, 16 * 1024 * 1024);
-    if (err == ENOENT)
-        err = 0;
-    if (error)
-        *error = err;
     if (content.isEmpty())
         return {};
     QList<QByteArray> lines = content.split('\n');
@@ -26,12 +24,17 @@ QList<QByteArray> hiddenLines(const FileItem& folder, int* error)
     return lines;
 }
 
+QList<QByteArray> hiddenLines(const FileItem& folder)
+{
+    return splitLines(readWholeFile(folder.child(HiddenFile), nullptr, kHiddenLimit));
+}
+
 } // namespace
 
 QSet<QByteArray> hiddenNames(const FileItem& folder)
 {
     QSet<QByteArray> names;
-    for (const QByteArray& line : hiddenLines(folder, nullptr)) {
+    for (const QByteArray& line : hiddenLines(folder)) {
         if (!line.isEmpty())
             names.insert(line);
     }
@@ -60,19 +63,29 @@ int setInvisible(const FileItem& item, bool invisible)
     const QByteArray name = item.nameBytes();
     if (name.contains('\n') || name.contains('\r'))
         return EINVAL;
-    const FileStatus st = item.status();
-    if (!st.exists)
-        return st.error;
-    if (!st.isSymlink && !(st.mode & 0200))
+    // The item's lock and the list are read, and the list written, through one opened folder: the list
+    // changed is the one of the folder whose item was checked.
+    FolderHandle folder;
+    if (const int err = folder.openPath(item.parent().path(), false))
+        return err;
+    struct stat st;
+    if (const int err = folder.statEntry(name, &st))
+        return err;
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & 0200))
         return EPERM;
     if (name.startsWith('.'))
         return invisible ? 0 : EINVAL;
 
     int err = 0;
-    const FileItem folder = item.parent();
-    QList<QByteArray> lines = hiddenLines(folder, &err);
+    // Read through a link in the list's place, as the file managers read it; it is replaced, not written
+    // through, below.
+    const FileItem opened(QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder.fd()));
+    const QByteArray old = readWholeFile(opened.child(HiddenFile), &err, kHiddenLimit);
+    if (err == ENOENT)
+        err = 0;
     if (err != 0)
         return err;
+    QList<QByteArray> lines = splitLines(old);
     const bool listed = lines.contains(name);
     if (listed == invisible)
         return 0;
@@ -83,7 +96,7 @@ int setInvisible(const FileItem& item, bool invisible)
     QByteArray content;
     for (const QByteArray& line : lines)
         content += line + '\n';
-    return writeFileAtomically(folder, HiddenFile, content);
+    return writeFileAtomicallyAt(folder.fd(), HiddenFile, content);
 }
 
 } // namespace Platform

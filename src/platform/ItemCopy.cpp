@@ -72,11 +72,12 @@ class Copier
 {
 public:
     // Copies the entry `name` of the folder `from` into the folder `to`; 0 or an errno value. What was
-    // made stays for the caller to remove.
-    int copyEntry(int from, int to, const QByteArray& name)
+    // made stays for the caller to remove. With read, the entry's status as the caller read it: what is
+    // opened is compared with that read, not with another one.
+    int copyEntry(int from, int to, const QByteArray& name, const struct stat* read = nullptr)
     {
         ++depth_;
-        const int err = copyOne(from, to, name);
+        const int err = copyOne(from, to, name, read);
         --depth_;
         return err;
     }
@@ -91,10 +92,12 @@ private:
             madeTop_ = true;
     }
 
-    int copyOne(int from, int to, const QByteArray& name)
+    int copyOne(int from, int to, const QByteArray& name, const struct stat* read)
     {
         struct stat st;
-        if (::fstatat(from, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (read)
+            st = *read;
+        else if (::fstatat(from, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         if (S_ISLNK(st.st_mode))
             return copyLink(from, to, name, st);
@@ -232,14 +235,15 @@ void removeMade(int folder, const QByteArray& name)
         return;
     if (S_ISDIR(st.st_mode)) {
         Fd fd(::openat(folder, name.constData(), kCopyFolderFlags));
-        if (fd.fd >= 0) {
-            // A folder made read-only by the copy must take its entries' removal.
-            ::fchmod(fd.fd, 0700);
-            QList<QByteArray> names;
-            if (folderEntryNames(fd.fd, &names) == 0) {
-                for (const QByteArray& n : std::as_const(names))
-                    removeMade(fd.fd, n);
-            }
+        // Only the folder the copy made is emptied, never one swapped into its name since the read.
+        if (fd.fd < 0 || !isSameItem(fd.fd, st))
+            return;
+        // A folder made read-only by the copy must take its entries' removal.
+        ::fchmod(fd.fd, 0700);
+        QList<QByteArray> names;
+        if (folderEntryNames(fd.fd, &names) == 0) {
+            for (const QByteArray& n : std::as_const(names))
+                removeMade(fd.fd, n);
         }
         ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
     } else {
@@ -275,7 +279,8 @@ bool insideFolder(int folder, dev_t dev, ino_t ino)
 
 } // namespace
 
-int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem* made)
+int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem* made,
+             const FileStatus* expected)
 {
     if (source.isNull() || destinationFolder.isNull() || !source.hasParent())
         return EINVAL;
@@ -286,14 +291,17 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
     struct stat st;
     if (::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
+    if (expected && (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+        return ESTALE;
     // The destination is the user's choice: a link to a folder there leads where the user meant.
     Fd dest(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dest.fd < 0)
         return errno;
     if (S_ISDIR(st.st_mode) && insideFolder(dest.fd, st.st_dev, st.st_ino))
         return EINVAL;
+    // The item copied is the one read and checked above, whatever holds its name by the time it is opened.
     Copier copier;
-    const int err = copier.copyEntry(parent.fd(), dest.fd, name);
+    const int err = copier.copyEntry(parent.fd(), dest.fd, name, &st);
     if (err != 0) {
         // A name that was already taken is not the copy's to remove.
         if (copier.madeTop())

@@ -49,7 +49,8 @@ bool startsWithIgnoringCase(const QByteArray& name, const QByteArray& prefix)
            qstrnicmp(name.constData(), prefix.constData(), prefix.size()) == 0;
 }
 
-int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<QByteArray>* removed)
+int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<QByteArray>* removed,
+                         const FileStatus* expected)
 {
     if (item.isNull() || !item.hasParent() || prefix.isEmpty())
         return EINVAL;
@@ -60,12 +61,15 @@ int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<Q
     if (fd < 0)
         return errno;
     const QByteArray path = procPath(fd);
-    QList<QByteArray> names;
-    int err = listNames(path, &names);
-    int failed = 0;
     struct stat st;
-    if (err == 0 && ::fstat(fd, &st) != 0)
-        err = errno;
+    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (err == 0 && expected &&
+        (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+        err = ESTALE;
+    QList<QByteArray> names;
+    if (err == 0)
+        err = listNames(path, &names);
+    int failed = 0;
     for (const QByteArray& name : std::as_const(names)) {
         if (err != 0)
             break;

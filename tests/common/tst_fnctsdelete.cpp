@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +267,81 @@ private Q_SLOTS:
         QVERIFY(Fncts::RemoveEntryAt(folder.fd(), FileItem(t.path("folder/item")), true, {}, &asked));
         QCOMPARE(t.read("folder/item"), QByteArray("other"));
         QVERIFY(!Fncts::ArretUrg.load());
+    }
+
+    // top/junk/{j1..j5} is to go; work/victim/{v1..v5} lies outside. Another process exchanges the two
+    // folders after the deletion has read junk's status, before it opens it.
+    void aFolderSwappedInBeforeItsOpeningIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<bool>("asked"); // through an open parent, with the identity the caller read
+        QTest::addColumn<bool>("stoppable");
+        QTest::newRow("the folder given") << QByteArray("top/junk") << false << false;
+        QTest::newRow("the folder given, stoppable") << QByteArray("top/junk") << false << true;
+        QTest::newRow("a folder inside the one given") << QByteArray("top") << false << false;
+        QTest::newRow("an entry of an open folder, as read earlier")
+            << QByteArray("top/junk") << true << true;
+    }
+    void aFolderSwappedInBeforeItsOpeningIsLeft()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(bool, asked);
+        QFETCH(bool, stoppable);
+        TempTree t;
+        QList<QByteArray> victims;
+        for (int i = 1; i <= 5; ++i) {
+            t.file("top/junk/j" + QByteArray::number(i) + ".txt");
+            victims.append("v" + QByteArray::number(i) + ".txt");
+            t.file("work/victim/" + victims.last(), "keep");
+        }
+        struct stat st;
+        QCOMPARE(::lstat(t.path("top/junk").constData(), &st), 0);
+        const Fncts::ItemIdentity identity{quint64(st.st_dev), quint64(st.st_ino)};
+        int swaps = 0;
+        Fncts::removalCalls().openFolder = [&](Platform::FolderHandle& folder, int fd,
+                                               const QByteArray& name) {
+            if (name == "junk" && swaps++ == 0 &&
+                ::renameat2(AT_FDCWD, t.path("top/junk").constData(), AT_FDCWD,
+                            t.path("work/victim").constData(), RENAME_EXCHANGE) != 0)
+                swaps = -100;
+            return folder.openChildAt(fd, name);
+        };
+        bool left = false;
+        if (asked) {
+            Platform::FolderHandle top;
+            QCOMPARE(top.open(t.path("top")), 0);
+            left = Fncts::RemoveEntryAt(top.fd(), FileItem(t.path(given)), stoppable, {}, &identity);
+        } else {
+            left = Fncts::RemoveFileOrFolder(FileItem(t.path(given)), stoppable);
+        }
+        QCOMPARE(swaps, 1);
+        QVERIFY(left);
+        QCOMPARE(Fncts::ArretUrg.load(), stoppable);
+        // The outside folder now stands in junk's place, whole.
+        QCOMPARE(t.list("top/junk"), victims);
+        for (const QByteArray& v : std::as_const(victims))
+            QCOMPARE(t.read("top/junk/" + v), QByteArray("keep"));
+    }
+
+    // Once junk is emptied, an empty folder from outside takes its name before junk itself is removed.
+    void anEmptyFolderSwappedInBeforeTheRemovalStays()
+    {
+        TempTree t;
+        t.file("top/junk/j1.txt");
+        t.file("top/junk/j2.txt");
+        t.folder("work/empty");
+        struct stat outside;
+        QCOMPARE(::lstat(t.path("work/empty").constData(), &outside), 0);
+        auto swap = [&](const FileItem& item) {
+            if (item.nameBytes() == "j2.txt")
+                ::renameat2(AT_FDCWD, t.path("top/junk").constData(), AT_FDCWD,
+                            t.path("work/empty").constData(), RENAME_EXCHANGE);
+        };
+        QVERIFY(Fncts::RemoveFileOrFolder(FileItem(t.path("top/junk")), false, swap));
+        struct stat there;
+        QCOMPARE(::lstat(t.path("top/junk").constData(), &there), 0);
+        QCOMPARE(there.st_ino, outside.st_ino);
+        QVERIFY(t.list("work/empty").isEmpty());
     }
 
     // root/{f1, f2, s1/{g1}, s2/{h1}}: the stop comes once f1 is gone.

@@ -244,6 +244,16 @@ private Q_SLOTS:
         QVERIFY(refusedAsLink(h.openChild(top, "swapped")));
         QCOMPARE(h.openChild(top, ".."), EINVAL);
         QCOMPARE(h.openChild(top, "real/deeper"), EINVAL);
+
+        // Opened after a status read: another folder in the name by then is refused and not kept open.
+        struct stat real;
+        QCOMPARE(top.statEntry("real", &real), 0);
+        QCOMPARE(h.openChild(top, "real", real), 0);
+        QCOMPARE(h.inode(), real.st_ino);
+        QCOMPARE(::rename(t.path("top/real").constData(), t.path("top/moved").constData()), 0);
+        QCOMPARE(::mkdir(t.path("top/real").constData(), 0755), 0);
+        QCOMPARE(h.openChild(top, "real", real), ESTALE);
+        QVERIFY(!h.isOpen());
     }
 
     void listingAMissingFolderFails()

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QPointer>
 #include <QQueue>
+
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace TestSupport {
 
@@ -94,14 +96,20 @@ public:
     Platform::DiagBoxResult showMessage(const Platform::MessageRequest& r) override
     {
         messages.append(r);
+        if (whileUp)
+            whileUp();
         return answers.isEmpty() ? Platform::DiagNone : answers.dequeue();
     }
     QByteArray choose(const Platform::ChooserRequest& r) override
     {
         choosers.append(r);
+        if (whileUp)
+            whileUp();
         return chosen.isEmpty() ? QByteArray() : chosen.dequeue();
     }
 
+    // What another process does while a dialog is up, before it is answered.
+    std::function<void()> whileUp;
     QList<Platform::MessageRequest> messages;
     QQueue<Platform::DiagBoxResult> answers;
     QList<Platform::ChooserRequest> choosers;

@@ -29,6 +29,8 @@ FileItem ActSuppLienPj(const QList<FileItem>& items, bool ask, bool fromWindow, 
         current = item;
         if (!Fncts::PasNil_Existe_Alias(item, true))
             continue;
+        // The item as it is before the question: another one put in its place meanwhile keeps its attributes.
+        const Platform::FileStatus asked = item.statusWithoutDates();
         int answer = Platform::DiagAction;
         if (ask) {
             Fncts::BeepNbT(1);
@@ -42,7 +44,7 @@ FileItem ActSuppLienPj(const QList<FileItem>& items, bool ask, bool fromWindow, 
         if (answer != Platform::DiagAction)
             continue;
         // A failure (no user attributes here, a locked item) leaves the item as it is, silently.
-        Platform::removeXattrsByPrefix(item, QByteArray(kLabelPrefix));
+        Platform::removeXattrsByPrefix(item, QByteArray(kLabelPrefix), nullptr, &asked);
     }
     return current;
 }

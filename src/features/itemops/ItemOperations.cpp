@@ -43,9 +43,9 @@ void feedback(bool done, const Fncts::SoundEffect* sound)
 
 } // namespace
 
-bool copyInto(const FileItem& item, const FileItem& folder)
+bool copyInto(const FileItem& item, const FileItem& folder, const Platform::FileStatus* chosen)
 {
-    return Platform::copyItem(item, folder) == 0;
+    return Platform::copyItem(item, folder, nullptr, chosen) == 0;
 }
 
 bool makeLinkIn(const FileItem& item, const FileItem& folder, bool asAlias)
@@ -70,10 +70,12 @@ void CopyFichDoss(const FileItem& item, FileItem& derEltSelect)
 {
     if (item.isNull())
         return;
+    // The item as chosen: another one put in its place while the destination is chosen is not copied.
+    const Platform::FileStatus chosen = item.statusWithoutDates();
     const FileItem folder = chooseDestination(item);
     if (folder.isNull())
         return;
-    feedback(copyInto(item, folder), Fncts::Bop());
+    feedback(copyInto(item, folder, &chosen), Fncts::Bop());
     derEltSelect = Fncts::GetItemMoT_f(item, false);
 }
 
@@ -81,12 +83,15 @@ void SuppElt(const FileItem& item, FileItem& derEltSelect)
 {
     if (item.isNull())
         return;
+    // The item as chosen: another one put in its place while the question is up is not deleted.
+    const Platform::FileStatus chosen = item.statusWithoutDates();
+    const Fncts::ItemIdentity identity{chosen.device, chosen.inode};
     Fncts::BeepNbT(1);
     const int answer =
         Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), shownPath(item), Localisation::Btn_Supp(),
                            Localisation::Btn_NePasSupp(), QString(), Fncts::IconNote, nullptr, true);
     if (answer == Platform::DiagAction)
-        feedback(!Fncts::RemoveFileOrFolder(item, false), Fncts::Whit());
+        feedback(!Fncts::RemoveFileOrFolder(item, false, {}, &identity), Fncts::Whit());
     derEltSelect = Fncts::GetItemMoT_f(item, false);
 }
 

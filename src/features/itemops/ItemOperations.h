@@ -15,8 +15,9 @@ using Platform::FileItem;
 
 // ---- The work on one item, shared with the commands on the selected rows; true when it was done.
 
-// Copies the item into the folder under its own name; never replaces or merges.
-bool copyInto(const FileItem& item, const FileItem& folder);
+// Copies the item into the folder under its own name; never replaces or merges. With chosen (the item's
+// status when it was chosen), another item put in its place since is not copied.
+bool copyInto(const FileItem& item, const FileItem& folder, const Platform::FileStatus* chosen = nullptr);
 // Makes an alias (asAlias) or a symbolic link bearing the item's full name in the folder; a name
 // already there is a failure and nothing is replaced.
 bool makeLinkIn(const FileItem& item, const FileItem& folder, bool asAlias);

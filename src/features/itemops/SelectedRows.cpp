@@ -10,6 +10,8 @@
 #include "Localisation.h"
 #include "Seams.h"
 
+#include <QHash>
+
 namespace ItemOps {
 
 using Platform::FileItem;
@@ -68,6 +70,16 @@ void SelectedRows::run(Kind kind)
         return;
     }
 
+    // The items as they are before the question or the chooser: another one put in a row's place
+    // meanwhile is neither deleted nor copied.
+    QHash<int, Platform::FileStatus> before;
+    if (kind == Kind::Delete || kind == Kind::Copy) {
+        for (int row = top; row < count; ++row) {
+            if (selected(row))
+                before.insert(row, model.elementOfRow(row).statusWithoutDates());
+        }
+    }
+
     FileItem destination;
     switch (kind) {
     case Kind::Copy:
@@ -100,18 +112,20 @@ void SelectedRows::run(Kind kind)
         }
         switch (kind) {
         case Kind::Copy:
-            failed |= !copyInto(item, destination);
+            failed |= !copyInto(item, destination, &before[row]);
             break;
         case Kind::Alias:
         case Kind::SymbolicLink:
             failed |= !makeLinkIn(item, destination, kind == Kind::Alias);
             break;
-        case Kind::Delete:
-            if (Fncts::RemoveFileOrFolder(item, false))
+        case Kind::Delete: {
+            const Fncts::ItemIdentity asked{before[row].device, before[row].inode};
+            if (Fncts::RemoveFileOrFolder(item, false, {}, &asked))
                 failed = true;
             else
                 deleted.append(row);
             break;
+        }
         case Kind::Visibility: {
             failed |= SwitchVisible(item, false);
             // The mark follows what the item is now, whatever the switch did.

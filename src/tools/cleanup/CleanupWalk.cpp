@@ -29,6 +29,7 @@ struct PendingFolder
 {
     std::shared_ptr<FolderHandle> parent; // null for the root
     QByteArray name;
+    struct stat status; // as read in the parent: the folder opened must be this one
     QByteArray path;
     QString colon; // without the trailing ":"
 };
@@ -64,14 +65,14 @@ public:
             if (!real.isEmpty())
                 root = real + root.mid(slash);
         }
-        QList<PendingFolder> stack{PendingFolder{nullptr, {}, root, input_.rootColon}};
+        QList<PendingFolder> stack{PendingFolder{nullptr, {}, {}, root, input_.rootColon}};
         while (!stack.isEmpty()) {
             PendingFolder next = stack.takeLast();
             if (Fncts::ArretUrg.load())
                 continue;
             auto folder = std::make_shared<FolderHandle>();
-            const int error =
-                next.parent ? folder->openChild(*next.parent, next.name) : folder->open(next.path);
+            const int error = next.parent ? folder->openChild(*next.parent, next.name, next.status)
+                                          : folder->open(next.path);
             if (error == ENOENT && next.parent)
                 continue; // gone meanwhile
             if (error != 0) {
@@ -132,7 +133,7 @@ private:
             const bool match = name.isValidUtf8() && keys_.contains(Fncts::NrmStgEnc(display));
             if (!match) {
                 if (isFolder && !Platform::hasPackageExtension(display))
-                    below.append(PendingFolder{folder, name, path + '/' + name, childColon});
+                    below.append(PendingFolder{folder, name, st, path + '/' + name, childColon});
                 continue;
             }
             Answer answer = Answer::Supp;

@@ -7,6 +7,8 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/xattr.h>
 
 using Platform::DiagAction;
@@ -152,6 +154,60 @@ private Q_SLOTS:
         QCOMPARE(t.read("outside/keep.txt"), QByteArray("keep"));
         QCOMPARE(fakes().sounds.played, QList<Sound>{Sound::Whit});
         QCOMPARE(fakes().sounds.beeps, 2); // one before each question
+    }
+
+    // The chosen top/mine is exchanged with work/theirs, outside, while a dialog is up (the question, or
+    // the destination chooser): the operation acts on neither and fails.
+    void anItemSwappedWhileADialogIsUpIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::newRow("deletion of a folder") << QByteArray("delete");
+        QTest::newRow("copy of a file") << QByteArray("copy");
+        QTest::newRow("attachment links of a file") << QByteArray("attachments");
+    }
+    void anItemSwappedWhileADialogIsUpIsLeft()
+    {
+        QFETCH(QByteArray, operation);
+        TempTree t;
+        const bool folder = operation == "delete";
+        if (folder) {
+            t.file("top/mine/m.txt", "mine");
+            t.file("work/theirs/t.txt", "theirs");
+        } else {
+            t.file("top/mine", "mine");
+            t.file("work/theirs", "theirs");
+        }
+        if (operation == "attachments") {
+            if (!t.supportsUserXattr())
+                QSKIP("no user extended attributes here");
+            setXattr(t.path("top/mine"), kLabel + "x", "v");
+            setXattr(t.path("work/theirs"), kLabel + "x", "v");
+        }
+        t.folder("dest");
+        fakes().dialogs.whileUp = [&t] {
+            ::renameat2(AT_FDCWD, t.path("top/mine").constData(), AT_FDCWD, t.path("work/theirs").constData(),
+                        RENAME_EXCHANGE);
+        };
+        const FileItem item(t.path("top/mine"));
+        FileItem last;
+        if (operation == "delete") {
+            answer({DiagAction});
+            ItemOps::SuppElt(item, last);
+            QCOMPARE(t.read("top/mine/t.txt"), QByteArray("theirs"));
+        } else if (operation == "copy") {
+            choose({t.path("dest")});
+            ItemOps::CopyFichDoss(item, last);
+            QVERIFY(t.list("dest").isEmpty());
+        } else {
+            answer({DiagAction});
+            ItemOps::ActSuppLienPj({item}, true, false, FileItem(), nullptr);
+            QCOMPARE(userXattrs(t.path("top/mine")), QList<QByteArray>{kLabel + "x"});
+        }
+        QCOMPARE(t.read(folder ? "work/theirs/m.txt" : "work/theirs"), QByteArray("mine"));
+        if (operation != "attachments") {
+            QVERIFY(fakes().sounds.played.isEmpty());
+            QCOMPARE(fakes().sounds.beeps, operation == "delete" ? 2 : 1);
+        }
     }
 
     void linksBearTheItemsWholeName_data()

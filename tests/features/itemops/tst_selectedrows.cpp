@@ -8,6 +8,8 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using FileList::ColVerr;
@@ -139,6 +141,47 @@ private Q_SLOTS:
         // One question, neither beeped nor naming the items.
         QCOMPARE(fakes().dialogs.messages.first().explanation, QString());
         QCOMPARE(fakes().sounds.beeps, failed ? 1 : 0);
+    }
+
+    // Rows top/a (a folder) and top/b; top/a is exchanged with work/victim, outside, while the question
+    // or the destination chooser is up: that row fails and the outside folder is left as it was.
+    void aRowSwappedWhileADialogIsUpIsLeft_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("deletion") << false;
+        QTest::newRow("copy") << true;
+    }
+    void aRowSwappedWhileADialogIsUpIsLeft()
+    {
+        QFETCH(bool, copy);
+        TempTree t;
+        t.file("top/a/mine.txt", "mine");
+        t.file("top/b", "b");
+        t.file("work/victim/theirs.txt", "theirs");
+        t.folder("dest");
+        List l;
+        l.add(FileItem(t.path("top/a")));
+        l.add(FileItem(t.path("top/b")));
+        l.select({0, 1});
+        // Once: the report at the end is a dialog too.
+        fakes().dialogs.whileUp = [&t, swapped = false]() mutable {
+            if (!swapped)
+                swapped = ::renameat2(AT_FDCWD, t.path("top/a").constData(), AT_FDCWD,
+                                      t.path("work/victim").constData(), RENAME_EXCHANGE) == 0;
+        };
+        if (copy) {
+            fakes().dialogs.chosen.enqueue(t.path("dest"));
+            l.rows.EltsSelCopy();
+            QCOMPARE(t.list("dest"), QList<QByteArray>{"b"});
+        } else {
+            fakes().dialogs.answers.enqueue(Platform::DiagAction);
+            l.rows.EltsSelSupp();
+            QVERIFY(!t.exists("top/b"));
+            QCOMPARE(FileListTest::rowNumbers(l.controller.model()), QStringList{"1"});
+        }
+        QCOMPARE(t.read("top/a/theirs.txt"), QByteArray("theirs"));
+        QCOMPARE(t.read("work/victim/mine.txt"), QByteArray("mine"));
+        QVERIFY(reportedFailure());
     }
 
     void deletingEveryRowResetsTheList()

@@ -8,6 +8,7 @@
 #include "FnctsDelete.h"
 #include "FnctsState.h"
 #include "FolderEntries.h"
+#include "FolderHandle.h"
 #include "Localisation.h"
 #include "NamesList.h"
 #include "TempTree.h"
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -581,6 +583,60 @@ private Q_SLOTS:
         QVERIFY(t.exists("moved"));
         // Nothing failed: the walk goes on.
         QVERIFY(!t.exists("sub/m1"));
+    }
+
+    // top/junk is matched; work/victim lies outside. Another process exchanges the two folders after the
+    // deletion has read junk's status, before it opens it.
+    void aFolderSwappedBeforeItsOpeningIsReported()
+    {
+        TempTree t;
+        build(t, {"top/junk/j1", "top/junk/j2", "top/sub/keep", "work/victim/v1", "work/victim/v2"});
+        Fncts::removalCalls().openFolder = [&t](Platform::FolderHandle& folder, int fd,
+                                                const QByteArray& name) {
+            if (name == "junk")
+                ::renameat2(AT_FDCWD, t.path("top/junk").constData(), AT_FDCWD,
+                            t.path("work/victim").constData(), RENAME_EXCHANGE);
+            return folder.openChildAt(fd, name);
+        };
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        QObject window;
+        CleanupJob job(&window);
+        WalkInput in = inputFor(t, {"junk"}, true);
+        in.rootPath = t.path("top");
+        job.start(in);
+        QSignalSpy ended(&job, &CleanupJob::ended);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(job.lastDeleted(), 0);
+        QCOMPARE(t.list("top/junk"), (QList<QByteArray>{"v1", "v2"}));
+        QCOMPARE(t.list("work/victim"), (QList<QByteArray>{"j1", "j2"}));
+        QCOMPARE(fakes().dialogs.messages.size(), 2);
+        QCOMPARE(fakes().dialogs.messages.at(1).explanation, errorLogLine("E2", "R:junk:"));
+    }
+
+    // top/sub is not matched and is to be walked; work/victim, outside, holds a matched name. The two are
+    // exchanged after the walk has read sub's status, before it opens sub.
+    void aFolderSwappedBeforeTheWalkEntersItIsNotWalked()
+    {
+        TempTree t;
+        build(t, {"top/a/.DS_Store", "top/sub/keep", "top/z/.DS_Store", "work/victim/.DS_Store"});
+        bool swapped = false;
+        qint64 now = 0;
+        WalkHooks hooks;
+        hooks.ticks = [&now] { return now += 100; };
+        hooks.showPath = [&](const QString& path) {
+            if (path == QStringLiteral("R:sub:") && !swapped)
+                swapped = ::renameat2(AT_FDCWD, t.path("top/sub").constData(), AT_FDCWD,
+                                      t.path("work/victim").constData(), RENAME_EXCHANGE) == 0;
+        };
+        WalkInput in = inputFor(t, {D});
+        in.rootPath = t.path("top");
+        const WalkResult r = cleanTree(in, hooks);
+        QVERIFY(swapped);
+        QCOMPARE(r.log, QStringList{errorLogLine("E1", "R:sub:")});
+        QVERIFY(t.exists("top/sub/.DS_Store"));
+        QVERIFY(!t.exists("top/a/.DS_Store"));
+        QVERIFY(!t.exists("top/z/.DS_Store"));
+        QCOMPARE(r.deleted, 2);
     }
 
     // ---- The job, its worker and the dialogs

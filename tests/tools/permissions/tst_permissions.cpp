@@ -641,36 +641,43 @@ private Q_SLOTS:
     }
 
     // An item that gives way to a link to an outside item between its status read and its opening is
-    // left and counted as failed; the rest of the tree is still cleared.
+    // left and counted as failed; a folder swapped once the walk holds it open is walked as it was. The
+    // rest of the tree is still cleared.
     void clearUserXattrsLeavesAnItemSwappedForALink_data()
     {
         QTest::addColumn<QByteArray>("swapped");
+        QTest::addColumn<QByteArray>("whenRead"); // the entry whose status read is followed by the swap
         QTest::addColumn<bool>("recursive");
-        QTest::newRow("the chosen folder") << QByteArray("top") << false;
-        QTest::newRow("the chosen folder, whole tree") << QByteArray("top") << true;
-        QTest::newRow("a folder inside") << QByteArray("top/sub") << true;
-        QTest::newRow("a file inside") << QByteArray("top/a") << true;
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("the chosen folder") << QByteArray("top") << QByteArray("top") << false << true;
+        QTest::newRow("the chosen folder, whole tree")
+            << QByteArray("top") << QByteArray("top") << true << true;
+        QTest::newRow("a folder inside") << QByteArray("top/sub") << QByteArray("sub") << true << true;
+        QTest::newRow("a file inside") << QByteArray("top/a") << QByteArray("a") << true << true;
+        QTest::newRow("the folder being walked") << QByteArray("top/sub") << QByteArray("b") << true << false;
     }
     void clearUserXattrsLeavesAnItemSwappedForALink()
     {
         QFETCH(QByteArray, swapped);
+        QFETCH(QByteArray, whenRead);
         QFETCH(bool, recursive);
+        QFETCH(bool, failed);
         TempTree tree;
         if (!tree.supportsUserXattr())
             QSKIP("no user extended attributes here");
         TempTree outside;
         const QList<QByteArray> inside{tree.folder("top"), tree.file("top/a"), tree.folder("top/sub"),
                                        tree.file("top/sub/b"), tree.file("top/z")};
-        const QList<QByteArray> targets{outside.folder("folder"), outside.file("folder/c"),
-                                        outside.file("file")};
+        // The outside folder holds what the swapped folder held, under the same names.
+        const QList<QByteArray> targets{outside.folder("folder"), outside.file("folder/b"),
+                                        outside.file("folder/sub/b"), outside.file("file")};
         for (const QByteArray& path : inside + targets)
             QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
-        const QByteArray target = tree.isFolder(swapped) ? targets.at(0) : targets.at(2);
-        const QByteArray name = swapped.mid(swapped.lastIndexOf('/') + 1);
+        const QByteArray target = tree.isFolder(swapped) ? targets.at(0) : targets.at(3);
         bool done = false;
         Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st) {
             const int error = Platform::entryStatusAt(fd, entry, st);
-            if (error == 0 && entry == name && !done) {
+            if (error == 0 && entry == whenRead && !done) {
                 done = true;
                 const QByteArray path = tree.path(swapped);
                 if (::rename(path.constData(), (path + ".old").constData()) != 0 ||
@@ -683,11 +690,15 @@ private Q_SLOTS:
         const Platform::XattrClearResult result =
             Platform::clearUserXattrs(Platform::FileItem(tree.path("top")), recursive);
         QVERIFY(done);
-        QCOMPARE(result.failedItems, 1);
-        QCOMPARE(result.firstFailure, tree.path(swapped));
-        QVERIFY(result.firstError != 0);
         for (const QByteArray& path : targets)
             QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
+        QCOMPARE(result.failedItems, failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(result.firstFailure, tree.path(swapped));
+            QVERIFY(result.firstError != 0);
+        } else {
+            QCOMPARE(llistxattr(tree.path(swapped + ".old/b").constData(), nullptr, 0), 0);
+        }
         if (swapped != "top")
             QCOMPARE(llistxattr(tree.path("top/z").constData(), nullptr, 0), 0);
     }
@@ -729,11 +740,11 @@ private Q_SLOTS:
         const auto reset = qScopeGuard([] { Platform::xattrWalkCalls() = {}; });
         const Platform::XattrClearResult result =
             Platform::clearUserXattrs(Platform::FileItem(tree.path("top")), true);
+        for (const QByteArray& path : {tree.path("top/m"), tree.path("top/m/keep")})
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
         QCOMPARE(result.failedItems, 1);
         QCOMPARE(result.firstFailure, tree.path("top/m"));
         QCOMPARE(result.firstError, EXDEV);
-        for (const QByteArray& path : {tree.path("top/m"), tree.path("top/m/keep")})
-            QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
         for (const QByteArray& path : cleared)
             QVERIFY2(llistxattr(path.constData(), nullptr, 0) == 0, path.constData());
     }

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <optional>
@@ -701,6 +702,34 @@ private Q_SLOTS:
         }
         if (swapped != "top")
             QCOMPARE(llistxattr(tree.path("top/z").constData(), nullptr, 0), 0);
+    }
+
+    // The owner clears the attributes of a file it may write but not read, as the attribute calls ask
+    // nothing more.
+    void clearUserXattrsOfAnUnreadableFile()
+    {
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("needs root and setpriv to act as another user");
+        const QByteArray probe = tree.file("top/probe");
+        const QByteArray file = tree.file("top/writeOnly", "x", 0200);
+        QCOMPARE(lsetxattr(file.constData(), "user.one", "1", 1, 0), 0);
+        QCOMPARE(::chmod(tree.root().constData(), 0755), 0);
+        QCOMPARE(::chown(tree.path("top").constData(), 65534, 65534), 0);
+        for (const QByteArray& path : {probe, file})
+            QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+        const auto runAsNobody = [&](const QByteArray& path) {
+            return QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                               QStringLiteral(VORTHANEL_XATTR_PROGRAM), "--",
+                                               QString::fromUtf8(path)});
+        };
+        if (runAsNobody(probe) != 0)
+            QSKIP("the test folder cannot be reached by another user");
+        QCOMPARE(runAsNobody(file), 0);
+        QCOMPARE(llistxattr(file.constData(), nullptr, 0), 0);
     }
 
     // A folder of another file system inside the tree is not entered, its attributes kept and counted

@@ -1,7 +1,16 @@
 #include "UserXattrs.h"
 
+#include "FolderEntries.h"
+#include "FolderHandle.h"
+
+#include <QList>
+
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -9,25 +18,78 @@ namespace {
 
 constexpr char kUserPrefix[] = "user.";
 
-void fail(XattrClearResult& result, const FileItem& item, int error)
+int readStatus(int folderFd, const QByteArray& name, struct stat* st)
 {
-    if (result.failedItems++ == 0) {
-        result.firstError = error;
-        result.firstFailure = item.path();
-    }
+    // The root folder has no parent to be read through.
+    if (folderFd == AT_FDCWD)
+        return ::lstat(name.constData(), st) == 0 ? 0 : errno;
+    const auto& call = xattrWalkCalls().entryStatus;
+    return call ? call(folderFd, name, st) : entryStatusAt(folderFd, name, st);
 }
 
-// The attribute names of the item itself, never of what a link leads to.
-int listNames(const QByteArray& path, QByteArray* names)
+// A file or folder opened without following a link, its attributes reached through the descriptor.
+// When it cannot be opened for reading (no read permission, or a lease held by another program), it is
+// opened as a path only and reached through the descriptor's /proc name, which leads to the opened item
+// itself, as the attribute calls do not take such a descriptor.
+class OpenedItem
+{
+public:
+    OpenedItem() = default;
+    ~OpenedItem()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenedItem(const OpenedItem&) = delete;
+    OpenedItem& operator=(const OpenedItem&) = delete;
+
+    // 0 or an errno value.
+    int open(int folderFd, const QByteArray& name, bool folder)
+    {
+        // A file is opened without waiting, so that a lease held elsewhere never blocks the walk.
+        const int flags = O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : O_NOCTTY | O_NONBLOCK);
+        fd_ = ::openat(folderFd, name.constData(), O_RDONLY | flags);
+        if (fd_ < 0 && (errno == EACCES || errno == EWOULDBLOCK)) {
+            fd_ = ::openat(folderFd, name.constData(), O_PATH | flags);
+            if (fd_ >= 0)
+                std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
+        }
+        if (fd_ < 0)
+            return errno;
+        return ::fstat(fd_, &st_) == 0 ? 0 : errno;
+    }
+
+    int fd() const { return fd_; }
+    const struct stat& status() const { return st_; }
+
+    ssize_t list(char* names, size_t size) const
+    {
+        return proc_[0] ? ::listxattr(proc_, names, size) : ::flistxattr(fd_, names, size);
+    }
+    int remove(const char* name) const
+    {
+        return proc_[0] ? ::removexattr(proc_, name) : ::fremovexattr(fd_, name);
+    }
+
+private:
+    int fd_ = -1;
+    struct stat st_
+    {
+    };
+    char proc_[40] = {};
+};
+
+// The attribute names of the opened item.
+int listNames(const OpenedItem& item, QByteArray* names)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const ssize_t size = llistxattr(path.constData(), nullptr, 0);
+        const ssize_t size = item.list(nullptr, 0);
         if (size < 0)
             return errno;
         names->resize(size);
         if (size == 0)
             return 0;
-        const ssize_t got = llistxattr(path.constData(), names->data(), size_t(size));
+        const ssize_t got = item.list(names->data(), size_t(size));
         if (got >= 0) {
             names->resize(got);
             return 0;
@@ -39,65 +101,128 @@ int listNames(const QByteArray& path, QByteArray* names)
     return ERANGE;
 }
 
-void clearOne(const FileItem& item, XattrClearResult& result)
+class XattrWalk
 {
-    QByteArray names;
-    if (const int error = listNames(item.path(), &names)) {
-        fail(result, item, error);
-        return;
+public:
+    explicit XattrWalk(bool recursive) : recursive_(recursive) {}
+
+    XattrClearResult clear(const FileItem& item)
+    {
+        if (item.isNull()) {
+            fail(item, EINVAL);
+        } else if (!item.hasParent()) {
+            clearEntry(AT_FDCWD, item.path(), item, true);
+        } else {
+            // Every folder on the way a real folder, never a link.
+            FolderHandle parent;
+            if (const int error = parent.open(item.parent().path()))
+                fail(item, error);
+            else
+                clearEntry(parent.fd(), item.nameBytes(), item, true);
+        }
+        return result_;
     }
-    bool failed = false;
-    for (const QByteArray& name : names.split('\0')) {
-        if (!name.startsWith(kUserPrefix))
-            continue;
-        if (lremovexattr(item.path().constData(), name.constData()) == 0) {
-            ++result.removed;
-        } else if (errno != ENODATA && !failed) {
-            failed = true;
-            fail(result, item, errno);
+
+private:
+    // The entry `name` of the open folder, known as item.
+    void clearEntry(int folderFd, const QByteArray& name, const FileItem& item, bool top)
+    {
+        struct stat st;
+        if (const int error = readStatus(folderFd, name, &st)) {
+            fail(item, error);
+            return;
+        }
+        // Linux keeps user attributes on files and folders only; anything else (a link, a pipe, a device)
+        // is left unopened, as opening it could block or act.
+        const bool folder = S_ISDIR(st.st_mode);
+        if (!folder && !S_ISREG(st.st_mode))
+            return;
+        if (!top && st.st_dev != device_) {
+            fail(item, EXDEV);
+            return;
+        }
+        OpenedItem opened;
+        if (const int error = opened.open(folderFd, name, folder)) {
+            fail(item, error);
+            return;
+        }
+        // What was opened must be what was read: anything swapped in meanwhile is left.
+        const struct stat& now = opened.status();
+        if (now.st_dev != st.st_dev || now.st_ino != st.st_ino ||
+            (now.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) {
+            fail(item, ESTALE);
+            return;
+        }
+        if (recursive_) {
+            // A bind mount of the same file system keeps the device number: the mount tells it apart.
+            const quint64 mount = mountIdOf(opened.fd());
+            if (top) {
+                device_ = now.st_dev;
+                mount_ = mount;
+            } else if (mount != mount_) {
+                fail(item, EXDEV);
+                return;
+            }
+        }
+        clearOne(opened, item);
+        if (folder && recursive_)
+            clearChildren(opened, item);
+    }
+
+    void clearOne(const OpenedItem& opened, const FileItem& item)
+    {
+        QByteArray names;
+        if (const int error = listNames(opened, &names)) {
+            fail(item, error);
+            return;
+        }
+        bool failed = false;
+        for (const QByteArray& name : names.split('\0')) {
+            if (!name.startsWith(kUserPrefix))
+                continue;
+            if (opened.remove(name.constData()) == 0) {
+                ++result_.removed;
+            } else if (errno != ENODATA && !failed) {
+                failed = true;
+                fail(item, errno);
+            }
         }
     }
-}
 
-void clearTree(const FileItem& item, XattrClearResult& result)
-{
-    const FileStatus status = item.status();
-    if (!status.exists) {
-        fail(result, item, status.error ? status.error : ENOENT);
-        return;
+    void clearChildren(const OpenedItem& folder, const FileItem& item)
+    {
+        QList<QByteArray> names;
+        if (const int error = folderEntryNames(folder.fd(), &names))
+            fail(item, error);
+        for (const QByteArray& name : std::as_const(names))
+            clearEntry(folder.fd(), name, item.child(name), false);
     }
-    if (status.isSymlink)
-        return;
-    clearOne(item, result);
-    if (!status.isFolder)
-        return;
-    int error = 0;
-    const QList<FileItem> children = item.children(&error);
-    if (error)
-        fail(result, item, error);
-    for (const FileItem& child : children)
-        clearTree(child, result);
-}
+
+    void fail(const FileItem& item, int error)
+    {
+        if (result_.failedItems++ == 0) {
+            result_.firstError = error;
+            result_.firstFailure = item.path();
+        }
+    }
+
+    XattrClearResult result_;
+    bool recursive_;
+    dev_t device_ = 0;
+    quint64 mount_ = 0;
+};
 
 } // namespace
 
 XattrClearResult clearUserXattrs(const FileItem& item, bool recursive)
 {
-    XattrClearResult result;
-    if (item.isNull()) {
-        fail(result, item, EINVAL);
-        return result;
-    }
-    if (recursive) {
-        clearTree(item, result);
-        return result;
-    }
-    const FileStatus status = item.status();
-    if (!status.exists)
-        fail(result, item, status.error ? status.error : ENOENT);
-    else if (!status.isSymlink)
-        clearOne(item, result);
-    return result;
+    return XattrWalk(recursive).clear(item);
+}
+
+XattrWalkCalls& xattrWalkCalls()
+{
+    static XattrWalkCalls calls;
+    return calls;
 }
 
 } // namespace Platform

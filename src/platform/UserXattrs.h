@@ -2,10 +2,17 @@
 // Removes every attribute of the user namespace from an item, and with recursive from everything inside
 // a folder. Links are never followed: a link is left alone (Linux keeps no user attributes on one) and
 // is never walked into. Other namespaces (security, system, trusted) are not touched.
+// Each item is opened and reached through its descriptor: a folder or file swapped for another item
+// between its status read and its opening is left and counted as failed, and a walk never enters
+// another file system.
 
 #include "FileItem.h"
 
 #include <QByteArray>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -19,5 +26,14 @@ struct XattrClearResult
 };
 
 XattrClearResult clearUserXattrs(const FileItem& item, bool recursive);
+
+// The status read made of each entry before it is opened, in one place so that tests can change the
+// tree in between. Empty: the platform's entryStatusAt.
+struct XattrWalkCalls
+{
+    std::function<int(int folderFd, const QByteArray& name, struct stat* st)> entryStatus;
+};
+// The calls in force; set them before a walk starts, never while one runs.
+XattrWalkCalls& xattrWalkCalls();
 
 } // namespace Platform

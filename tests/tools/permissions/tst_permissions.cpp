@@ -1,18 +1,24 @@
 #include "AccountLists.h"
+#include "BindMount.h"
 #include "FileItem.h"
+#include "FolderEntries.h"
 #include "PermCommand.h"
 #include "PermRunner.h"
 #include "TempTree.h"
 #include "TestMain.h"
+#include "UserXattrs.h"
 #include "XattrProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -610,11 +616,15 @@ private Q_SLOTS:
         if (!tree.supportsUserXattr())
             QSKIP("no user extended attributes here");
         TempTree outside;
-        const QByteArray target = outside.file("target");
+        const QList<QByteArray> targets{outside.file("target"), outside.folder("folder"),
+                                        outside.file("folder/c")};
         const QList<QByteArray> inside{tree.folder("top"), tree.file("top/a"), tree.folder("top/sub"),
                                        tree.file("top/sub/b")};
-        tree.symlink("top/link", target);
-        for (const QByteArray& path : inside + QList<QByteArray>{target}) {
+        tree.symlink("top/link", targets.at(0));
+        tree.symlink("top/folderlink", targets.at(1));
+        // A pipe nobody writes to: opening it for reading would wait for ever.
+        QCOMPARE(mkfifo(tree.path("top/pipe").constData(), 0644), 0);
+        for (const QByteArray& path : inside + targets) {
             QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
             QCOMPARE(lsetxattr(path.constData(), "user.two", "2", 1, 0), 0);
         }
@@ -626,8 +636,146 @@ private Q_SLOTS:
             const bool cleared = recursive || path == tree.path("top");
             QCOMPARE(llistxattr(path.constData(), nullptr, 0) == 0, cleared);
         }
-        // The link was not followed.
-        QVERIFY(llistxattr(target.constData(), nullptr, 0) > 0);
+        // The links were not followed.
+        for (const QByteArray& path : targets)
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
+    }
+
+    // An item that gives way to a link to an outside item between its status read and its opening is
+    // left and counted as failed; a folder swapped once the walk holds it open is walked as it was. The
+    // rest of the tree is still cleared.
+    void clearUserXattrsLeavesAnItemSwappedForALink_data()
+    {
+        QTest::addColumn<QByteArray>("swapped");
+        QTest::addColumn<QByteArray>("whenRead"); // the entry whose status read is followed by the swap
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("the chosen folder") << QByteArray("top") << QByteArray("top") << false << true;
+        QTest::newRow("the chosen folder, whole tree")
+            << QByteArray("top") << QByteArray("top") << true << true;
+        QTest::newRow("a folder inside") << QByteArray("top/sub") << QByteArray("sub") << true << true;
+        QTest::newRow("a file inside") << QByteArray("top/a") << QByteArray("a") << true << true;
+        QTest::newRow("the folder being walked") << QByteArray("top/sub") << QByteArray("b") << true << false;
+    }
+    void clearUserXattrsLeavesAnItemSwappedForALink()
+    {
+        QFETCH(QByteArray, swapped);
+        QFETCH(QByteArray, whenRead);
+        QFETCH(bool, recursive);
+        QFETCH(bool, failed);
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        TempTree outside;
+        const QList<QByteArray> inside{tree.folder("top"), tree.file("top/a"), tree.folder("top/sub"),
+                                       tree.file("top/sub/b"), tree.file("top/z")};
+        // The outside folder holds what the swapped folder held, under the same names.
+        const QList<QByteArray> targets{outside.folder("folder"), outside.file("folder/b"),
+                                        outside.file("folder/sub/b"), outside.file("file")};
+        for (const QByteArray& path : inside + targets)
+            QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
+        const QByteArray target = tree.isFolder(swapped) ? targets.at(0) : targets.at(3);
+        bool done = false;
+        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st) {
+            const int error = Platform::entryStatusAt(fd, entry, st);
+            if (error == 0 && entry == whenRead && !done) {
+                done = true;
+                const QByteArray path = tree.path(swapped);
+                if (::rename(path.constData(), (path + ".old").constData()) != 0 ||
+                    ::symlink(target.constData(), path.constData()) != 0)
+                    return EIO;
+            }
+            return error;
+        };
+        const auto reset = qScopeGuard([] { Platform::xattrWalkCalls() = {}; });
+        const Platform::XattrClearResult result =
+            Platform::clearUserXattrs(Platform::FileItem(tree.path("top")), recursive);
+        QVERIFY(done);
+        for (const QByteArray& path : targets)
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
+        QCOMPARE(result.failedItems, failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(result.firstFailure, tree.path(swapped));
+            QVERIFY(result.firstError != 0);
+        } else {
+            QCOMPARE(llistxattr(tree.path(swapped + ".old/b").constData(), nullptr, 0), 0);
+        }
+        if (swapped != "top")
+            QCOMPARE(llistxattr(tree.path("top/z").constData(), nullptr, 0), 0);
+    }
+
+    // The owner clears the attributes of a file it may write but not read, as the attribute calls ask
+    // nothing more.
+    void clearUserXattrsOfAnUnreadableFile()
+    {
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("needs root and setpriv to act as another user");
+        const QByteArray probe = tree.file("top/probe");
+        const QByteArray file = tree.file("top/writeOnly", "x", 0200);
+        QCOMPARE(lsetxattr(file.constData(), "user.one", "1", 1, 0), 0);
+        QCOMPARE(::chmod(tree.root().constData(), 0755), 0);
+        QCOMPARE(::chown(tree.path("top").constData(), 65534, 65534), 0);
+        for (const QByteArray& path : {probe, file})
+            QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+        const auto runAsNobody = [&](const QByteArray& path) {
+            return QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                               QStringLiteral(VORTHANEL_XATTR_PROGRAM), "--",
+                                               QString::fromUtf8(path)});
+        };
+        if (runAsNobody(probe) != 0)
+            QSKIP("the test folder cannot be reached by another user");
+        QCOMPARE(runAsNobody(file), 0);
+        QCOMPARE(llistxattr(file.constData(), nullptr, 0), 0);
+    }
+
+    // A folder of another file system inside the tree is not entered, its attributes kept and counted
+    // as a failure; the rest of the tree is cleared.
+    void clearUserXattrsStaysOnOneFileSystem_data()
+    {
+        QTest::addColumn<bool>("bindMount");
+        QTest::newRow("a folder mounted inside") << true;
+        QTest::newRow("a folder of another device") << false;
+    }
+    void clearUserXattrsStaysOnOneFileSystem()
+    {
+        QFETCH(bool, bindMount);
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        const QList<QByteArray> kept{tree.folder("outside"), tree.file("outside/keep")};
+        const QList<QByteArray> cleared{tree.folder("top"), tree.file("top/a"), tree.file("top/z")};
+        tree.folder("top/m");
+        for (const QByteArray& path : kept + cleared)
+            QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
+        std::optional<TestSupport::BindMount> mount;
+        if (bindMount) {
+            mount.emplace(tree.path("outside"), tree.path("top/m"));
+            if (!mount->mounted())
+                QSKIP("a bind mount needs root and the right to mount");
+        } else {
+            QVERIFY(::rmdir(tree.path("top/m").constData()) == 0);
+            QVERIFY(::rename(tree.path("outside").constData(), tree.path("top/m").constData()) == 0);
+            Platform::xattrWalkCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st) {
+                const int error = Platform::entryStatusAt(fd, name, st);
+                if (error == 0 && name == "m")
+                    st->st_dev += 1;
+                return error;
+            };
+        }
+        const auto reset = qScopeGuard([] { Platform::xattrWalkCalls() = {}; });
+        const Platform::XattrClearResult result =
+            Platform::clearUserXattrs(Platform::FileItem(tree.path("top")), true);
+        for (const QByteArray& path : {tree.path("top/m"), tree.path("top/m/keep")})
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) > 0, path.constData());
+        QCOMPARE(result.failedItems, 1);
+        QCOMPARE(result.firstFailure, tree.path("top/m"));
+        QCOMPARE(result.firstError, EXDEV);
+        for (const QByteArray& path : cleared)
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) == 0, path.constData());
     }
 
     void xattrProgramFoundBesideOrInstalled()

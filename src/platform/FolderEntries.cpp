@@ -1,6 +1,7 @@
 #include "FolderEntries.h"
 
 #include "FileItem.h"
+#include "SameItem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,8 +61,7 @@ int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st)
 
 bool isSameItem(int fd, const struct stat& read)
 {
-    struct stat opened;
-    return ::fstat(fd, &opened) == 0 && opened.st_dev == read.st_dev && opened.st_ino == read.st_ino;
+    return checkOpenedItem(fd, itemIdOf(read)) == 0;
 }
 
 bool entryExistsAt(int folderFd, const QByteArray& name)

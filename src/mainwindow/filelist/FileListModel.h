@@ -78,6 +78,8 @@ public:
     FileItem elementOfRow(int row) const { return element(rowNumber(row)); }
     // The element's folder as the intake found it (nothing recorded outside the arrays).
     Rename::ParentRecord parentRecordOfRow(int row) const;
+    // The element itself as the intake found it (none when nothing was recorded).
+    std::optional<Rename::ItemIdentity> identityOfRow(int row) const;
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
     bool isListed(const FileItem& item) const;
     // The number the next element will get.
@@ -86,7 +88,8 @@ public:
     // Adds one element and its row at the end; returns the element's number. Views learn of the rows at
     // the next commitRows(), so a batch costs one insertion.
     qint64 addElement(const FileItem& item, const QString& colChemin, const Rename::RowCells& cells,
-                      const Rename::ParentRecord& parent = {});
+                      const Rename::ParentRecord& parent = {},
+                      const std::optional<Rename::ItemIdentity>& identity = {});
     // The same, for callers that hold the item's URL path: the list makes it from the item.
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
                       const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
@@ -150,6 +153,7 @@ private:
     int committed_ = 0;
     QList<FileItem> tabEltsList_;
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
+    QList<std::optional<Rename::ItemIdentity>> identities_; // beside TabEltsList
     QHash<QByteArray, int> pathIndex_;    // path of a non-null item -> how many entries hold it
     Fncts::AbsPathCache absPaths_;
     int updatesDepth_ = 0;

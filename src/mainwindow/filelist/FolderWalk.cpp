@@ -95,6 +95,7 @@ private:
         e.onDiskFolder = st.isFolder;
         e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
         e.modifiedMs = st.modifiedMs;
+        e.identity = {st.device, st.inode, st.isSymlink};
         // Made here, where the walks side by side share the work, rather than in the hand-over's slices.
         if (st.exists)
             e.colonPath = absPaths_.text(item, st.isFolder);

@@ -38,6 +38,7 @@ struct HandOverEntry
     bool onDiskFolder = false; // a real folder, packages included, never through a link
     bool locked = false;
     qint64 modifiedMs = 0;
+    Rename::ItemIdentity identity; // the item's own (read without following a link), when statusRead
     // The colon path, with its trailing ":" for a folder, made by the walk from its status read (null: make
     // it from the item).
     QString colonPath;

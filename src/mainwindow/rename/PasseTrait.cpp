@@ -252,9 +252,13 @@ void PasseTrait::processRow(qsizetype r)
     }
     row.cheminItalic = false;
 
-    // A link put in the place of an item that was not one fails its row as a swapped folder does: the link
-    // would be renamed and reported as the item listed.
-    if (kind_ == PasseAppli && identity->link && !cellIsAlias(row.cells)) {
+    // Only the item listed is acted on, not another that has taken its name since (a link, a hard link to
+    // an item elsewhere, a folder moved in, a file saved through a temporary one): that fails its row as a
+    // swapped folder does. A rename keeps the identity, so an item renamed earlier in the pass, or lying in
+    // a renamed folder, is still its row's.
+    const ItemIdentity listed =
+        row.listed.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
+    if (kind_ == PasseAppli && *identity != listed) {
         failRow(r);
         return;
     }
@@ -291,9 +295,9 @@ void PasseTrait::processRow(qsizetype r)
         // Room made first: a name left for later is always matched with its row.
         checksLater_.reserve(checksLater_.size() + 1);
         out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
-                                 identity, true);
+                                 listed, true);
         if (out.report.nameCheck.state == StepResult::Pending)
-            checksLater_.append({r, *identity});
+            checksLater_.append({r, listed});
     }
     if (!out.report.newPath.isEmpty())
         followRenamedItem(r, QByteArray(row.path), out.report.newPath);

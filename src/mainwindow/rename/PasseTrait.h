@@ -28,6 +28,9 @@ struct PassRow
     RowCells cells;            // as the last preview left them
     bool cheminItalic = false; // ColChemin shown in italics (the element was missing)
     ParentRecord parent;       // its folder as the intake found it
+    // The item itself as the intake found it (none: nothing recorded, the item at its path when the pass
+    // comes to it, a link only for an alias row).
+    std::optional<ItemIdentity> listed;
 };
 
 // What the pass did with one row.

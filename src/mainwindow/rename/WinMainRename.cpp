@@ -297,6 +297,7 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
             p.cells = model.rowCells(r);
             p.cheminItalic = model.isItalic(r, FileList::ColChemin);
             p.parent = model.parentRecordOfRow(r);
+            p.listed = model.identityOfRow(r);
             if (clock.elapsed() >= kTickBudgetMs && snapshot_.size() < rows)
                 return false;
         }

@@ -195,22 +195,6 @@ FileItem FileListModel::element(qint64 number) const
     return tabEltsList_.at(number - 1);
 }
 
-Rename::ParentRecord FileListModel::parentRecordOfRow(int row) const
-{
-    const qint64 number = rowNumber(row);
-    if (number < 1 || number > parents_.size())
-        return {};
-    return parents_.at(number - 1);
-}
-
-std::optional<Rename::ItemIdentity> FileListModel::identityOfRow(int row) const
-{
-    const qint64 number = rowNumber(row);
-    if (number < 1 || number > identities_.size())
-        return {};
-    return identities_.at(number - 1);
-}
-
 QStringList FileListModel::TabUpathElts() const
 {
     QStringList out;
@@ -460,8 +444,6 @@ QList<Rename::PassRow> FileListModel::passRows() const
         p.path = elementOfRow(r).path();
         p.cells = rowCells(r);
         p.cheminItalic = isItalic(r, ColChemin);
-        p.parent = parentRecordOfRow(r);
-        p.listed = identityOfRow(r);
         out.append(p);
     }
     return out;

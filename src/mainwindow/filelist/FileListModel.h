@@ -76,10 +76,9 @@ public:
     // Entry number - 1 of TabEltsList; null outside the arrays and for a removed row.
     FileItem element(qint64 number) const;
     FileItem elementOfRow(int row) const { return element(rowNumber(row)); }
-    // The element's folder as the intake found it (nothing recorded outside the arrays).
-    Rename::ParentRecord parentRecordOfRow(int row) const;
-    // The element itself as the intake found it (none when nothing was recorded).
-    std::optional<Rename::ItemIdentity> identityOfRow(int row) const;
+    // What the intake recorded of the elements, entry number - 1 of each: their folders and the items
+    // themselves (none: nothing recorded).
+    Rename::IntakeRecords intakeRecords() const { return {parents_, identities_}; }
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
     bool isListed(const FileItem& item) const;
     // The number the next element will get.

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void statusesReadAhead();
     void readAheadAcrossChanges();
     void itemReplacedDuringTheSliceIsReported();
+    void eachStepActsOnlyOnTheItemExpected_data();
+    void eachStepActsOnlyOnTheItemExpected();
     void namesReadBackAtTheEndOfTheSlice();
     void namesReadBackInManyFolders();
 
@@ -937,6 +939,71 @@ void TstApply::itemReplacedDuringTheSliceIsReported()
     QVERIFY(pass.alert());
     QCOMPARE(tree.list(), (QList<QByteArray>{"a2.txt", "b1.txt"}));
     QCOMPARE(tree.read("a2.txt"), QByteArray("new"));
+}
+
+void TstApply::eachStepActsOnlyOnTheItemExpected_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<Reglages>("options");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("locked"); // the row's recorded lock state, and the outside item's mode
+
+    QTest::newRow("rename") << "rename" << Reglages(Opts()) << "b.txt" << false << false;
+    QTest::newRow("unlock") << "unlock" << Reglages(Opts().verrou(Verrouil::Deverrouiller)) << "a.txt" << false
+                            << true;
+    QTest::newRow("lock") << "lock" << Reglages(Opts().verrou(Verrouil::Verrouiller)) << "a.txt" << false
+                          << false;
+    QTest::newRow("date") << "date" << Reglages(Opts().decalage(-86400)) << "a.txt" << false << false;
+    QTest::newRow("extension hidden")
+        << "visibility" << Reglages(Opts().masque(MasqueExt::Masquer)) << "a.txt" << false << false;
+    QTest::newRow("folder window settings") << "folder" << Reglages(Opts()) << "a.txt" << true << false;
+}
+
+// Between the row's own check and a change, another item takes the item's name: the change, checked on the
+// entry it goes through, leaves that item alone and fails its step.
+void TstApply::eachStepActsOnlyOnTheItemExpected()
+{
+    QFETCH(QString, step);
+    QFETCH(Reglages, options);
+    QFETCH(QString, newName);
+    QFETCH(bool, folder);
+    QFETCH(bool, locked);
+    TempTree tree;
+    if (step == QLatin1String("visibility") && !tree.supportsUserXattr())
+        QSKIP("no user extended attributes here");
+    const QByteArray path = folder ? tree.folder("d/a.txt") : tree.file("d/a.txt", "listed");
+    const QByteArray outside = folder ? tree.folder("elsewhere/sub") : tree.file("elsewhere/g.txt", "g");
+    const ItemIdentity listed = idOf(path);
+    QVERIFY(::rename(path.constData(), tree.path("a-orig").constData()) == 0);
+    if (folder)
+        QVERIFY(::rename(outside.constData(), path.constData()) == 0);
+    else
+        QVERIFY(::link(outside.constData(), path.constData()) == 0);
+    const QByteArray inPlace = folder ? QByteArray("d/a.txt") : QByteArray("elsewhere/g.txt");
+    if (locked)
+        QVERIFY(::chmod(path.constData(), 0444) == 0);
+    const QDateTime old(QDate(2020, 5, 1), QTime(12, 0));
+    tree.setModified(inPlace, old);
+    const int mode = tree.mode(inPlace);
+    int hookCalls = 0;
+    const FolderSettingsHook hook = [&hookCalls](const QByteArray&) { ++hookCalls; };
+
+    const RowReport rep = TraiterFich(path, newName, folder, locked, options, ops, hook, listed);
+    ops.leaveFolder();
+    QVERIFY(rep.failed);
+    const QMap<QString, StepResult> steps{{"rename", rep.rename},
+                                          {"unlock", rep.unlock},
+                                          {"lock", rep.lock},
+                                          {"date", rep.date},
+                                          {"visibility", rep.extensionVisibility},
+                                          {"folder", rep.folderSettings}};
+    QCOMPARE(steps.value(step), (StepResult{StepResult::Failed, ESTALE}));
+    QCOMPARE(hookCalls, 0);
+    QCOMPARE(tree.list("d"), QList<QByteArray>{"a.txt"});
+    QCOMPARE(tree.mode(inPlace), mode);
+    QCOMPARE(tree.modified(inPlace), old);
+    QVERIFY(!Platform::isExtensionHidden(Platform::FileItem(path)));
 }
 
 // The names are read back once the slice's rows are done, each in the folder it was given in: a folder

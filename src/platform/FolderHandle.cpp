@@ -219,7 +219,8 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
     return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const EntryIdentity* expected) const
+int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to,
+                              const EntryIdentity* expected) const
 {
     if (!isOpen())
         return EBADF;

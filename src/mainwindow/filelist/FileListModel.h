@@ -152,8 +152,9 @@ private:
     int committed_ = 0;
     QList<FileItem> tabEltsList_;
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
-    QList<std::optional<Rename::ItemIdentity>> identities_; // beside TabEltsList
     QHash<QByteArray, int> pathIndex_;    // path of a non-null item -> how many entries hold it
+    // Beside TabEltsList too.
+    QList<std::optional<Rename::ItemIdentity>> identities_;
     Fncts::AbsPathCache absPaths_;
     int updatesDepth_ = 0;
     int dirtyFirstRow_ = -1;

@@ -231,10 +231,10 @@ void PasseTrait::processRow(qsizetype r)
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
     const qsizetype element = row.number - 1;
+    const bool folderRecorded = element >= 0 && element < records_.parents.size();
     if (kind_ == PasseAppli && !row.path.isEmpty() &&
         ops_.enterFolder(parentPath(row.path),
-                         element >= 0 && element < records_.parents.size() ? records_.parents.at(element)
-                                                                            : ParentRecord()) != 0) {
+                         folderRecorded ? records_.parents.at(element) : ParentRecord()) != 0) {
         failRow(r);
         return;
     }
@@ -259,10 +259,10 @@ void PasseTrait::processRow(qsizetype r)
     // an item elsewhere, a folder moved in, a file saved through a temporary one): that fails its row as a
     // swapped folder does. A rename keeps the identity, so an item renamed earlier in the pass, or lying in
     // a renamed folder, is still its row's.
-    const std::optional<ItemIdentity> recorded =
+    const std::optional<ItemIdentity> itemRecorded =
         element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
     const ItemIdentity listed =
-        recorded.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
+        itemRecorded.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
     if (kind_ == PasseAppli && *identity != listed) {
         failRow(r);
         return;
@@ -299,8 +299,8 @@ void PasseTrait::processRow(qsizetype r)
     } else {
         // Room made first: a name left for later is always matched with its row.
         checksLater_.reserve(checksLater_.size() + 1);
-        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
-                                 listed, true);
+        out.report =
+            TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, listed, true);
         if (out.report.nameCheck.state == StepResult::Pending)
             checksLater_.append({r, listed});
     }

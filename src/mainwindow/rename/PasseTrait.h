@@ -33,8 +33,8 @@ struct PassRow
 // pass rather than copied into every row. An element past the end of one has nothing recorded there.
 struct IntakeRecords
 {
-    QList<ParentRecord> parents;                // its folder
-    QList<std::optional<ItemIdentity>> items;   // the item itself; none: nothing recorded
+    QList<ParentRecord> parents;              // its folder
+    QList<std::optional<ItemIdentity>> items; // the item itself; none: nothing recorded
 };
 
 // What the pass did with one row.

@@ -318,7 +318,8 @@ int PlatformRowFileOps::verify(const QByteArray& path, const ItemIdentity& expec
     return identityOf(st) == expected ? 0 : ESTALE;
 }
 
-int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected)
+int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName,
+                               const ItemIdentity& expected)
 {
     QByteArray name;
     int e = 0;
@@ -328,7 +329,8 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     return folder ? folder->renameEntry(name, newName, &item) : e;
 }
 
-int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds, const ItemIdentity& expected)
+int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds,
+                                           const ItemIdentity& expected)
 {
     changing(path, {});
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());

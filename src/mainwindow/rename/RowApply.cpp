@@ -64,9 +64,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
 
     if (!blocked && visibilityAsked)
-        blocked =
-            !run(rep.extensionVisibility,
-                 ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer, self));
+        blocked = !run(rep.extensionVisibility,
+                       ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer, self));
     if (!blocked && folderAsked) {
         // The hook takes a path: the folder is checked just before it. The hook is other code: whatever it
         // throws fails this row only, after its rename was recorded.

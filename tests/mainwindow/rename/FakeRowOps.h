@@ -67,7 +67,8 @@ public:
         return it == items.end() ? ENOENT : it->id == expected ? 0 : ESTALE;
     }
 
-    int rename(const QByteArray& path, const QByteArray& newName, const Rename::ItemIdentity& expected) override
+    int rename(const QByteArray& path, const QByteArray& newName,
+               const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("rename");
         if (throwOnRename.contains(path))
@@ -100,7 +101,8 @@ public:
         renamedOnce = true;
         return 0;
     }
-    int setModifiedSeconds(const QByteArray& path, qint64 seconds, const Rename::ItemIdentity& expected) override
+    int setModifiedSeconds(const QByteArray& path, qint64 seconds,
+                           const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("date");
         if (fail.contains(QStringLiteral("date")))

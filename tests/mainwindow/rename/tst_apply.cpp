@@ -950,8 +950,8 @@ void TstApply::eachStepActsOnlyOnTheItemExpected_data()
     QTest::addColumn<bool>("locked"); // the row's recorded lock state, and the outside item's mode
 
     QTest::newRow("rename") << "rename" << Reglages(Opts()) << "b.txt" << false << false;
-    QTest::newRow("unlock") << "unlock" << Reglages(Opts().verrou(Verrouil::Deverrouiller)) << "a.txt" << false
-                            << true;
+    QTest::newRow("unlock") << "unlock" << Reglages(Opts().verrou(Verrouil::Deverrouiller)) << "a.txt"
+                            << false << true;
     QTest::newRow("lock") << "lock" << Reglages(Opts().verrou(Verrouil::Verrouiller)) << "a.txt" << false
                           << false;
     QTest::newRow("date") << "date" << Reglages(Opts().decalage(-86400)) << "a.txt" << false << false;

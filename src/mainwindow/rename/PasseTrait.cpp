@@ -297,8 +297,10 @@ void PasseTrait::processRow(qsizetype r)
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
     } else {
-        // Room made first: a name left for later is always matched with its row.
-        checksLater_.reserve(checksLater_.size() + 1);
+        // Room made first: a name left for later is always matched with its row. Grown by doubling, as an
+        // exact reservation would copy the list once a row.
+        if (checksLater_.size() == checksLater_.capacity())
+            checksLater_.reserve(qMax<qsizetype>(64, 2 * checksLater_.capacity()));
         out.report =
             TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, listed, true);
         if (out.report.nameCheck.state == StepResult::Pending)

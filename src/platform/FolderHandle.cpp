@@ -34,6 +34,12 @@ bool isLockedMode(mode_t mode)
     return !S_ISLNK(mode) && !(mode & S_IWUSR);
 }
 
+// 0 when no item is expected or the status is the expected one's, else ESTALE.
+int isExpected(const struct stat& st, const EntryIdentity* expected)
+{
+    return !expected || (st.st_dev == expected->device && st.st_ino == expected->inode) ? 0 : ESTALE;
+}
+
 // The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
 class EntryPath
 {
@@ -230,7 +236,8 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
     return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const mode_t* knownMode) const
+int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to,
+                              const EntryIdentity* expected) const
 {
     if (!isOpen())
         return EBADF;
@@ -238,16 +245,14 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EINVAL;
     if (!isValidEntryName(to))
         return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
-    mode_t mode = 0;
-    if (knownMode) {
-        mode = *knownMode;
-    } else {
-        struct stat st;
-        if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        mode = st.st_mode;
-    }
-    if (isLockedMode(mode))
+    // The rename takes names, not a descriptor: the entry is read just before it, the shortest window
+    // the system leaves.
+    struct stat st;
+    if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (const int e = isExpected(st, expected))
+        return e;
+    if (isLockedMode(st.st_mode))
         return EPERM;
     if (from == to)
         return 0;
@@ -355,21 +360,8 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
     return result;
 }
 
-int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec& when) const
-{
-    struct stat st;
-    if (const int e = statEntry(name, &st))
-        return e;
-    if (isLockedMode(st.st_mode))
-        return EPERM;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = when;
-    return ::utimensat(fd_, name.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-}
-
-int FolderHandle::setEntryLocked(const QByteArray& name, bool locked) const
+int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec& when,
+                                   const EntryIdentity* expected) const
 {
     if (!isOpen())
         return EBADF;
@@ -378,6 +370,29 @@ int FolderHandle::setEntryLocked(const QByteArray& name, bool locked) const
     const EntryPath entry(fd_, name);
     if (entry.error())
         return entry.error();
+    if (const int e = isExpected(entry.status(), expected))
+        return e;
+    if (isLockedMode(entry.status().st_mode))
+        return EPERM;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = when;
+    // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
+    return ::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
+}
+
+int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const EntryIdentity* expected) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const EntryPath entry(fd_, name);
+    if (entry.error())
+        return entry.error();
+    if (const int e = isExpected(entry.status(), expected))
+        return e;
     const mode_t current = entry.status().st_mode;
     if (S_ISLNK(current))
         return EOPNOTSUPP;
@@ -416,7 +431,8 @@ int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByt
     return ERANGE;
 }
 
-int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value) const
+int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
+                                const EntryIdentity* expected) const
 {
     if (!isOpen())
         return EBADF;
@@ -425,6 +441,8 @@ int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, c
     const EntryPath entry(fd_, name);
     if (entry.error())
         return entry.error();
+    if (const int e = isExpected(entry.status(), expected))
+        return e;
     const mode_t mode = entry.status().st_mode;
     if (S_ISLNK(mode) || isLockedMode(mode))
         return EPERM;

@@ -30,6 +30,13 @@ private:
     QList<qsizetype> starts_; // where each name starts, in byte order of the names once sorted
 };
 
+// The item a change of an entry is meant for: device and inode, as read earlier without following a link.
+struct EntryIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 class FolderHandle
 {
 public:
@@ -76,27 +83,30 @@ public:
 
     // ---- The entries of the open folder, each by its name (one valid entry name, never a path). Each
     // answers 0 or an errno value; EBADF when the folder is not open. A link is never followed unless
-    // a call says so.
+    // a call says so. A change given the item it is meant for acts only on that item: ESTALE, and nothing
+    // done, when another entry has taken the name (compared on the descriptor the change goes through,
+    // or for a rename, which takes names, read just before it).
     int statEntry(const QByteArray& name, struct stat* st, bool followLink = false) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
-    // A caller that has just read the entry's status gives its mode, and the lock is judged from it rather
-    // than from another read.
-    int renameEntry(const QByteArray& from, const QByteArray& to, const mode_t* knownMode = nullptr) const;
+    int renameEntry(const QByteArray& from, const QByteArray& to,
+                    const EntryIdentity* expected = nullptr) const;
     // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file
     // system matches names byte for byte (no case folding, no normalization), so that a name missing from
     // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
     // value.
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
-    int setEntryModified(const QByteArray& name, const struct timespec& when) const;
+    int setEntryModified(const QByteArray& name, const struct timespec& when,
+                         const EntryIdentity* expected = nullptr) const;
     // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.
-    int setEntryLocked(const QByteArray& name, bool locked) const;
+    int setEntryLocked(const QByteArray& name, bool locked, const EntryIdentity* expected = nullptr) const;
     // A user extended attribute of the entry itself: ENODATA when absent (always for a link).
     int entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const;
     // Sets it, or removes it when value is null (absent already is a success); EPERM for a locked entry
     // or a link.
-    int setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value) const;
+    int setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
+                      const EntryIdentity* expected = nullptr) const;
 
 private:
     int adopt(int fd);

@@ -200,14 +200,6 @@ FileItem FileListModel::element(qint64 number) const
     return tabEltsList_.at(number - 1);
 }
 
-Rename::ParentRecord FileListModel::parentRecordOfRow(int row) const
-{
-    const qint64 number = rowNumber(row);
-    if (number < 1 || number > parents_.size())
-        return {};
-    return parents_.at(number - 1);
-}
-
 QStringList FileListModel::TabUpathElts() const
 {
     QStringList out;
@@ -229,10 +221,12 @@ qint64 FileListModel::addElement(const FileItem& item, const QString&, const QSt
 }
 
 qint64 FileListModel::addElement(const FileItem& item, const QString& colChemin,
-                                 const Rename::RowCells& cells, const Rename::ParentRecord& parent)
+                                 const Rename::RowCells& cells, const Rename::ParentRecord& parent,
+                                 const std::optional<Rename::ItemIdentity>& identity)
 {
     tabEltsList_.append(item);
     parents_.append(parent);
+    identities_.append(identity);
     indexAdd(item);
     const qint64 number = tabEltsList_.size();
     Row row;
@@ -251,6 +245,7 @@ void FileListModel::reserveRows(qsizetype more)
     rows_.reserve(rows_.size() + more);
     tabEltsList_.reserve(tabEltsList_.size() + more);
     parents_.reserve(parents_.size() + more);
+    identities_.reserve(identities_.size() + more);
     pathIndex_.reserve(pathIndex_.size() + more);
     // The rows are filled one after another while the view waits: their new pages are made ready aside.
     Platform::prefaultInBackground(rows_.constData() + rows_.size(), more * qsizetype(sizeof(Row)));
@@ -291,6 +286,7 @@ void FileListModel::resetElements(bool removeRows)
 {
     tabEltsList_.clear();
     parents_.clear();
+    identities_.clear();
     pathIndex_.clear();
     if (!removeRows)
         return;
@@ -313,16 +309,19 @@ void FileListModel::renumber()
     for (const FileItem& item : std::as_const(tabEltsList_))
         items.append(Fncts::GetItemMoT_f(item, false));
     const QList<Rename::ParentRecord> parents = parents_;
+    const QList<std::optional<Rename::ItemIdentity>> identities = identities_;
 
     for (qsizetype i = 0; i < tabEltsList_.size(); ++i) {
         tabEltsList_[i] = FileItem();
         parents_[i] = {};
+        identities_[i].reset();
     }
     for (int i = 0; i < rows_.size(); ++i) {
         const qint64 k = rows_.at(i).number - 1;
         if (i < tabEltsList_.size() && k >= 0 && k < items.size()) {
             tabEltsList_[i] = items.at(k);
             parents_[i] = parents.at(k);
+            identities_[i] = identities.at(k);
         }
         rows_[i].cells[ColNo] = QString::number(i + 1);
         rows_[i].number = i + 1;
@@ -450,7 +449,6 @@ QList<Rename::PassRow> FileListModel::passRows() const
         p.path = elementOfRow(r).path();
         p.cells = rowCells(r);
         p.cheminItalic = isItalic(r, ColChemin);
-        p.parent = parentRecordOfRow(r);
         out.append(p);
     }
     return out;
@@ -505,6 +503,7 @@ void FileListModel::emptyEntry(qsizetype index)
     indexRemove(tabEltsList_.at(index));
     tabEltsList_[index] = FileItem();
     parents_[index] = {};
+    identities_[index].reset();
 }
 
 void FileListModel::indexAdd(const FileItem& item)

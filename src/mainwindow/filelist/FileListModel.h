@@ -77,8 +77,9 @@ public:
     // Entry number - 1 of TabEltsList; null outside the arrays and for a removed row.
     FileItem element(qint64 number) const;
     FileItem elementOfRow(int row) const { return element(rowNumber(row)); }
-    // The element's folder as the intake found it (nothing recorded outside the arrays).
-    Rename::ParentRecord parentRecordOfRow(int row) const;
+    // What the intake recorded of the elements, entry number - 1 of each: their folders and the items
+    // themselves (none: nothing recorded).
+    Rename::IntakeRecords intakeRecords() const { return {parents_, identities_}; }
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
     bool isListed(const FileItem& item) const;
     // The number the next element will get.
@@ -87,7 +88,8 @@ public:
     // Adds one element and its row at the end; returns the element's number. Views learn of the rows at
     // the next commitRows(), so a batch costs one insertion.
     qint64 addElement(const FileItem& item, const QString& colChemin, const Rename::RowCells& cells,
-                      const Rename::ParentRecord& parent = {});
+                      const Rename::ParentRecord& parent = {},
+                      const std::optional<Rename::ItemIdentity>& identity = {});
     // The same, for callers that hold the item's URL path: the list makes it from the item.
     qint64 addElement(const FileItem& item, const QString& urlPath, const QString& colChemin,
                       const Rename::RowCells& cells, const Rename::ParentRecord& parent = {});
@@ -152,6 +154,8 @@ private:
     QList<FileItem> tabEltsList_;
     QList<Rename::ParentRecord> parents_; // beside TabEltsList
     QHash<QByteArray, int> pathIndex_;    // path of a non-null item -> how many entries hold it
+    // Beside TabEltsList too.
+    QList<std::optional<Rename::ItemIdentity>> identities_;
     Fncts::AbsPathCache absPaths_;
     int updatesDepth_ = 0;
     int dirtyFirstRow_ = -1;

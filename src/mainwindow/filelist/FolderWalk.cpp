@@ -90,11 +90,17 @@ private:
     HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
                           const Rename::ParentRecord& parent)
     {
-        HandOverEntry e{item, st.isSymlink, folder, parent};
+        HandOverEntry e;
+        e.item = item;
+        e.parent = parent;
+        e.isAlias = st.isSymlink;
+        e.isFolder = folder;
         e.statusRead = st.exists;
         e.onDiskFolder = st.isFolder;
         e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
         e.modifiedMs = st.modifiedMs;
+        e.device = st.device;
+        e.inode = st.inode;
         // Made here, where the walks side by side share the work, rather than in the hand-over's slices.
         if (st.exists)
             e.colonPath = absPaths_.text(item, st.isFolder);

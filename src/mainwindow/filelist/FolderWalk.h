@@ -31,13 +31,16 @@ struct HandOverEntry
 {
     FileItem item;
     bool isAlias = false;
-    bool isFolder = false;       // a folder that is not a package
-    Rename::ParentRecord parent; // its folder as the walk found it
+    bool isFolder = false; // a folder that is not a package
     // What the walk's status read told, so that the intake need not ask again (statusRead false: ask).
+    // The flags side by side, before the record: a large tree holds many entries at once.
     bool statusRead = false;
     bool onDiskFolder = false; // a real folder, packages included, never through a link
     bool locked = false;
+    Rename::ParentRecord parent; // its folder as the walk found it
     qint64 modifiedMs = 0;
+    quint64 device = 0; // the item's own identity, a link's own when isAlias
+    quint64 inode = 0;
     // The colon path, with its trailing ":" for a folder, made by the walk from its status read (null: make
     // it from the item).
     QString colonPath;

@@ -230,8 +230,11 @@ void PasseTrait::processRow(qsizetype r)
 
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
+    const qsizetype element = row.number - 1;
+    const bool folderRecorded = element >= 0 && element < records_.parents.size();
     if (kind_ == PasseAppli && !row.path.isEmpty() &&
-        ops_.enterFolder(parentPath(row.path), row.parent) != 0) {
+        ops_.enterFolder(parentPath(row.path),
+                         folderRecorded ? records_.parents.at(element) : ParentRecord()) != 0) {
         failRow(r);
         return;
     }
@@ -252,9 +255,15 @@ void PasseTrait::processRow(qsizetype r)
     }
     row.cheminItalic = false;
 
-    // A link put in the place of an item that was not one fails its row as a swapped folder does: the link
-    // would be renamed and reported as the item listed.
-    if (kind_ == PasseAppli && identity->link && !cellIsAlias(row.cells)) {
+    // Only the item listed is acted on, not another that has taken its name since (a link, a hard link to
+    // an item elsewhere, a folder moved in, a file saved through a temporary one): that fails its row as a
+    // swapped folder does. A rename keeps the identity, so an item renamed earlier in the pass, or lying in
+    // a renamed folder, is still its row's.
+    const std::optional<ItemIdentity> itemRecorded =
+        element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
+    const ItemIdentity listed =
+        itemRecorded.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
+    if (kind_ == PasseAppli && *identity != listed) {
         failRow(r);
         return;
     }
@@ -288,12 +297,14 @@ void PasseTrait::processRow(qsizetype r)
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
     } else {
-        // Room made first: a name left for later is always matched with its row.
-        checksLater_.reserve(checksLater_.size() + 1);
-        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
-                                 identity, true);
+        // Room made first: a name left for later is always matched with its row. Grown by doubling, as an
+        // exact reservation would copy the list once a row.
+        if (checksLater_.size() == checksLater_.capacity())
+            checksLater_.reserve(qMax<qsizetype>(64, 2 * checksLater_.capacity()));
+        out.report =
+            TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, listed, true);
         if (out.report.nameCheck.state == StepResult::Pending)
-            checksLater_.append({r, *identity});
+            checksLater_.append({r, listed});
     }
     if (!out.report.newPath.isEmpty())
         followRenamedItem(r, QByteArray(row.path), out.report.newPath);

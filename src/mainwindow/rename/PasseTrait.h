@@ -27,7 +27,14 @@ struct PassRow
     QByteArray path;           // the element's item (its entry of TabEltsList); empty for none
     RowCells cells;            // as the last preview left them
     bool cheminItalic = false; // ColChemin shown in italics (the element was missing)
-    ParentRecord parent;       // its folder as the intake found it
+};
+
+// What the intake recorded of each element, by element number - 1: the list's own arrays, shared with the
+// pass rather than copied into every row. An element past the end of one has nothing recorded there.
+struct IntakeRecords
+{
+    QList<ParentRecord> parents;              // its folder
+    QList<std::optional<ItemIdentity>> items; // the item itself; none: nothing recorded
 };
 
 // What the pass did with one row.
@@ -59,6 +66,10 @@ public:
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
     void setFolderSettings(FolderSettingsHook hook) { folderSettings_ = std::move(hook); }
+    // An applied pass acts on an item only through its folder as recorded, and only while the row's path
+    // leads to the item recorded; where none was, to the item there when the pass comes to it, a link only
+    // for an alias row.
+    void setRecords(IntakeRecords records) { records_ = std::move(records); }
 
     // One firing of the pass's timer. While a dialog is up (Fncts::DrapDiagBox), and once when a stop is
     // first seen (Fncts::ArretUrg), it only asks to be called again after 500 ms; otherwise it acts on the
@@ -114,6 +125,7 @@ private:
     RowFileOps& ops_;
     Clock clock_;
     FolderSettingsHook folderSettings_;
+    IntakeRecords records_;
     NomsReserves reserves_;
     NewNamesAhead newNames_; // a preview's coming rows
     // Applied pass: the rows whose name is read back later, with the identity their rename started from.

@@ -31,6 +31,11 @@ bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
     return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
 }
 
+Platform::EntryIdentity entryIdentity(const ItemIdentity& id)
+{
+    return {dev_t(id.device), ino_t(id.inode)};
+}
+
 } // namespace
 
 const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& path, QByteArray* name,
@@ -300,19 +305,32 @@ void PlatformRowFileOps::readLaterInLeft() const
     laterInLeft_.clear();
 }
 
-int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName)
+int PlatformRowFileOps::verify(const QByteArray& path, const ItemIdentity& expected) const
 {
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    // The engine reads an item's identity just before renaming it: that read also tells the lock.
-    const bool known = folder && statValid_ && name == statName_;
-    const mode_t mode = stat_.st_mode;
-    changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
-    return folder ? folder->renameEntry(name, newName, known ? &mode : nullptr) : e;
+    if (!folder)
+        return e;
+    struct stat st;
+    if (const int err = folder->statEntry(name, &st))
+        return err;
+    return identityOf(st) == expected ? 0 : ESTALE;
 }
 
-int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds)
+int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName,
+                               const ItemIdentity& expected)
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
+    const Platform::EntryIdentity item = entryIdentity(expected);
+    return folder ? folder->renameEntry(name, newName, &item) : e;
+}
+
+int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds,
+                                           const ItemIdentity& expected)
 {
     changing(path, {});
     const QDateTime when = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
@@ -326,19 +344,21 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     struct timespec ts;
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = 0;
-    return folder->setEntryModified(name, ts);
+    const Platform::EntryIdentity item = entryIdentity(expected);
+    return folder->setEntryModified(name, ts, &item);
 }
 
-int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked)
+int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected)
 {
     changing(path, {});
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    return folder ? folder->setEntryLocked(name, locked) : e;
+    const Platform::EntryIdentity item = entryIdentity(expected);
+    return folder ? folder->setEntryLocked(name, locked, &item) : e;
 }
 
-int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
+int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected)
 {
     changing(path, {});
     QByteArray name;
@@ -347,7 +367,8 @@ int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden)
     if (!folder)
         return e;
     const QByteArray one = QByteArrayLiteral("1");
-    return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr);
+    const Platform::EntryIdentity item = entryIdentity(expected);
+    return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
 }
 
 } // namespace Rename

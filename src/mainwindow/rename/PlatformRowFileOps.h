@@ -30,10 +30,11 @@ public:
     bool linkTargetExists(const QByteArray& path) const override;
     bool identityLater(const QByteArray& path) override;
     QList<std::optional<ItemIdentity>> identitiesAskedLater() override;
-    int rename(const QByteArray& path, const QByteArray& newName) override;
-    int setModifiedSeconds(const QByteArray& path, qint64 seconds) override;
-    int setLocked(const QByteArray& path, bool locked) override;
-    int setExtensionHidden(const QByteArray& path, bool hidden) override;
+    int verify(const QByteArray& path, const ItemIdentity& expected) const override;
+    int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override;
+    int setModifiedSeconds(const QByteArray& path, qint64 seconds, const ItemIdentity& expected) override;
+    int setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected) override;
+    int setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected) override;
     int enterFolder(const QByteArray& folder, const ParentRecord& record) override;
     void leaveFolder() override;
 

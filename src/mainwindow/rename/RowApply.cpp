@@ -48,14 +48,14 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     const bool lockAsked = r.verrouil == Verrouil::Verrouiller && !isLocked;
 
     QByteArray item = path;
+    // Nothing at the path matches no item: each step then fails as the path leads nowhere.
+    const ItemIdentity self = identity ? *identity : ops.identity(path).value_or(ItemIdentity{});
     // A failure up to the visibility skips the date, the lock and the name check.
-    bool blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false));
+    bool blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false, self));
 
-    std::optional<ItemIdentity> before;
     if (!blocked && renamed) {
-        before = identity ? identity : ops.identity(item);
         const QByteArray newName = colNomComplet.toUtf8();
-        if (run(rep.rename, renameItem(ops, item, newName))) {
+        if (run(rep.rename, renameItem(ops, item, newName, self))) {
             item = childPath(parentPath(item), newName);
             rep.newPath = item;
         } else {
@@ -64,16 +64,20 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
 
     if (!blocked && visibilityAsked)
-        blocked =
-            !run(rep.extensionVisibility, ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer));
+        blocked = !run(rep.extensionVisibility,
+                       ops.setExtensionHidden(item, r.masqueExt == MasqueExt::Masquer, self));
     if (!blocked && folderAsked) {
-        // The hook is other code: whatever it throws fails this row only, after its rename was recorded.
-        try {
-            folderSettings(item);
-            rep.folderSettings.state = StepResult::Done;
-        } catch (...) {
-            rep.folderSettings = {StepResult::Failed, 0};
+        // The hook takes a path: the folder is checked just before it. The hook is other code: whatever it
+        // throws fails this row only, after its rename was recorded.
+        if (!run(rep.folderSettings, ops.verify(item, self))) {
             blocked = true;
+        } else {
+            try {
+                folderSettings(item);
+            } catch (...) {
+                rep.folderSettings = {StepResult::Failed, 0};
+                blocked = true;
+            }
         }
     }
 
@@ -87,19 +91,19 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
                 target = *own + qint64(r.ajSec);
             if (!target)
                 run(rep.date, EINVAL);
-            else if (run(rep.date, ops.setModifiedSeconds(item, *target)) &&
+            else if (run(rep.date, ops.setModifiedSeconds(item, *target, self)) &&
                      ops.modifiedSeconds(item) != target)
                 rep.date = {StepResult::Failed, 0};
             failed = rep.date.state == StepResult::Failed;
         }
-        if (lockAsked && !run(rep.lock, ops.setLocked(item, true)))
+        if (lockAsked && !run(rep.lock, ops.setLocked(item, true, self)))
             failed = true;
         if (renamed && !failed) {
             if (nameCheckLater && ops.identityLater(item)) {
                 rep.nameCheck.state = StepResult::Pending;
             } else {
                 const std::optional<ItemIdentity> now = ops.identity(item);
-                if (!run(rep.nameCheck, now && now == before ? 0 : ENOENT))
+                if (!run(rep.nameCheck, now == self ? 0 : ENOENT))
                     failed = true;
             }
         }

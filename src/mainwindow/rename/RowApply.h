@@ -45,9 +45,10 @@ struct RowReport
 using FolderSettingsHook = std::function<void(const QByteArray& folderPath)>;
 
 // Applies the row whose item is at path and whose complete new name is colNomComplet. isFolder and
-// isLocked are the row's recorded kind and lock state; identity, when the caller has just read it, spares
-// reading it again before the rename. With nameCheckLater, the name read back may be left Pending: the
-// caller then compares the identity read later with the one before the rename.
+// isLocked are the row's recorded kind and lock state. Every step acts only on the item identity names
+// (by default the one at path when the row begins); a step that finds another item there fails with
+// ESTALE. With nameCheckLater, the name read back may be left Pending: the caller then compares the
+// identity read later with identity.
 RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool isFolder, bool isLocked,
                       const Reglages& r, RowFileOps& ops, const FolderSettingsHook& folderSettings = {},
                       std::optional<ItemIdentity> identity = std::nullopt, bool nameCheckLater = false);

@@ -6,28 +6,28 @@
 
 namespace Rename {
 
-int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName)
+int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName,
+               const ItemIdentity& expected)
 {
-    const int e = ops.rename(path, newName);
+    const int e = ops.rename(path, newName, expected);
     if (e != EEXIST)
         return e;
     const QByteArray folder = parentPath(path);
-    const std::optional<ItemIdentity> self = ops.identity(path);
-    if (!self || ops.identity(childPath(folder, newName)) != self)
+    if (ops.identity(childPath(folder, newName)) != expected)
         return EEXIST;
     // Each step refuses to replace: a name taken meanwhile only makes another temporary name be tried.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QByteArray temporary =
             ".vorthanel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        const int first = ops.rename(path, temporary);
+        const int first = ops.rename(path, temporary, expected);
         if (first == EEXIST)
             continue;
         if (first != 0)
             return first;
         const QByteArray moved = childPath(folder, temporary);
-        const int second = ops.rename(moved, newName);
+        const int second = ops.rename(moved, newName, expected);
         if (second != 0)
-            ops.rename(moved, lastName(path));
+            ops.rename(moved, lastName(path), expected);
         return second;
     }
     return EEXIST;

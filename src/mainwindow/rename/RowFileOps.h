@@ -10,7 +10,8 @@
 
 namespace Rename {
 
-// Which item a name leads to: two names lead to the same item when device and inode agree.
+// Which item a name leads to: two names lead to the same item when device and inode agree. A rename keeps
+// it; an item put in another's place (a link, a hard link, a file saved through a temporary one) has its own.
 struct ItemIdentity
 {
     quint64 device = 0;
@@ -74,18 +75,25 @@ public:
     // leaveFolder() drops those not taken.
     virtual QList<std::optional<ItemIdentity>> identitiesAskedLater() { return {}; }
 
-    // Each action answers 0 or an errno value. A locked item refuses every one but setLocked(false).
-    // Renames within the parent folder and never replaces an existing item.
-    virtual int rename(const QByteArray& path, const QByteArray& newName) = 0;
-    virtual int setModifiedSeconds(const QByteArray& path, qint64 seconds) = 0;
-    virtual int setLocked(const QByteArray& path, bool locked) = 0;
-    virtual int setExtensionHidden(const QByteArray& path, bool hidden) = 0;
+    // 0 when the entry at path is the item expected, read now (nothing kept from earlier reads); ESTALE
+    // when it is another one, or an errno value.
+    virtual int verify(const QByteArray& path, const ItemIdentity& expected) const = 0;
+
+    // Each action answers 0 or an errno value. Each acts only on the item expected, checked on the entry it
+    // acts on as late as it can be: ESTALE, and nothing done, when another item has taken the path. A
+    // locked item refuses every one but setLocked(false). Renames within the parent folder and never
+    // replaces an existing item.
+    virtual int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) = 0;
+    virtual int setModifiedSeconds(const QByteArray& path, qint64 seconds, const ItemIdentity& expected) = 0;
+    virtual int setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected) = 0;
+    virtual int setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected) = 0;
 };
 
 // ops.rename, and where the new name is taken by the item itself (a change of case on a file system that
 // ignores case) two renames through a temporary name in the same folder, the old name put back when the
 // second one fails. 0 or an errno value.
-int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName);
+int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName,
+               const ItemIdentity& expected);
 
 // Path pieces over native bytes.
 QByteArray parentPath(const QByteArray& path); // empty for "/"

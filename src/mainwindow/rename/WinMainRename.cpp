@@ -315,7 +315,6 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
             p.path = model.elementOfRow(r).path();
             p.cells = model.rowCells(r);
             p.cheminItalic = model.isItalic(r, FileList::ColChemin);
-            p.parent = model.parentRecordOfRow(r);
             if (clock.elapsed() >= kTickBudgetMs && snapshot_.size() < rows)
                 return false;
         }
@@ -325,6 +324,8 @@ bool WinMainRename::takeSnapshot(const QElapsedTimer& clock)
     }
     pass_ = std::make_unique<PasseTrait>(kind_, std::move(snapshot_), w_->readOptions(), ops_);
     snapshot_.clear();
+    if (list)
+        pass_->setRecords(list->model().intakeRecords());
     if (sliceClock_)
         pass_->setClock(sliceClock_);
     if (kind_ == PasseTrait::PasseAppli && w_->SegButtWinIcDoss->segmentSelected() && Manage_Fenetr)

@@ -61,7 +61,14 @@ public:
     }
     void leaveFolder() override {}
 
-    int rename(const QByteArray& path, const QByteArray& newName) override
+    int verify(const QByteArray& path, const Rename::ItemIdentity& expected) const override
+    {
+        const auto it = items.find(stored(path));
+        return it == items.end() ? ENOENT : it->id == expected ? 0 : ESTALE;
+    }
+
+    int rename(const QByteArray& path, const QByteArray& newName,
+               const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("rename");
         if (throwOnRename.contains(path))
@@ -71,6 +78,8 @@ public:
         const auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
+        if (it->id != expected)
+            return ESTALE;
         if (it->locked)
             return EPERM;
         const QByteArray target = Rename::childPath(Rename::parentPath(path), newName);
@@ -92,7 +101,8 @@ public:
         renamedOnce = true;
         return 0;
     }
-    int setModifiedSeconds(const QByteArray& path, qint64 seconds) override
+    int setModifiedSeconds(const QByteArray& path, qint64 seconds,
+                           const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("date");
         if (fail.contains(QStringLiteral("date")))
@@ -100,12 +110,14 @@ public:
         auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
+        if (it->id != expected)
+            return ESTALE;
         if (it->locked)
             return EPERM;
         it->mtime = seconds;
         return 0;
     }
-    int setLocked(const QByteArray& path, bool locked) override
+    int setLocked(const QByteArray& path, bool locked, const Rename::ItemIdentity& expected) override
     {
         calls << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
         if (fail.contains(locked ? QStringLiteral("lock") : QStringLiteral("unlock")))
@@ -113,10 +125,12 @@ public:
         auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
+        if (it->id != expected)
+            return ESTALE;
         it->locked = locked;
         return 0;
     }
-    int setExtensionHidden(const QByteArray& path, bool hidden) override
+    int setExtensionHidden(const QByteArray& path, bool hidden, const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("visibility");
         if (fail.contains(QStringLiteral("visibility")))
@@ -124,6 +138,8 @@ public:
         auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
+        if (it->id != expected)
+            return ESTALE;
         if (it->locked)
             return EPERM;
         it->hidden = hidden;

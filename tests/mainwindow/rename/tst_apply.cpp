@@ -55,6 +55,15 @@ QList<QByteArray> keptInA(int first, int count)
     return paths;
 }
 
+// The identity of the item at path now, as the intake reads it.
+ItemIdentity idOf(const QByteArray& path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), S_ISLNK(st.st_mode)};
+}
+
 // Runs an applied pass to its end.
 PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops)
 {
@@ -145,6 +154,8 @@ private Q_SLOTS:
     void statusesReadAhead();
     void readAheadAcrossChanges();
     void itemReplacedDuringTheSliceIsReported();
+    void eachStepActsOnlyOnTheItemExpected_data();
+    void eachStepActsOnlyOnTheItemExpected();
     void namesReadBackAtTheEndOfTheSlice();
     void namesReadBackInManyFolders();
 
@@ -695,28 +706,28 @@ void TstApply::readsAfterAChangeAreFresh()
     const std::optional<ItemIdentity> id = ops.identity(a);
     QVERIFY(id);
     QVERIFY(ops.modifiedSeconds(a));
-    QCOMPARE(ops.setModifiedSeconds(a, 1000000000), 0);
+    QCOMPARE(ops.setModifiedSeconds(a, 1000000000, idOf(a)), 0);
     QCOMPARE(ops.modifiedSeconds(a), std::optional<qint64>(1000000000));
-    QCOMPARE(ops.rename(a, "b.txt"), 0);
+    QCOMPARE(ops.rename(a, "b.txt", idOf(a)), 0);
     QVERIFY(!ops.identity(a));
     QVERIFY(!ops.modifiedSeconds(a));
     QCOMPARE(ops.identity(tree.path("b.txt")), id);
-    QCOMPARE(ops.setLocked(tree.path("b.txt"), true), 0);
-    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), EPERM);
-    // The lock is judged from the identity read just before as well.
+    QCOMPARE(ops.setLocked(tree.path("b.txt"), true, idOf(tree.path("b.txt"))), 0);
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt", idOf(tree.path("b.txt"))), EPERM);
+    // The lock is judged afresh, whatever was read just before.
     QVERIFY(ops.identity(tree.path("b.txt")));
-    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), EPERM);
-    QCOMPARE(ops.setLocked(tree.path("b.txt"), false), 0);
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt", idOf(tree.path("b.txt"))), EPERM);
+    QCOMPARE(ops.setLocked(tree.path("b.txt"), false, idOf(tree.path("b.txt"))), 0);
     QVERIFY(ops.identity(tree.path("b.txt")));
-    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt"), 0);
+    QCOMPARE(ops.rename(tree.path("b.txt"), "c.txt", idOf(tree.path("b.txt"))), 0);
     // Only the item read is judged from that read: another one's lock is its own.
     const QByteArray d = tree.file("d.txt", "D");
-    QCOMPARE(ops.setLocked(d, true), 0);
+    QCOMPARE(ops.setLocked(d, true, idOf(d)), 0);
     QVERIFY(ops.identity(d));
-    QCOMPARE(ops.rename(tree.path("c.txt"), "e.txt"), 0);
+    QCOMPARE(ops.rename(tree.path("c.txt"), "e.txt", idOf(tree.path("c.txt"))), 0);
     QVERIFY(ops.identity(tree.path("e.txt")));
-    QCOMPARE(ops.rename(d, "f.txt"), EPERM);
-    QCOMPARE(ops.setLocked(d, false), 0);
+    QCOMPARE(ops.rename(d, "f.txt", idOf(d)), EPERM);
+    QCOMPARE(ops.setLocked(d, false, idOf(d)), 0);
     ops.leaveFolder();
 }
 
@@ -738,7 +749,7 @@ void TstApply::takenNamesAfterManyMisses()
     QVERIFY(ops.exists(tree.path("taken.txt")));
     QVERIFY(!ops.exists(tree.path("TAKEN.txt")));
     QVERIFY(ops.exists(a));
-    QCOMPARE(ops.rename(a, "free 3"), 0);
+    QCOMPARE(ops.rename(a, "free 3", idOf(a)), 0);
     QVERIFY(ops.exists(tree.path("free 3")));
     QVERIFY(!ops.exists(a));
     for (int i = 0; i < 20; ++i)
@@ -787,7 +798,7 @@ void TstApply::statusesReadAhead()
     // A change made through the operations, or the end of a slice, forgets what was read ahead.
     const QByteArray a = paths.at(0);
     ops.readAhead(paths, true, true);
-    QCOMPARE(ops.rename(a, "renamed"), 0);
+    QCOMPARE(ops.rename(a, "renamed", idOf(a)), 0);
     QVERIFY(!ops.identity(a));
     QVERIFY(ops.identity(tree.path("renamed")));
     ops.readAhead(paths.mid(1), true, true);
@@ -811,7 +822,7 @@ void TstApply::statusesReadAhead()
     tree.file("free");
     if (exact)
         QVERIFY(!ops.exists(tree.path("free")));
-    QCOMPARE(ops.rename(paths.at(6), "made"), 0);
+    QCOMPARE(ops.rename(paths.at(6), "made", idOf(paths.at(6))), 0);
     QVERIFY(ops.exists(tree.path("made")));
     QVERIFY(ops.exists(tree.path("free")));
     ops.leaveFolder();
@@ -857,7 +868,7 @@ void TstApply::readAheadAcrossChanges()
     ops.readAhead({f0, f1, taken, f2, g0, g1}, true, false);
     QCOMPARE(ops.enterFolder(tree.root(), {}), 0);
     QCOMPARE(ops.identity(f0), f0Id);
-    QCOMPARE(ops.rename(f0, "taken"), 0);
+    QCOMPARE(ops.rename(f0, "taken", idOf(f0)), 0);
     QVERIFY(!ops.identity(f0));
     QVERIFY(ops.identity(f1));
     QCOMPARE(ops.identity(taken), f0Id);
@@ -877,24 +888,24 @@ void TstApply::readAheadAcrossChanges()
     QVERIFY(::utimensat(AT_FDCWD, d.constData(), old, AT_SYMLINK_NOFOLLOW) == 0);
     ops.readAhead({f1, linked, inD, d}, true, false);
     QVERIFY(ops.identity(f1));
-    QCOMPARE(ops.setLocked(f1, true), 0);
+    QCOMPARE(ops.setLocked(f1, true, idOf(f1)), 0);
     QVERIFY(ops.identity(linked));
-    QCOMPARE(ops.rename(linked, "other name"), EPERM);
+    QCOMPARE(ops.rename(linked, "other name", idOf(linked)), EPERM);
     QVERIFY(ops.identity(inD));
-    QCOMPARE(ops.rename(inD, "renamed in d"), 0);
+    QCOMPARE(ops.rename(inD, "renamed in d", idOf(inD)), 0);
     struct stat dNow;
     QVERIFY(::lstat(d.constData(), &dNow) == 0);
     QVERIFY(dNow.st_mtim.tv_sec != 1000000000);
     QCOMPARE(ops.modifiedSeconds(d), std::optional<qint64>(dNow.st_mtim.tv_sec));
     ops.leaveFolder();
-    QCOMPARE(ops.setLocked(f1, false), 0);
+    QCOMPARE(ops.setLocked(f1, false, idOf(f1)), 0);
     ops.leaveFolder();
 
     // A folder moved: nothing read below it is given.
     ops.readAhead({sub, g0, g1}, true, false);
     QCOMPARE(ops.enterFolder(tree.root(), {}), 0);
     QVERIFY(ops.identity(sub));
-    QCOMPARE(ops.rename(sub, "moved"), 0);
+    QCOMPARE(ops.rename(sub, "moved", idOf(sub)), 0);
     QVERIFY(!ops.identity(g0));
     QVERIFY(!ops.identity(g1));
     ops.leaveFolder();
@@ -912,8 +923,8 @@ void TstApply::readAheadAcrossChanges()
     ops.leaveFolder();
 }
 
-// Another program saves over an item while the slice works on the rows before it: the item renamed is not
-// the one the read ahead found, and the name read back says so.
+// Another program saves over an item while the slice works on the rows before it: the item at the path is
+// not the one the read ahead found, and the rename, checking the entry just before it, leaves it alone.
 void TstApply::itemReplacedDuringTheSliceIsReported()
 {
     TempTree tree;
@@ -923,11 +934,76 @@ void TstApply::itemReplacedDuringTheSliceIsReported()
     QVERIFY(applyWithRenameAt(pass, 1, tree.file("a2.txt.new", "new"), a2));
     QVERIFY(!pass.outcome(0).report.failed);
     QVERIFY(pass.outcome(1).report.failed);
-    QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Failed);
+    QCOMPARE(pass.outcome(1).report.rename, (StepResult{StepResult::Failed, ESTALE}));
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     QVERIFY(pass.alert());
-    // Renaming never loses the saved contents.
-    QCOMPARE(tree.read("b2.txt"), QByteArray("new"));
+    QCOMPARE(tree.list(), (QList<QByteArray>{"a2.txt", "b1.txt"}));
+    QCOMPARE(tree.read("a2.txt"), QByteArray("new"));
+}
+
+void TstApply::eachStepActsOnlyOnTheItemExpected_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<Reglages>("options");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("locked"); // the row's recorded lock state, and the outside item's mode
+
+    QTest::newRow("rename") << "rename" << Reglages(Opts()) << "b.txt" << false << false;
+    QTest::newRow("unlock") << "unlock" << Reglages(Opts().verrou(Verrouil::Deverrouiller)) << "a.txt"
+                            << false << true;
+    QTest::newRow("lock") << "lock" << Reglages(Opts().verrou(Verrouil::Verrouiller)) << "a.txt" << false
+                          << false;
+    QTest::newRow("date") << "date" << Reglages(Opts().decalage(-86400)) << "a.txt" << false << false;
+    QTest::newRow("extension hidden")
+        << "visibility" << Reglages(Opts().masque(MasqueExt::Masquer)) << "a.txt" << false << false;
+    QTest::newRow("folder window settings") << "folder" << Reglages(Opts()) << "a.txt" << true << false;
+}
+
+// Between the row's own check and a change, another item takes the item's name: the change, checked on the
+// entry it goes through, leaves that item alone and fails its step.
+void TstApply::eachStepActsOnlyOnTheItemExpected()
+{
+    QFETCH(QString, step);
+    QFETCH(Reglages, options);
+    QFETCH(QString, newName);
+    QFETCH(bool, folder);
+    QFETCH(bool, locked);
+    TempTree tree;
+    if (step == QLatin1String("visibility") && !tree.supportsUserXattr())
+        QSKIP("no user extended attributes here");
+    const QByteArray path = folder ? tree.folder("d/a.txt") : tree.file("d/a.txt", "listed");
+    const QByteArray outside = folder ? tree.folder("elsewhere/sub") : tree.file("elsewhere/g.txt", "g");
+    const ItemIdentity listed = idOf(path);
+    QVERIFY(::rename(path.constData(), tree.path("a-orig").constData()) == 0);
+    if (folder)
+        QVERIFY(::rename(outside.constData(), path.constData()) == 0);
+    else
+        QVERIFY(::link(outside.constData(), path.constData()) == 0);
+    const QByteArray inPlace = folder ? QByteArray("d/a.txt") : QByteArray("elsewhere/g.txt");
+    if (locked)
+        QVERIFY(::chmod(path.constData(), 0444) == 0);
+    const QDateTime old(QDate(2020, 5, 1), QTime(12, 0));
+    tree.setModified(inPlace, old);
+    const int mode = tree.mode(inPlace);
+    int hookCalls = 0;
+    const FolderSettingsHook hook = [&hookCalls](const QByteArray&) { ++hookCalls; };
+
+    const RowReport rep = TraiterFich(path, newName, folder, locked, options, ops, hook, listed);
+    ops.leaveFolder();
+    QVERIFY(rep.failed);
+    const QMap<QString, StepResult> steps{{"rename", rep.rename},
+                                          {"unlock", rep.unlock},
+                                          {"lock", rep.lock},
+                                          {"date", rep.date},
+                                          {"visibility", rep.extensionVisibility},
+                                          {"folder", rep.folderSettings}};
+    QCOMPARE(steps.value(step), (StepResult{StepResult::Failed, ESTALE}));
+    QCOMPARE(hookCalls, 0);
+    QCOMPARE(tree.list("d"), QList<QByteArray>{"a.txt"});
+    QCOMPARE(tree.mode(inPlace), mode);
+    QCOMPARE(tree.modified(inPlace), old);
+    QVERIFY(!Platform::isExtensionHidden(Platform::FileItem(path)));
 }
 
 // The names are read back once the slice's rows are done, each in the folder it was given in: a folder

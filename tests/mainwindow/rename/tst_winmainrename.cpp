@@ -28,6 +28,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <unistd.h>
+
 using FileList::FileListModel;
 using Platform::FileItem;
 using Rename::WinMainRename;
@@ -156,6 +158,9 @@ private Q_SLOTS:
     void failingRowsAreReported();
     void swappedItemsLeadNowhereElse_data();
     void swappedItemsLeadNowhereElse();
+    void onlyTheListedItemIsChanged_data();
+    void onlyTheListedItemIsChanged();
+    void listedLinkRenamedIsDone();
     void emptyListRefusesTheCommand();
     void addedRowsShowASecondUseOfOneNewName();
 };
@@ -744,6 +749,116 @@ void TstWinMainRename::swappedItemsLeadNowhereElse()
     QCOMPARE(marked, problems);
     QCOMPARE(fakes().dialogs.messages.size(), 1);
     QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
+}
+
+void TstWinMainRename::onlyTheListedItemIsChanged_data()
+{
+    QTest::addColumn<QByteArray>("swapped"); // listed, then put aside and replaced by an item from elsewhere
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"rename", "lock", "date"}) {
+        QTest::addRow("a file, %s", change) << QByteArray("f1.txt") << QString::fromLatin1(change);
+        QTest::addRow("a folder, %s", change) << QByteArray("d") << QString::fromLatin1(change);
+    }
+}
+
+// The entry at a row's path must be the item listed there: a hard link to a file elsewhere, or a folder
+// moved in from elsewhere, takes the name, and the pass leaves it alone and reports the row while every
+// other row is done, those below a folder renamed in the same pass included.
+void TstWinMainRename::onlyTheListedItemIsChanged()
+{
+    QFETCH(QByteArray, swapped);
+    QFETCH(QString, change);
+    TempTree t;
+    t.file("top/f1.txt", "f1");
+    t.file("top/f2.txt", "f2");
+    t.file("top/d/e1.txt", "e1");
+    t.file("elsewhere/g.txt", "g");
+    t.file("elsewhere/sub/x.txt", "x");
+    WinMain* w = window();
+    w->CheckBoxContDoss->setChecked(true);
+    w->CheckBoxListSsDoss->setChecked(true);
+    add(t.path("top"), true);
+    QCOMPARE(model().rows(), 5);
+    if (change == QLatin1String("rename")) {
+        w->CheckBoxPrefix->click();
+    } else if (change == QLatin1String("lock")) {
+        w->RadGrpVerrouil->item(int(Rename::Verrouil::Verrouiller))->click();
+    } else {
+        w->TextFieldSec->setText(QStringLiteral("-86400"));
+        w->RadGrpModifDate->item(int(Rename::ModifDate::Decaler))->click();
+    }
+    QVERIFY(passEnds());
+
+    // Another program puts the listed item aside and something from elsewhere in its place.
+    const bool file = swapped.endsWith(".txt");
+    QVERIFY(::rename(t.path("top/" + swapped).constData(), t.path(swapped + "-orig").constData()) == 0);
+    if (file)
+        QVERIFY(::link(t.path("elsewhere/g.txt").constData(), t.path("top/" + swapped).constData()) == 0);
+    else
+        QVERIFY(::rename(t.path("elsewhere/sub").constData(), t.path("top/" + swapped).constData()) == 0);
+    const QByteArray outside = file ? QByteArray("elsewhere/g.txt") : "top/" + swapped;
+    const QDateTime old(QDate(2020, 5, 1), QTime(12, 0));
+    t.setModified(outside, old);
+    t.setModified("top/f2.txt", old);
+    const int outsideMode = t.mode(outside);
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    verifyIdle();
+
+    // The item from elsewhere keeps its name, its mode and its date.
+    const QByteArray top = change == QLatin1String("rename") ? "P-top/" : "top/";
+    const QByteArray inPlace = top + swapped;
+    QVERIFY(t.exists(inPlace));
+    QCOMPARE(t.mode(inPlace), outsideMode);
+    QCOMPARE(t.modified(inPlace), old);
+    if (file) {
+        QCOMPARE(t.list("elsewhere"), (QList<QByteArray>{"g.txt", "sub"}));
+        QCOMPARE(t.read("elsewhere/g.txt"), QByteArray("g"));
+    } else {
+        QCOMPARE(t.list(inPlace), QList<QByteArray>{"x.txt"});
+    }
+    // The other rows are done.
+    if (change == QLatin1String("rename")) {
+        QCOMPARE(t.read("P-top/P-f2.txt"), QByteArray("f2"));
+        if (file)
+            QCOMPARE(t.read("P-top/P-d/P-e1.txt"), QByteArray("e1"));
+    } else if (change == QLatin1String("lock")) {
+        QCOMPARE(t.mode("top/f2.txt") & 0222, 0);
+    } else {
+        QCOMPARE(t.modified("top/f2.txt"), old.addDays(-1));
+    }
+    // The swapped row, and below a swapped folder its listed file, say so; the pass reports them.
+    int marked = 0;
+    for (int row = 0; row < model().rows(); ++row) {
+        const bool swappedRow = cell(row, FileList::ColChemin).contains(QString::fromUtf8(':' + swapped));
+        QCOMPARE(cell(row, FileList::ColEtat) == Rename::EtatProbleme, swappedRow);
+        marked += swappedRow;
+    }
+    QCOMPARE(marked, file ? 1 : 2);
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
+}
+
+// A listed link is renamed itself, and the name read back after the rename is that very link.
+void TstWinMainRename::listedLinkRenamedIsDone()
+{
+    TempTree t;
+    t.file("f.txt", "f");
+    add(t.symlink("l.txt", "f.txt"));
+    QCOMPARE(cell(0, FileList::ColExt), Rename::MarqueAlias);
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(passEnds());
+    fakes().sounds.played.clear();
+    w->PushButtTraiter->click();
+    QVERIFY(passEnds());
+    verifyIdle();
+    QCOMPARE(t.list(), (QList<QByteArray>{"P-l.txt", "f.txt"}));
+    QVERIFY(t.isSymlink("P-l.txt"));
+    QCOMPARE(t.read("P-l.txt"), QByteArray("f"));
+    QCOMPARE(cell(0, FileList::ColEtat), Rename::EtatChange);
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+    QVERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
 }
 
 void TstWinMainRename::emptyListRefusesTheCommand()

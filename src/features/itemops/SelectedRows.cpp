@@ -11,6 +11,7 @@
 #include "Seams.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace ItemOps {
 
@@ -71,13 +72,18 @@ void SelectedRows::run(Kind kind)
     }
 
     // The items as they are before the question or the chooser: another one put in a row's place
-    // meanwhile is neither deleted nor copied.
+    // meanwhile is neither deleted nor copied. One put there since the row was listed is left too.
     QHash<int, Platform::FileStatus> before;
-    if (kind == Kind::Delete || kind == Kind::Copy) {
-        for (int row = top; row < count; ++row) {
-            if (selected(row))
-                before.insert(row, model.elementOfRow(row).statusWithoutDates());
-        }
+    QSet<int> replaced;
+    for (int row = top; row < count; ++row) {
+        if (!selected(row))
+            continue;
+        const Platform::FileStatus status = model.elementOfRow(row).statusWithoutDates();
+        const std::optional<Rename::ItemIdentity> listed = model.listedIdentity(row);
+        if (listed && status.exists && (status.device != listed->device || status.inode != listed->inode))
+            replaced.insert(row);
+        if (kind == Kind::Delete || kind == Kind::Copy)
+            before.insert(row, status);
     }
 
     FileItem destination;
@@ -106,7 +112,7 @@ void SelectedRows::run(Kind kind)
         if (!selected(row))
             continue;
         const FileItem item = presentElement(row);
-        if (item.isNull()) {
+        if (item.isNull() || replaced.contains(row)) {
             failed = true;
             continue;
         }

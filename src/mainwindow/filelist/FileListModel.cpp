@@ -188,6 +188,12 @@ void FileListModel::setItalic(int row, int column, bool italic)
         emitRowChanged(row, column, column);
 }
 
+std::optional<Rename::ItemIdentity> FileListModel::listedIdentity(int row) const
+{
+    const qint64 index = rowNumber(row) - 1;
+    return index >= 0 && index < identities_.size() ? identities_.at(index) : std::nullopt;
+}
+
 qint64 FileListModel::rowNumber(int row) const
 {
     return validRow(row, rows_.size()) ? rows_.at(row).number : 0;

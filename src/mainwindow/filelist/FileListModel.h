@@ -80,6 +80,8 @@ public:
     // What the intake recorded of the elements, entry number - 1 of each: their folders and the items
     // themselves (none: nothing recorded).
     Rename::IntakeRecords intakeRecords() const { return {parents_, identities_}; }
+    // The item the intake recorded for the row (none: nothing recorded).
+    std::optional<Rename::ItemIdentity> listedIdentity(int row) const;
     // Whether an element with this URL path is listed (the empty path of a removed entry matches nothing).
     bool isListed(const FileItem& item) const;
     // The number the next element will get.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using FileList::ColVerr;
 using Platform::FileItem;
@@ -31,6 +32,14 @@ struct List
         Rename::RowCells cells;
         cells.ColVerr = verr;
         controller.model().addElement(item, FileList::urlPathOf(item), Fncts::AbsPath_f(item, true), cells);
+    }
+    // As the intake adds it: with the identity of the item it found.
+    void addListed(const FileItem& item)
+    {
+        struct stat st;
+        QVERIFY(::lstat(item.path().constData(), &st) == 0);
+        controller.model().addElement(item, Fncts::AbsPath_f(item, true), Rename::RowCells{}, {},
+                                      Rename::ItemIdentity{quint64(st.st_dev), quint64(st.st_ino), false});
     }
     void select(const QList<int>& positions)
     {
@@ -181,6 +190,51 @@ private Q_SLOTS:
         }
         QCOMPARE(t.read("top/a/theirs.txt"), QByteArray("theirs"));
         QCOMPARE(t.read("work/victim/mine.txt"), QByteArray("mine"));
+        QVERIFY(reportedFailure());
+    }
+
+    void aRowReplacedSinceItWasListedIsLeft_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 deletion, 1 copy, 2 visibility
+        QTest::newRow("deletion") << 0;
+        QTest::newRow("copy") << 1;
+        QTest::newRow("visibility") << 2;
+    }
+    void aRowReplacedSinceItWasListedIsLeft()
+    {
+        QFETCH(int, kind);
+        TempTree t;
+        t.file("top/a.txt", "mine");
+        t.file("top/b", "b");
+        t.file("work/theirs.txt", "theirs");
+        t.folder("dest");
+        List l;
+        l.addListed(FileItem(t.path("top/a.txt")));
+        l.addListed(FileItem(t.path("top/b")));
+        // The listed file moved aside, and a file from elsewhere given its name.
+        QVERIFY(::rename(t.path("top/a.txt").constData(), t.path("top/a-orig.txt").constData()) == 0);
+        QVERIFY(::link(t.path("work/theirs.txt").constData(), t.path("top/a.txt").constData()) == 0);
+        l.select({0, 1});
+        switch (kind) {
+        case 0:
+            fakes().dialogs.answers.enqueue(Platform::DiagAction);
+            l.rows.EltsSelSupp();
+            QVERIFY(!t.exists("top/b"));
+            QCOMPARE(FileListTest::rowNumbers(l.controller.model()), QStringList{"1"});
+            break;
+        case 1:
+            fakes().dialogs.chosen.enqueue(t.path("dest"));
+            l.rows.EltsSelCopy();
+            QCOMPARE(t.list("dest"), QList<QByteArray>{"b"});
+            break;
+        default:
+            l.rows.InvVisSelElts();
+            QCOMPARE(t.read("top/.hidden"), QByteArray("b\n"));
+            break;
+        }
+        QCOMPARE(t.read("top/a.txt"), QByteArray("theirs"));
+        QCOMPARE(t.read("work/theirs.txt"), QByteArray("theirs"));
+        QCOMPARE(t.read("top/a-orig.txt"), QByteArray("mine"));
         QVERIFY(reportedFailure());
     }
 

@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace Rename {
@@ -202,8 +203,13 @@ void WinMainRename::ChangeReglage()
 void WinMainRename::L_TimerTrait()
 {
     kind_ = w_->DrapTraitFich ? PasseTrait::PasseAppli : PasseTrait::PasseApercu;
-    if (Fncts::DrapMenu &&
-        (kind_ == PasseTrait::PasseAppli || !w_->OptionControls().contains(QApplication::focusWidget())))
+    // A radio item has the focus inside its group: the group is the option control.
+    QWidget* const focus = QApplication::focusWidget();
+    const QList<QWidget*> options = w_->OptionControls();
+    const bool focusStaysOpen = focus && std::any_of(options.begin(), options.end(), [focus](QWidget* c) {
+                                    return c == focus || c->isAncestorOf(focus);
+                                });
+    if (Fncts::DrapMenu && (kind_ == PasseTrait::PasseAppli || !focusStaysOpen))
         keepFocus();
     // Known as running before the controls are set, so that a preview leaves the options open.
     running_ = true;

@@ -436,6 +436,8 @@ void TstWinMainRename::clicksWhileThePreviewRuns()
     for (int i = 0; i < 12; ++i)
         add(t.file("f" + QByteArray::number(i) + ".txt"));
     WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     slowPasses();
     fakes().sounds.played.clear();
     w->CheckBoxPrefix->click();
@@ -454,8 +456,14 @@ void TstWinMainRename::clicksWhileThePreviewRuns()
     QCOMPARE(w->RadGrpCasseNom->SelectedIndex(), 1);
     for (int r = 0; r < model().rows(); ++r)
         QVERIFY2(cell(r, FileList::ColNouvNom).startsWith(QLatin1String("p-f")), qPrintable(cell(r, 1)));
-    // The last preview's one sound; the restarted ones ended without theirs.
-    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Bop), 1);
+    // A radio item clicked while idle keeps the keyboard through the preview it starts, as a field
+    // being typed in does.
+    QTest::mouseClick(w->RadGrpCasseNom->item(2), Qt::LeftButton);
+    QVERIFY(rename()->passRunning());
+    QCOMPARE(QApplication::focusWidget(), w->RadGrpCasseNom->item(2));
+    QVERIFY(settles());
+    // One sound for each of the two previews that ended; the restarted ones ended without theirs.
+    QCOMPARE(fakes().sounds.played.count(Platform::Sound::Bop), 2);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 

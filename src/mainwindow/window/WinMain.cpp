@@ -394,6 +394,9 @@ void WinMain::createControls1()
     RadGrpModifDate = place(c, radioGroup(RadioGroupItems::RadGrpModifDate), "RadGrpModifDate", date, 614,
                             284, 120, 67, "LT");
     tab(RadGrpModifDate, date, 0);
+    // The group's items run under the seconds and date fields: the fields take the clicks made on them.
+    TextFieldSec->raise();
+    TextFieldDateH->raise();
 
     TimerTrait = singleShot(this, "TimerTrait", 10);
     TimerVerMaJ = new MainWindow::UpdateReplyTimer(this);

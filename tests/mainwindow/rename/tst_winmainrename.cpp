@@ -151,6 +151,7 @@ private Q_SLOTS:
     void clicksWhileThePreviewRuns();
     void aKeyAfterAStopIsPreviewed();
     void keysDuringAnAppliedPassChangeNothing();
+    void everyOptionFieldTakesItsClicks();
     void traiterRenamesOnDisk_data();
     void traiterRenamesOnDisk();
     void stopHalfway_data();
@@ -515,6 +516,29 @@ void TstWinMainRename::keysDuringAnAppliedPassChangeNothing()
     for (int i = 0; i < 8; ++i)
         QVERIFY(t.exists("P-f" + QByteArray::number(i)));
     QCOMPARE(QApplication::focusWidget(), w->TextFieldPrefix);
+}
+
+// A click anywhere on an option field puts the keyboard there, whatever control lies beside or under it.
+void TstWinMainRename::everyOptionFieldTakesItsClicks()
+{
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->CheckBoxContDoss->setChecked(true);
+    const auto intakeOptions = qScopeGuard([w] { w->CheckBoxContDoss->setChecked(false); });
+    App::get().EnableMenuBoutons();
+    for (QWidget* control : w->OptionControls()) {
+        QLineEdit* field = qobject_cast<QLineEdit*>(control);
+        if (!field)
+            continue;
+        for (const int x : {3, field->width() / 2, field->width() - 3}) {
+            w->setFocus();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+            const QPoint at = field->mapTo(w, QPoint(x, field->height() / 2));
+            QVERIFY2(w->childAt(at) == field, qPrintable(field->objectName() + QString::number(x)));
+            QVERIFY2(QApplication::focusWidget() == field, qPrintable(field->objectName()));
+        }
+    }
 }
 
 void TstWinMainRename::traiterRenamesOnDisk_data()

@@ -35,16 +35,17 @@ bool isLockedMode(mode_t mode)
 }
 
 // 0 when no item is expected or the status is the expected one's, else ESTALE.
-int isExpected(const struct stat& st, const EntryIdentity* expected)
+int isExpected(const struct stat& st, const ItemId* expected)
 {
-    return !expected || (st.st_dev == expected->device && st.st_ino == expected->inode) ? 0 : ESTALE;
+    return !expected || itemIdOf(st) == *expected ? 0 : NotTheSameItem;
 }
 
 // The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
 class EntryPath
 {
 public:
-    EntryPath(int folder, const QByteArray& name)
+    // With expected, an entry that is another item is an error (ESTALE): what was opened is compared.
+    EntryPath(int folder, const QByteArray& name, const ItemId* expected = nullptr)
     {
         fd_ = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
@@ -53,7 +54,7 @@ public:
         }
         if (::fstat(fd_, &st_) != 0)
             error_ = errno;
-        else
+        else if ((error_ = isExpected(st_, expected)) == 0)
             std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
     }
     ~EntryPath()
@@ -236,8 +237,7 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
     return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to,
-                              const EntryIdentity* expected) const
+int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
@@ -361,17 +361,15 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 }
 
 int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec& when,
-                                   const EntryIdentity* expected) const
+                                   const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    const EntryPath entry(fd_, name);
+    const EntryPath entry(fd_, name, expected);
     if (entry.error())
         return entry.error();
-    if (const int e = isExpected(entry.status(), expected))
-        return e;
     if (isLockedMode(entry.status().st_mode))
         return EPERM;
     struct timespec times[2];
@@ -382,17 +380,15 @@ int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec
     return ::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
 }
 
-int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const EntryIdentity* expected) const
+int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    const EntryPath entry(fd_, name);
+    const EntryPath entry(fd_, name, expected);
     if (entry.error())
         return entry.error();
-    if (const int e = isExpected(entry.status(), expected))
-        return e;
     const mode_t current = entry.status().st_mode;
     if (S_ISLNK(current))
         return EOPNOTSUPP;
@@ -432,17 +428,15 @@ int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByt
 }
 
 int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
-                                const EntryIdentity* expected) const
+                                const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    const EntryPath entry(fd_, name);
+    const EntryPath entry(fd_, name, expected);
     if (entry.error())
         return entry.error();
-    if (const int e = isExpected(entry.status(), expected))
-        return e;
     const mode_t mode = entry.status().st_mode;
     if (S_ISLNK(mode) || isLockedMode(mode))
         return EPERM;

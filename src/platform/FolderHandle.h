@@ -3,6 +3,8 @@
 // a link swapped in for a folder on the way can never send an operation elsewhere. Operations on the
 // entries of the folder then go through its descriptor (openat, fstatat, renameat2, unlinkat …).
 
+#include "SameItem.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -31,12 +33,6 @@ private:
 };
 
 // The item a change of an entry is meant for: device and inode, as read earlier without following a link.
-struct EntryIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
 class FolderHandle
 {
 public:
@@ -89,8 +85,7 @@ public:
     int statEntry(const QByteArray& name, struct stat* st, bool followLink = false) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
-    int renameEntry(const QByteArray& from, const QByteArray& to,
-                    const EntryIdentity* expected = nullptr) const;
+    int renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected = nullptr) const;
     // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file
     // system matches names byte for byte (no case folding, no normalization), so that a name missing from
     // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
@@ -98,15 +93,15 @@ public:
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when,
-                         const EntryIdentity* expected = nullptr) const;
+                         const ItemId* expected = nullptr) const;
     // The lock as the owner's write permission (see Lock.h); EOPNOTSUPP for a link.
-    int setEntryLocked(const QByteArray& name, bool locked, const EntryIdentity* expected = nullptr) const;
+    int setEntryLocked(const QByteArray& name, bool locked, const ItemId* expected = nullptr) const;
     // A user extended attribute of the entry itself: ENODATA when absent (always for a link).
     int entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const;
     // Sets it, or removes it when value is null (absent already is a success); EPERM for a locked entry
     // or a link.
     int setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
-                      const EntryIdentity* expected = nullptr) const;
+                      const ItemId* expected = nullptr) const;
 
 private:
     int adopt(int fd);

@@ -31,9 +31,9 @@ bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
     return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
 }
 
-Platform::EntryIdentity entryIdentity(const ItemIdentity& id)
+Platform::ItemId entryIdentity(const ItemIdentity& id)
 {
-    return {dev_t(id.device), ino_t(id.inode)};
+    return {id.device, id.inode};
 }
 
 } // namespace
@@ -325,7 +325,7 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
-    const Platform::EntryIdentity item = entryIdentity(expected);
+    const Platform::ItemId item = entryIdentity(expected);
     return folder ? folder->renameEntry(name, newName, &item) : e;
 }
 
@@ -344,7 +344,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     struct timespec ts;
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = 0;
-    const Platform::EntryIdentity item = entryIdentity(expected);
+    const Platform::ItemId item = entryIdentity(expected);
     return folder->setEntryModified(name, ts, &item);
 }
 
@@ -354,7 +354,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const Ite
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    const Platform::EntryIdentity item = entryIdentity(expected);
+    const Platform::ItemId item = entryIdentity(expected);
     return folder ? folder->setEntryLocked(name, locked, &item) : e;
 }
 
@@ -367,7 +367,7 @@ int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, 
     if (!folder)
         return e;
     const QByteArray one = QByteArrayLiteral("1");
-    const Platform::EntryIdentity item = entryIdentity(expected);
+    const Platform::ItemId item = entryIdentity(expected);
     return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
 }
 

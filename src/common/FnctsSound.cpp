@@ -1,6 +1,7 @@
 #include "FnctsSound.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace Fncts {
 
@@ -67,8 +68,16 @@ void SoundPlayer::play(const SoundEffect* snd, bool wait)
             return;
         }
     }
-    if (wait)
+    // The user-interface thread never waits: keys and clicks given during the sound reach the window
+    // as they come, and the back end plays a later sound beside this one rather than cutting it off.
+    if (wait && !onUserInterfaceThread())
         waitForEnd(snd->sound());
+}
+
+bool SoundPlayer::onUserInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 void SoundPlayer::waitForEnd(Platform::Sound sound)

@@ -33,7 +33,8 @@ void SetSoundsVolume(int volume0to100);
 
 // The flood rule of PlayT: a burst of kBurst plays, then one play per kCreditTicks of quiet; a failed play
 // gives no credit back for kFailureTicks. A wait ends when the back end reports the end once the sound's
-// length has passed, and in any case after the length plus kWaitMarginTicks.
+// length has passed, and in any case after the length plus kWaitMarginTicks. Only worker threads wait: on
+// the user-interface thread a waited play returns at once, so that no sound holds the keyboard.
 class SoundPlayer
 {
 public:
@@ -49,6 +50,7 @@ public:
 
 private:
     void waitForEnd(Platform::Sound sound);
+    static bool onUserInterfaceThread();
 
     std::mutex mutex_;
     int recentPlays_ = 0;

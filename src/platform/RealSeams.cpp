@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,8 +19,10 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -54,17 +57,37 @@ public:
 
     bool play(Sound sound) override
     {
-        QSoundEffect* effect = load(sound);
-        if (!effect || effect->status() == QSoundEffect::Error)
+        // Nobody waits for a sound on the window's thread: a play that comes while the same sound still
+        // plays gets a voice of its own, so that neither is cut off.
+        Voices& v = voices_[index(sound)];
+        const qint64 lengthMs = lengthTicks(sound) * 1000 / 60 + kVoiceMarginMs;
+        Voice* chosen = nullptr;
+        for (Voice& voice : v) {
+            if (!voice.effect->isPlaying() || voice.started.hasExpired(lengthMs)) {
+                chosen = &voice;
+                break;
+            }
+        }
+        if (!chosen) {
+            if (v.size() >= kMaxVoices)
+                return false;
+            QSoundEffect* effect = load(sound);
+            if (!effect)
+                return false;
+            v.push_back(Voice{std::unique_ptr<QSoundEffect>(effect), {}});
+            chosen = &v.back();
+        }
+        if (chosen->effect->status() == QSoundEffect::Error)
             return false;
-        effect->play();
+        chosen->effect->play();
+        chosen->started.start();
         return true;
     }
 
     bool isPlaying(Sound sound) const override
     {
-        const auto& e = effects_[index(sound)];
-        return e && e->isPlaying();
+        const Voices& v = voices_[index(sound)];
+        return std::any_of(v.begin(), v.end(), [](const Voice& voice) { return voice.effect->isPlaying(); });
     }
 
     qint64 lengthTicks(Sound sound) const override
@@ -79,13 +102,24 @@ public:
     void setVolume(int volume) override
     {
         volume_ = qBound(0, volume, 100);
-        for (auto& e : effects_) {
-            if (e)
-                e->setVolume(volume_ / 100.0);
+        for (Voices& v : voices_) {
+            for (Voice& voice : v)
+                voice.effect->setVolume(volume_ / 100.0);
         }
     }
 
 private:
+    static constexpr std::size_t kMaxVoices = 4;
+    // Without an audio device a voice may never report its end: it is free again once its length has passed.
+    static constexpr qint64 kVoiceMarginMs = 100;
+
+    struct Voice
+    {
+        std::unique_ptr<QSoundEffect> effect;
+        QElapsedTimer started;
+    };
+    using Voices = std::vector<Voice>;
+
     static int index(Sound s) { return static_cast<int>(s); }
     static QString resourcePath(Sound s)
     {
@@ -93,18 +127,17 @@ private:
         return QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(names[index(s)]));
     }
 
-    QSoundEffect* load(Sound s)
+    QSoundEffect* load(Sound s) const
     {
-        auto& e = effects_[index(s)];
-        if (!e && QFile::exists(resourcePath(s))) {
-            e = std::make_unique<QSoundEffect>();
-            e->setSource(QUrl(QStringLiteral("qrc") + resourcePath(s)));
-            e->setVolume(volume_ / 100.0);
-        }
-        return e.get();
+        if (!QFile::exists(resourcePath(s)))
+            return nullptr;
+        auto* e = new QSoundEffect;
+        e->setSource(QUrl(QStringLiteral("qrc") + resourcePath(s)));
+        e->setVolume(volume_ / 100.0);
+        return e;
     }
 
-    std::array<std::unique_ptr<QSoundEffect>, 5> effects_;
+    std::array<Voices, 5> voices_;
     int volume_ = 80;
 };
 

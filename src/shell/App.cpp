@@ -5,6 +5,7 @@
 #include "FontTables.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -107,6 +108,8 @@ void App::EnableMenuBoutons()
     enableHooks_.removeIf([](const EnableHook& h) { return h.owner.isNull(); });
     // A hook may register another one; walk a copy.
     const QList<EnableHook> hooks = enableHooks_;
+    ++enablingDepth_;
+    const auto done = qScopeGuard([this] { --enablingDepth_; });
     for (const EnableHook& h : hooks) {
         if (h.owner && h.apply)
             h.apply();

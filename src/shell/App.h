@@ -84,6 +84,8 @@ public:
 
     // Re-applies Fncts::DrapMenu to the controls of every window that registered (menus included).
     void EnableMenuBoutons();
+    // EnableMenuBoutons is running: controls opened now change with the busy state.
+    bool Enabling() const { return enablingDepth_ > 0; }
     // A window registers how it applies the idle flag; the hook goes away with its owner.
     void addEnableHook(QObject* owner, std::function<void()> apply);
 
@@ -100,6 +102,9 @@ public:
     // The folder-window panel's controls take KeptWinIcDoss again after a reset of the options. Unset does
     // nothing.
     std::function<void()> ReloadWinIcDoss;
+    // Only a preview of the main window runs, and nothing asked for it to be applied: its options and its
+    // command "Traiter" stay open. Unset counts as not.
+    std::function<bool()> ApercuSeul;
     // Busy flags of the clean-up and alias tool windows; unset counts as not busy.
     std::function<bool()> NettoiEnCours;
     std::function<bool()> AliasEnCours;
@@ -117,4 +122,5 @@ private:
         std::function<void()> apply;
     };
     QList<EnableHook> enableHooks_;
+    int enablingDepth_ = 0;
 };

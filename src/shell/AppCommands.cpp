@@ -8,6 +8,7 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "InputSettle.h"
 #include "Localisation.h"
 #include "MenuBar1.h"
 #include "Seams.h"
@@ -19,6 +20,8 @@
 #include "WindowUtilities.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QSet>
 #include <QTimer>
 
 namespace Shell {
@@ -214,6 +217,24 @@ void AppCommands::bindAll()
     if (!connected) {
         connected = true;
         QObject::connect(&bar, &MenuBar1::aboutToBeUsed, &bar, &AppCommands::Event_MenuBarSelected);
+        // The entries follow the busy state lazily, when the menus or their keys are used; a key typed
+        // while an entry was off and delivered after it came on is dropped.
+        App::get().addEnableHook(&bar, [] {
+            static QSet<QString> enabledBefore;
+            QSet<QString> enabledNow;
+            QList<QKeySequence> opened;
+            for (const auto& [name, enabled] : menuEnabling(currentMenuState())) {
+                if (!enabled)
+                    continue;
+                enabledNow.insert(name);
+                if (enabledBefore.contains(name))
+                    continue;
+                if (const QAction* action = MenuBar1::get().entry(name))
+                    opened.append(action->shortcuts());
+            }
+            enabledBefore = std::move(enabledNow);
+            InputSettle::get().commandsOpened(opened);
+        });
     }
     App::get().MngFenetr = &AppCommands::MngFenetr;
 }
@@ -233,19 +254,25 @@ bool AppCommands::winIcDossShown()
     return switchSelected(QStringLiteral("WinIcDoss"));
 }
 
-void AppCommands::Event_MenuBarSelected()
+MenuState AppCommands::currentMenuState()
 {
     const App& app = App::get();
     MenuState state;
     state.drapMenu = Fncts::DrapMenu;
     state.traitEnCours = app.TraitEnCours;
+    state.apercuSeul = app.ApercuSeul && app.ApercuSeul();
     state.drapDiagBox = Fncts::DrapDiagBox;
     state.open = toolWindowsOpen();
     // A closed tool window is neither consulted nor created.
     state.clDossBusy = state.open.clDoss && app.NettoiEnCours && app.NettoiEnCours();
     state.alDossBusy = state.open.alDoss && app.AliasEnCours && app.AliasEnCours();
+    return state;
+}
+
+void AppCommands::Event_MenuBarSelected()
+{
     const MenuBar1& bar = MenuBar1::get();
-    for (const auto& [name, enabled] : menuEnabling(state)) {
+    for (const auto& [name, enabled] : menuEnabling(currentMenuState())) {
         if (QAction* action = bar.entry(name))
             action->setEnabled(enabled);
         if (name == QLatin1String("WinFnctsMenu"))
@@ -393,7 +420,7 @@ bool AppCommands::FichierTraiter_Action()
 
 bool AppCommands::FichierStop_Action()
 {
-    return run("FichierStop", hooks().ActButtTraiter);
+    return run("FichierStop", hooks().Arreter);
 }
 
 bool AppCommands::ApplePrefs_Action()

@@ -25,6 +25,8 @@ public:
 
     // App.Event_MenuBarSelected: the entries' enabled states from the busy flags, then CheckWinMenu.
     static void Event_MenuBarSelected();
+    // The busy flags the entries' enabling reads, as they stand now.
+    static MenuState currentMenuState();
     static void CheckWinMenu();
 
     // App.Event_DocumentOpened: one document opened on the application. A document that arrives while the

@@ -11,7 +11,7 @@ QList<std::pair<QString, bool>> menuEnabling(const MenuState& s)
 
     set("FichierAddFich", idle);
     set("FichierAddDoss", idle);
-    set("FichierTraiter", idle);
+    set("FichierTraiter", idle || (s.apercuSeul && !s.drapDiagBox));
     set("FichierStop", !idle && s.traitEnCours && !s.drapDiagBox);
     for (const char* name :
          {"FichierCopiSelElts", "FichierEffSelElts", "FichierAliasSelElts", "FichierS_LinkSelElts",

@@ -24,6 +24,7 @@ struct MenuState
 {
     bool drapMenu = false;     // Fncts::DrapMenu: idle
     bool traitEnCours = false; // App.TraitEnCours: a pass or a drop intake of the main window
+    bool apercuSeul = false;   // only a preview of the main window runs: "Traiter" applies it once complete
     bool drapDiagBox = false;  // Fncts::DrapDiagBox: one of the program's dialogs is up
     ToolWindowsOpen open;
     // The clean-up and alias jobs; the caller reads them only while their window is open.

@@ -41,7 +41,9 @@ struct Hooks
     // The main window's routines; a null start item asks with a chooser.
     std::function<void(const Platform::FileItem& start)> ActButtAddFich;
     std::function<void(const Platform::FileItem& start)> ActButtAddDoss;
+    // The File menu's "Traiter" and "Arrêter" (WinMain's process command, one meaning each).
     std::function<void()> ActButtTraiter;
+    std::function<void()> Arreter;
     std::function<void()> EltsSelCopy;
     std::function<void()> EltsSelSupp;
     std::function<void(bool asAlias)> EltsSelAlias;

@@ -15,9 +15,9 @@
 #include "SingleInstance.h"
 #include "Translations.h"
 #include "WinAlDoss.h"
+#include "WinBtmod.h"
 #include "WinCalend.h"
 #include "WinClDoss.h"
-#include "WinBtmod.h"
 #include "WinInfos.h"
 #include "WinMain.h"
 #include "WinMainFileList.h"
@@ -103,7 +103,12 @@ void App_Event_Opening()
     if (!hooks().ActButtTraiter)
         hooks().ActButtTraiter = [] {
             if (WinMain* w = WinMain::instanceIfExists())
-                w->ActButtTraiter();
+                w->Traiter();
+        };
+    if (!hooks().Arreter)
+        hooks().Arreter = [] {
+            if (WinMain* w = WinMain::instanceIfExists())
+                w->Arreter();
         };
     main->Event_Opening();
 }

@@ -1,6 +1,10 @@
 #include "FnctsSound.h"
 #include "TestMain.h"
 
+#include <QThread>
+
+#include <memory>
+
 using Fncts::SoundPlayer;
 using Platform::Sound;
 using TestSupport::fakes;
@@ -139,6 +143,7 @@ private Q_SLOTS:
             << qint64(0) << false << qint64(SoundPlayer::kUnknownLengthTicks + SoundPlayer::kWaitMarginTicks);
         QTest::newRow("unknown length, reports the end") << qint64(0) << true << qint64(0);
     }
+    // Waits are a worker thread's: the user-interface thread never waits.
     void waitIsBounded()
     {
         QFETCH(qint64, length);
@@ -148,8 +153,22 @@ private Q_SLOTS:
         if (!reportsEnd)
             fakes().sounds.playing = {Sound::Whit};
         SoundPlayer player;
-        player.play(Fncts::Whit(), true);
+        std::unique_ptr<QThread> worker(QThread::create([&player] { player.play(Fncts::Whit(), true); }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
         QCOMPARE(now() - 1000, waited);
+    }
+
+    // A waited sound played by the window's thread leaves its keys and clicks to it at once; the sound is
+    // still played.
+    void userInterfaceThreadDoesNotWait()
+    {
+        fakes().sounds.length = 40;
+        fakes().sounds.playing = {Sound::Bop};
+        SoundPlayer player;
+        player.play(Fncts::Bop(), true);
+        QCOMPARE(now(), 1000);
+        QCOMPARE(fakes().sounds.played, QList<Sound>{Sound::Bop});
     }
 
     void failedPlayDoesNotWait()
@@ -157,7 +176,9 @@ private Q_SLOTS:
         fakes().sounds.failPlay = true;
         fakes().sounds.playing = {Sound::Poc};
         SoundPlayer player;
-        player.play(Fncts::Poc(), true);
+        std::unique_ptr<QThread> worker(QThread::create([&player] { player.play(Fncts::Poc(), true); }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
         QCOMPARE(now(), 1000);
     }
 

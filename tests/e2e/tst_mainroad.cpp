@@ -9,6 +9,7 @@
 #include "DataFolders.h"
 #include "FileListModel.h"
 #include "FnctsState.h"
+#include "InputSettle.h"
 #include "IntakeController.h"
 #include "Localisation.h"
 #include "MenuBar1.h"
@@ -132,12 +133,19 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
+// Keys and clicks queued for a control that the busy state just opened are no longer dropped: a person
+// sees the change before acting on it.
+bool settled()
+{
+    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
+}
+
 // Does what the user does and waits for the pass it starts.
 bool passAfter(const std::function<void()>& action)
 {
     QSignalSpy ended(rename(), &WinMainRename::passEnded);
     action();
-    return ended.count() > 0 || ended.wait(20000);
+    return (ended.count() > 0 || ended.wait(20000)) && settled();
 }
 
 void replaceText(QLineEdit* field, const QString& text)
@@ -250,6 +258,7 @@ class TstMainRoad : public QObject
     void renameScenario();
     void stopScenario(bool byEscape);
     void closeKeyScenario();
+    void menuKeysScenario();
 
 private Q_SLOTS:
     void init()
@@ -276,6 +285,7 @@ private Q_SLOTS:
     void stopHalfwayLosesNothing_data();
     void stopHalfwayLosesNothing();
     void closeKeyClosesTheWindowItIsTypedIn();
+    void menuKeysDuringAPreview();
 };
 
 void TstMainRoad::renameATreeFromTheCommandLine()
@@ -304,6 +314,7 @@ void TstMainRoad::renameScenario()
     FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
     QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
     QVERIFY(intakeEnded.wait(20000));
+    QVERIFY(settled());
     verifyIdle();
 
     // The folder itself, then its files at every depth; the invisible one stays out.
@@ -425,16 +436,19 @@ void TstMainRoad::stopScenario(bool byEscape)
     FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
     QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
     QVERIFY(intakeEnded.wait(20000));
+    QVERIFY(settled());
     QCOMPARE(model().rows(), n + 1);
     replaceText(w->TextFieldPrefix, QStringLiteral("P-"));
     QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
 
-    // Slices of about 80 rows; the stop comes as soon as the first slice is done, between two ticks.
-    rename()->setSliceClock([now = qint64(0)]() mutable { return ++now; });
+    // Slices of a few rows; the stop comes between two ticks, as soon as a slice is done and the button
+    // has shown "Arrêter" long enough for a person to see it.
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 20; });
     bool stopped = false;
     bool showedStop = false;
     const QMetaObject::Connection between = connect(w->TimerTrait, &QTimer::timeout, w, [&] {
-        if (stopped || !rename()->passRunning() || !rename()->pass() || rename()->pass()->cursor() == 0)
+        if (stopped || !rename()->passRunning() || !rename()->pass() || rename()->pass()->cursor() == 0 ||
+            Shell::InputSettle::get().settling())
             return;
         stopped = true;
         showedStop = w->PushButtTraiter->text() == QStringLiteral("Arrêter");
@@ -506,6 +520,7 @@ void TstMainRoad::closeKeyScenario()
     FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
     QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
     QVERIFY(intakeEnded.wait(20000));
+    QVERIFY(settled());
     const int rows = model().rows();
     QCOMPARE(rows, 4);
 
@@ -553,6 +568,72 @@ void TstMainRoad::closeKeyScenario()
         verifyIdle();
     }
 
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// The File menu's keys while the preview of a typed key runs: Ctrl+R applies that preview to every file,
+// Ctrl+. stops it, and Ctrl+R then completes it before applying it.
+void TstMainRoad::menuKeysDuringAPreview()
+{
+    for (int f = 0; f < 10; ++f)
+        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { menuKeysScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::menuKeysScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QVERIFY(intakeEnded.wait(20000));
+    QVERIFY(settled());
+    QCOMPARE(model().rows(), 11);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    replaceText(w->TextFieldPrefix, QStringLiteral("A"));
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+    QTest::qWait(100);
+
+    // One row a slice, so that the preview of a key still runs when the command's key comes.
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+    const auto typed = [w](const QString& key) {
+        QTest::keyClicks(w->TextFieldPrefix, key);
+        QVERIFY(rename()->passRunning());
+        QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Traiter"));
+    };
+    const auto waitIdle = [] {
+        QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
+        QTest::qWait(100);
+    };
+    typed(QStringLiteral("b"));
+    QTest::keyClick(w->TextFieldPrefix, Qt::Key_R, Qt::ControlModifier);
+    waitIdle();
+    verifyIdle();
+    QVERIFY(t().exists("Ab" + kTop) && !t().exists(kTop));
+    QCOMPARE(t().list("Ab" + kTop).size(), 10);
+    for (const QByteArray& name : t().list("Ab" + kTop))
+        QVERIFY2(name.startsWith("Abphoto "), name.constData());
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+
+    // Stopped by the menu's "Arrêter" halfway: nothing on disk changes; Ctrl+R then renames every item.
+    typed(QStringLiteral("c"));
+    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 3; }, 5000));
+    QTest::keyClick(w->TextFieldPrefix, Qt::Key_Period, Qt::ControlModifier);
+    waitIdle();
+    QVERIFY(t().exists("Ab" + kTop));
+    for (const QByteArray& name : t().list("Ab" + kTop))
+        QVERIFY2(name.startsWith("Abphoto "), name.constData());
+    QCOMPARE(model().cell(model().rows() - 1, FileList::ColNomComplet), Rename::MarqueNonTraite);
+    QTest::keyClick(w->TextFieldPrefix, Qt::Key_R, Qt::ControlModifier);
+    waitIdle();
+    verifyIdle();
+    rename()->setSliceClock({});
+    QVERIFY(t().exists("AbcAb" + kTop) && !t().exists("Ab" + kTop));
+    for (const QByteArray& name : t().list("AbcAb" + kTop))
+        QVERIFY2(name.startsWith("AbcAbphoto "), name.constData());
+    QVERIFY(fakes().dialogs.messages.isEmpty());
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }
 

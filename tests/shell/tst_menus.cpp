@@ -37,6 +37,7 @@ struct Recorder
         h.ActButtAddFich = [this](const Platform::FileItem& s) { calls << "addFich " + s.displayPath(); };
         h.ActButtAddDoss = [this](const Platform::FileItem& s) { calls << "addDoss " + s.displayPath(); };
         h.ActButtTraiter = [this] { calls << "traiter"; };
+        h.Arreter = [this] { calls << "arreter"; };
         h.EltsSelCopy = [this] { calls << "selCopy"; };
         h.EltsSelSupp = [this] { calls << "selSupp"; };
         h.EltsSelAlias = [this](bool alias) { calls << (alias ? "selAlias" : "selLink"); };
@@ -240,6 +241,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         int runs = 0;
         hooks().ActButtTraiter = [&runs] { ++runs; };
+        hooks().Arreter = [&runs] { ++runs; };
         QAction* traiter = MenuBar1::get().entry(QStringLiteral("FichierTraiter"));
 
         // The entries were enabled when last computed; a job has started since.
@@ -415,7 +417,7 @@ private:
         QTest::newRow("add file") << Handler(AppCommands::FichierAddFich_Action) << "addFich ";
         QTest::newRow("add folder") << Handler(AppCommands::FichierAddDoss_Action) << "addDoss ";
         QTest::newRow("process") << Handler(AppCommands::FichierTraiter_Action) << "traiter";
-        QTest::newRow("stop") << Handler(AppCommands::FichierStop_Action) << "traiter";
+        QTest::newRow("stop") << Handler(AppCommands::FichierStop_Action) << "arreter";
         QTest::newRow("copy selected") << Handler(AppCommands::FichierCopiSelElts_Action) << "selCopy";
         QTest::newRow("delete selected") << Handler(AppCommands::FichierEffSelElts_Action) << "selSupp";
         QTest::newRow("alias of selected") << Handler(AppCommands::FichierAliasSelElts_Action) << "selAlias";

@@ -32,7 +32,9 @@ PasseTrait::PasseTrait(Kind kind, QList<PassRow> rows, Reglages options, RowFile
 
 PasseTrait::Tick PasseTrait::tick(qint64 budgetMs)
 {
-    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && period_ != 500)) {
+    // An applied pass lets a stop request settle for one long period; a preview, which changes nothing
+    // on disk, stops at its next tick.
+    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && period_ != 500 && kind_ == PasseAppli)) {
         period_ = 500;
         return {false, 500};
     }

@@ -71,6 +71,7 @@ WinMainRename::WinMainRename(WinMain* window) : QObject(window), w_(window)
 {
     if (FileList::WinMainFileList* list = FileList::WinMainFileList::instanceIfExists())
         list->ChangeReglage = [this] { ChangeReglage(); };
+    App::get().ApercuSeul = [] { return theWinMainRename && theWinMainRename->previewOnly(); };
     connectControls();
 }
 
@@ -80,7 +81,15 @@ void WinMainRename::connectControls()
 {
     WinMain* const w = w_;
     connect(w->TimerTrait, &QTimer::timeout, this, &WinMainRename::TimerTrait_Action);
-    connect(w->PushButtTraiter, &QPushButton::clicked, this, &WinMainRename::ActButtTraiter);
+    // The button means what it read when it was pressed, whatever the program became before its release.
+    connect(w->PushButtTraiter, &QPushButton::pressed, this,
+            [this] { pressReadStop_ = w_->TraiterLitArreter(); });
+    connect(w->PushButtTraiter, &QPushButton::clicked, this, [this] {
+        if (pressReadStop_)
+            Arreter();
+        else
+            Traiter();
+    });
 
     // Options whose change only asks for a new preview; check boxes act on the user's clicks, radio groups
     // on every change (a change made by code is silent while AinitProg is down).
@@ -151,27 +160,69 @@ bool WinMainRename::jobRunning() const
 
 void WinMainRename::ActButtTraiter()
 {
+    if (w_->TraiterLitArreter())
+        Arreter();
+    else
+        Traiter();
+}
+
+void WinMainRename::Traiter()
+{
+    if (previewOnly()) {
+        // The preview runs with the options shown; they close now and its rows are applied once it is
+        // complete. A preview stopped, or being stopped, runs again over every row.
+        applyAfter_ = true;
+        takeEndChoices();
+        if (Fncts::ArretUrg || (pass_ && pass_->stopped())) {
+            Fncts::ArretUrg = false;
+            previewAgain_ = false;
+            startPass();
+        }
+        if (!focusKept_)
+            keepFocus();
+        App::get().EnableMenuBoutons();
+        return;
+    }
+    // Another job runs: the window did not show "Traiter" for it.
+    if (jobRunning())
+        return;
     FileList::FileListController* list = listController();
     const int rows = list ? list->model().rows() : 0;
-    switch (Rename::ActButtTraiter(jobRunning(), rows, w_->CheckBoxMajIcFinder->isChecked())) {
-    case CommandeTraiter::Arreter:
-        Fncts::PlayT(Fncts::Zoum(), true);
-        break;
-    case CommandeTraiter::DejaArrete:
-        break;
-    case CommandeTraiter::Lancer: {
-        w_->DrapTraitFich = true;
-        const ChoixFinPasse choix =
-            choixFinPasse(Platform::modifiers().current(), w_->MemButDelList, w_->MemButResReg);
-        w_->VideListeFin = choix.videListeFin;
-        w_->ReInitReg = choix.reInitReg;
+    switch (Rename::ActButtTraiter(false, rows, w_->CheckBoxMajIcFinder->isChecked())) {
+    case CommandeTraiter::Lancer:
+        takeEndChoices();
+        // Rows a stopped preview did not reach have no new name yet: the preview is completed first.
+        if (!w_->DrapTraitFich && !previewComplete_ && rows > 0)
+            applyAfter_ = true;
+        else
+            w_->DrapTraitFich = true;
         L_TimerTrait();
         break;
-    }
     case CommandeTraiter::Refuser:
         Fncts::BeepNbT(1);
         break;
+    case CommandeTraiter::Arreter:
+    case CommandeTraiter::DejaArrete:
+        break;
     }
+}
+
+void WinMainRename::Arreter()
+{
+    if (!jobRunning())
+        return;
+    FileList::FileListController* list = listController();
+    const int rows = list ? list->model().rows() : 0;
+    if (Rename::ActButtTraiter(true, rows, false) == CommandeTraiter::Arreter)
+        Fncts::PlayT(Fncts::Zoum(), true);
+}
+
+void WinMainRename::takeEndChoices()
+{
+    const ChoixFinPasse choix =
+        choixFinPasse(Platform::modifiers().current(), w_->MemButDelList, w_->MemButResReg);
+    w_->VideListeFin = choix.videListeFin;
+    w_->ReInitReg = choix.reInitReg;
 }
 
 void WinMainRename::ChangeReglage()
@@ -209,7 +260,7 @@ void WinMainRename::L_TimerTrait()
     const bool focusStaysOpen = focus && std::any_of(options.begin(), options.end(), [focus](QWidget* c) {
                                     return c == focus || c->isAncestorOf(focus);
                                 });
-    if (Fncts::DrapMenu && (kind_ == PasseTrait::PasseAppli || !focusStaysOpen))
+    if (Fncts::DrapMenu && (kind_ == PasseTrait::PasseAppli || applyAfter_ || !focusStaysOpen))
         keepFocus();
     // Known as running before the controls are set, so that a preview leaves the options open.
     running_ = true;
@@ -240,11 +291,32 @@ void WinMainRename::TimerTrait_Action()
 {
     if (!running_)
         return;
+    // The date picker or the extension table opened from a preview's option: the preview waits for the
+    // window, whose change starts it again, so that it never ends under that window's busy state.
+    if (kind_ == PasseTrait::PasseApercu && QApplication::activeModalWidget() && !Fncts::DrapDiagBox) {
+        w_->TimerTrait->start(100);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     bool failedInside = false;
     int delayMs = 10;
     try {
+        if (!pass_ && kind_ == PasseTrait::PasseApercu && Fncts::ArretUrg && !Fncts::DrapDiagBox) {
+            // Stopped before its rows were read: the preview reached none of them.
+            if (FileList::FileListController* list = listController()) {
+                FileList::FileListModel& model = list->model();
+                model.beginRowUpdates();
+                for (int r = 0; r < model.rows(); ++r) {
+                    model.setCell(r, FileList::ColEtat, EtatProbleme);
+                    model.setCell(r, FileList::ColNomComplet, MarqueNonTraite);
+                }
+                model.endRowUpdates();
+            }
+            engineFinished_ = true;
+            finPasse(false);
+            return;
+        }
         if (!pass_ && !takeSnapshot(clock)) {
             w_->TimerTrait->start(delayMs);
             return;
@@ -390,11 +462,25 @@ bool WinMainRename::writeBack(const QElapsedTimer& clock)
 
 void WinMainRename::finPasse(bool failedInside)
 {
+    // A stop raised while the last slice ran counts as a stop too, so that the request never outlives
+    // the pass.
+    const bool stopped = (pass_ && pass_->stopped()) || Fncts::ArretUrg;
+    const bool applyAfter = std::exchange(applyAfter_, false);
+    if (kind_ == PasseTrait::PasseApercu)
+        previewComplete_ = !stopped && !failedInside;
+    pending_.clear();
+    pendingHead_ = 0;
+    if (applyAfter && kind_ == PasseTrait::PasseApercu && previewComplete_) {
+        // Every row now shows what "Traiter" asked for: the applied pass follows, with the busy state,
+        // the wheel and the kept focus as they are.
+        w_->DrapTraitFich = true;
+        kind_ = PasseTrait::PasseAppli;
+        startPass();
+        return;
+    }
     running_ = false;
     // Owed only while a stop was pending, so the end below is the stopped one.
     const bool previewAgain = std::exchange(previewAgain_, false);
-    pending_.clear();
-    pendingHead_ = 0;
     App& app = App::get();
     FileList::FileListController* list = listController();
 
@@ -405,12 +491,11 @@ void WinMainRename::finPasse(bool failedInside)
         w_->ProgWheelTt->hide();
     app.TraitEnCours = false;
 
-    // A stop raised while the last slice ran counts as a stop too, so that the request never outlives
-    // the pass.
-    const bool stopped = (pass_ && pass_->stopped()) || Fncts::ArretUrg;
     const bool alert = failedInside || (pass_ && pass_->alert());
     const bool dropQueued = list && !list->intake().TabEltsDrop().isEmpty();
-    const FinPasse f = planFinPasse(kind_, stopped, alert, {w_->VideListeFin, w_->ReInitReg},
+    // A preview that "Traiter" was waiting for ends as that command would have: stopped, it was cancelled.
+    const PasseTrait::Kind endKind = applyAfter && stopped ? PasseTrait::PasseAppli : kind_;
+    const FinPasse f = planFinPasse(endKind, stopped, alert, {w_->VideListeFin, w_->ReInitReg},
                                     w_->CheckBoxMajIcFinder->isChecked(), dropQueued);
 
     bool reset = f.reInitReg;
@@ -707,6 +792,18 @@ void WinMain::ActButtTraiter()
         rename->ActButtTraiter();
 }
 
+void WinMain::Traiter()
+{
+    if (Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists())
+        rename->Traiter();
+}
+
+void WinMain::Arreter()
+{
+    if (Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists())
+        rename->Arreter();
+}
+
 void WinMain::ChangeReglage()
 {
     if (Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists())
@@ -716,5 +813,5 @@ void WinMain::ChangeReglage()
 bool WinMain::ApercuEnCours() const
 {
     const Rename::WinMainRename* rename = Rename::WinMainRename::instanceIfExists();
-    return rename && rename->previewRunning();
+    return rename && rename->previewOnly();
 }

@@ -32,9 +32,15 @@ public:
     static WinMainRename* instanceIfExists();
     ~WinMainRename() override;
 
-    // WinMain.ActButtTraiter: the process command of the button and of the File menu's "Traiter" and
-    // "Arrêter": an applied pass when idle, the stop request while a job runs.
+    // WinMain.ActButtTraiter: what the process button reads now, "Arrêter" or "Traiter".
     void ActButtTraiter();
+    // "Traiter" (the button while it reads so, the File menu's entry and its key): an applied pass of the
+    // list as previewed with the options shown. A preview still running, or stopped before its end, is
+    // completed over every row first. While the window shows another job, nothing.
+    void Traiter();
+    // "Arrêter" (the button while it reads so, the File menu's entry, Esc): the stop request of the job that
+    // runs; nothing when none runs or a stop is already asked.
+    void Arreter();
     // WinMain.ChangeReglage: a new preview of the whole list after an option change.
     void ChangeReglage();
     // The extension table window, modal; the "☰" segment follows it while it is open.
@@ -42,8 +48,11 @@ public:
 
     // A pass runs (its timer is armed or its tick is running).
     bool passRunning() const { return running_; }
-    // A preview pass runs: the option controls stay open, and a change starts the preview again.
+    // A preview pass runs.
     bool previewRunning() const { return running_ && kind_ == PasseTrait::PasseApercu; }
+    // Only a preview runs, not yet asked to be applied: the options stay open, a change starts the preview
+    // again, and the process button reads "Traiter".
+    bool previewOnly() const { return previewRunning() && !applyAfter_; }
     // The running pass, or the last one once it has ended; null before the first.
     const PasseTrait* pass() const { return pass_.get(); }
     // Tests slice passes their own way.
@@ -80,6 +89,8 @@ private:
     bool writeBack(const QElapsedTimer& clock);
     void finPasse(bool failedInside);
     bool jobRunning() const;
+    // The choices of the end of an applied pass, with the modifier keys held now.
+    void takeEndChoices();
     void keepFocus();
     void restoreFocus();
 
@@ -120,7 +131,10 @@ private:
     bool engineFinished_ = false;
     QHash<qint64, int> rowOfNumber_; // element number -> list row, rebuilt when the list moved
     QPointer<QWidget> focusKept_;
-    bool previewAgain_ = false; // an option changed while a stop of the preview was pending
+    bool previewAgain_ = false;   // an option changed while a stop of the preview was pending
+    bool applyAfter_ = false;     // "Traiter" was given: the running preview is applied once complete
+    bool previewComplete_ = true; // the last preview reached every row
+    bool pressReadStop_ = false;  // the process button read "Arrêter" when it was pressed
 };
 
 } // namespace Rename

@@ -8,6 +8,7 @@
 #include "DropHighlight.h"
 #include "FileListView.h"
 #include "FrameUi.h"
+#include "InputSettle.h"
 #include "Localisation.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
@@ -48,11 +49,16 @@ void setFixedColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
     w->setPalette(p);
 }
 
-// Text fields stay black on white whatever the appearance.
+// Text fields stay black on white whatever the appearance; a closed one is greyed, so that nobody types
+// into a field that takes no key.
 void whiteField(QLineEdit* field)
 {
     setFixedColor(field, QPalette::Base, Qt::white);
     setFixedColor(field, QPalette::Text, Qt::black);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8c, 0x8c, 0x8c));
+    field->setPalette(p);
 }
 
 void blackText(QLabel* label)
@@ -184,6 +190,8 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent)
     createControls2();
     applyTabOrder();
 
+    // Watches the busy state's changes from the first one on.
+    Shell::InputSettle::get();
     App::get().addEnableHook(this, [this] { EnableControls(); });
     // The list's model, drops, clicks and buttons; then the rename engine over that list.
     FileList::WinMainFileList::installInto(this);

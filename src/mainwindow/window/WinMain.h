@@ -168,21 +168,28 @@ public:
     void PushButtDebug_Pressed();
 
     // The main window's share of App::EnableMenuBoutons: its controls follow Fncts::DrapMenu, except the
-    // option controls, which also stay open while only a preview runs.
+    // option controls and the process button, which also stay open, and read "Traiter", while only a
+    // preview runs.
     void EnableControls();
     // The controls that stay open while only a preview runs: a change there starts the preview again.
     QList<QWidget*> OptionControls() const;
-    // Only a preview pass runs: no applied pass, no intake (defined with the rename engine).
+    // Only a preview pass runs, not asked to be applied: no applied pass, no intake (defined with the
+    // rename engine).
     bool ApercuEnCours() const;
+    // The process button reads "Arrêter": pressing it asks the running job to stop.
+    bool TraiterLitArreter() const;
 
     // Puts the rename options back to neutral while Fncts::AinitProg is false (they are then saved so).
     void ResetReglages();
     // Empties the file list's element bookkeeping and, with removeRows, its rows (column 0 ascending then
     // becomes the sort).
     void ResetListe(bool removeRows);
-    // The process command of the button and of the File menu's "Traiter" and "Arrêter": starts an applied
-    // pass when idle, raises the stop request while a job runs.
+    // The process command as the button reads now: "Traiter" starts an applied pass, "Arrêter" raises the
+    // stop request of the running job.
     void ActButtTraiter();
+    // The File menu's two commands, each meaning only what its entry says.
+    void Traiter();
+    void Arreter();
     // A new preview of the whole list after an option change.
     void ChangeReglage();
     // The date field for a date mode (0 keep, 1 the chosen date, 2 the shift).

@@ -11,6 +11,7 @@
 #include "FnctsState.h"
 #include "FontTables.h"
 #include "FrameUi.h"
+#include "InputSettle.h"
 #include "Localisation.h"
 #include "OptionReset.h"
 #include "RadioGroup.h"
@@ -475,19 +476,19 @@ QList<QWidget*> WinMain::OptionControls() const
             UpDwnArrAjPSfix,  TextFieldAjPSfix, CheckBoxPrefix,     TextFieldPrefix,    CheckBoxSuffix,
             TextFieldSuffix,  CheckBoxEpureNom, CheckBoxCasseSbl,   RadGrpCasseNom,     RadGrpAjoutExt,
             RadGrpCasseExt,   RadGrpMasqueExt,  RadGrpModifDate,    RadGrpVerrouil,     TextFieldAjoutExt,
-            UpDwnArrSec,      TextFieldSec};
+            UpDwnArrSec,      TextFieldSec,     PushButtResetReg,   SegButtListExt,     SegButtCalend};
 }
 
 void WinMain::EnableControls()
 {
     const bool idle = Fncts::DrapMenu;
+    // Keys and clicks given to an option while only a preview runs are taken at once: the preview starts
+    // again from them, so none is lost to a disabled field. An applied pass and an intake close them all.
+    const bool options = idle || ApercuEnCours();
     for (QWidget* w : std::initializer_list<QWidget*>{PushButtPressPapList, PushButtReordNoList, PushButtHash,
                                                       PushButtInfo, PushButtAddDoss, PushButtAddFich,
-                                                      PushButtDelElt, PushButtDelList, PushButtResetReg})
+                                                      PushButtDelElt, PushButtDelList})
         w->setEnabled(idle);
-    // Keys and clicks given to an option while a preview runs are taken at once: the preview starts again
-    // from them, so none is lost to a disabled field. An applied pass and an intake close them all.
-    const bool options = idle || ApercuEnCours();
     for (QWidget* w : OptionControls())
         w->setEnabled(options);
     const bool intake = options && CheckBoxContDoss->isChecked();
@@ -495,20 +496,32 @@ void WinMain::EnableControls()
          std::initializer_list<QWidget*>{TextFieldNivSsDoss, CheckBoxListSsDoss, CheckBoxListInvis})
         w->setEnabled(intake);
     // Black at transparency 192 of 255 dims the arrows with their buttons.
-    const QColor arrow = idle ? QColor(0, 0, 0) : QColor(0, 0, 0, 255 - 192);
-    for (QLabel* label : {LabPopArwDelList, LabPopArwResetReg}) {
+    const auto arrowColour = [](QLabel* label, bool enabled) {
+        const QColor arrow = enabled ? QColor(0, 0, 0) : QColor(0, 0, 0, 255 - 192);
         QPalette p = label->palette();
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             p.setColor(group, QPalette::WindowText, arrow);
         label->setPalette(p);
+    };
+    arrowColour(LabPopArwDelList, idle);
+    arrowColour(LabPopArwResetReg, options);
+    // A preview is no job of the user's: the button keeps its meaning, and "Traiter" applies that preview
+    // once complete.
+    const QString caption =
+        Localisation::literalForWidget(options ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter());
+    if (PushButtTraiter->text() != caption) {
+        PushButtTraiter->setText(caption);
+        Shell::InputSettle::get().meaningChanged(PushButtTraiter);
     }
-    PushButtTraiter->setText(
-        Localisation::literalForWidget(idle ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter()));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SegButtListExt, SegButtCalend, SegButtWinIcDoss, SegButtWinClDoss,
-                                         SegButtWinAlDoss, SegButtWinBtmod, SegButtWinFncts})
+    for (QWidget* w : std::initializer_list<QWidget*>{SegButtWinIcDoss, SegButtWinClDoss, SegButtWinAlDoss,
+                                                      SegButtWinBtmod, SegButtWinFncts})
         w->setEnabled(idle);
     CheckBoxMajIcFinder->setEnabled(false);
+}
+
+bool WinMain::TraiterLitArreter() const
+{
+    return PushButtTraiter->text() == Localisation::literalForWidget(Localisation::Btn_Arreter());
 }
 
 void WinMain::PushButtDebug_Pressed()

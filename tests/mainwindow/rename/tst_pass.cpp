@@ -141,12 +141,8 @@ void TstPass::stopDuringPreview()
     pass.takeChangedRows();
 
     Fncts::ArretUrg = true;
-    // The first tick that sees the request only waits; the next one stops.
-    PasseTrait::Tick t = pass.tick(100);
-    QVERIFY(!t.finished);
-    QCOMPARE(t.delayMs, 500);
-    QCOMPARE(pass.cursor(), 1);
-    t = pass.tick(100);
+    // A preview changes nothing on disk: the first tick that sees the request stops it.
+    const PasseTrait::Tick t = pass.tick(100);
     QVERIFY(t.finished);
     QVERIFY(pass.stopped());
     QCOMPARE(pass.rows().at(0).cells.ColNomComplet, QStringLiteral("f0-1.txt"));

@@ -8,6 +8,7 @@
 #include "FnctsFiles.h"
 #include "FnctsSound.h"
 #include "FnctsState.h"
+#include "InputSettle.h"
 #include "IntakeController.h"
 #include "Localisation.h"
 #include "ProgressWheel.h"
@@ -23,9 +24,12 @@
 #include "Xattrs.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
@@ -53,6 +57,13 @@ WinMainRename* rename()
     return WinMainRename::instanceIfExists();
 }
 
+// Input queued for a control that the last change of the busy state opened is no longer dropped: a person
+// sees the change before acting on it.
+bool inputSettled()
+{
+    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
+}
+
 // Adds one item through the add commands and waits for the intake to end.
 void add(const QByteArray& path, bool folder = false)
 {
@@ -63,12 +74,13 @@ void add(const QByteArray& path, bool folder = false)
     else
         intake.ActButtAddFich(FileItem(path));
     QVERIFY(ended.wait(20000));
+    QVERIFY(inputSettled());
 }
 
 bool passEnds()
 {
     QSignalSpy ended(rename(), &WinMainRename::passEnded);
-    return ended.wait(20000);
+    return ended.wait(20000) && inputSettled();
 }
 
 QString cell(int row, int column)
@@ -106,7 +118,7 @@ bool settles()
         if (!passEnds())
             return false;
     }
-    return !rename()->passRunning();
+    return !rename()->passRunning() && inputSettled();
 }
 
 // Every row of the list, cell by cell, as shown.
@@ -134,6 +146,43 @@ void forgetPlays()
 void slowPasses()
 {
     rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+}
+
+// A click as the window system delivers it: queued, and taken only when the program next reads its input.
+void postClick(QWidget* target)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void postKey(QWidget* target, Qt::Key key, const QString& text)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// Ticks of 1/60 s from the wall clock, so that a sound is waited for as long as it lasts.
+class WallClock final : public Platform::TickClock
+{
+public:
+    WallClock() { started_.start(); }
+    qint64 ticks() const override { return started_.elapsed() * 60 / 1000; }
+    void yield() override { QThread::msleep(1); }
+
+private:
+    QElapsedTimer started_;
+};
+
+QStringList names(const TempTree& t)
+{
+    QStringList out;
+    for (const QByteArray& name : t.list())
+        out << QString::fromUtf8(name);
+    return out;
 }
 
 } // namespace
@@ -164,6 +213,14 @@ private Q_SLOTS:
     void listedLinkRenamedIsDone();
     void emptyListRefusesTheCommand();
     void addedRowsShowASecondUseOfOneNewName();
+    void traiterAppliesTheWholePreview_data();
+    void traiterAppliesTheWholePreview();
+    void pressesQueuedPastAnAppliedPassAreDropped();
+    void escStopsAPreviewAtItsNextTick();
+    void optionButtonsRestartThePreview();
+    void anAppliedPassClosesEveryOption_data();
+    void anAppliedPassClosesEveryOption();
+    void soundsDoNotHoldTheKeys();
 };
 
 void TstWinMainRename::init()
@@ -215,14 +272,16 @@ void TstWinMainRename::optionsRestartThePreview()
     QCOMPARE(w->MtPSfix, qint8(2));
     QVERIFY(!rename()->passRunning());
 
-    // Checking the prefix previews every row; the controls wait meanwhile.
+    // Checking the prefix previews every row; the list's controls wait meanwhile, the options and the
+    // process button do not.
     w->CheckBoxPrefix->click();
     QVERIFY(rename()->passRunning());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!w->PushButtResetReg->isEnabled());
-    QVERIFY(!w->SegButtCalend->isEnabled());
+    QVERIFY(!w->PushButtAddFich->isEnabled());
+    QVERIFY(!w->SegButtWinClDoss->isEnabled());
+    QVERIFY(w->PushButtResetReg->isEnabled());
     QVERIFY(w->TextFieldPrefix->isEnabled());
-    QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Arrêter"));
+    QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Traiter"));
     QVERIFY(passEnds());
     verifyIdle();
     QCOMPARE(cell(0, FileList::ColNouvNom), QStringLiteral("P-02_a"));
@@ -787,7 +846,7 @@ void TstWinMainRename::onlyTheListedItemIsChanged_data()
 {
     QTest::addColumn<QByteArray>("swapped"); // listed, then put aside and replaced by an item from elsewhere
     QTest::addColumn<QString>("change");
-    for (const char* change : {"rename", "lock", "date"}) {
+    for (const char* change : {"rename", "lock", "date", "nothing"}) {
         QTest::addRow("a file, %s", change) << QByteArray("f1.txt") << QString::fromLatin1(change);
         QTest::addRow("a folder, %s", change) << QByteArray("d") << QString::fromLatin1(change);
     }
@@ -815,9 +874,12 @@ void TstWinMainRename::onlyTheListedItemIsChanged()
         w->CheckBoxPrefix->click();
     } else if (change == QLatin1String("lock")) {
         w->RadGrpVerrouil->item(int(Rename::Verrouil::Verrouiller))->click();
-    } else {
+    } else if (change == QLatin1String("date")) {
         w->TextFieldSec->setText(QStringLiteral("-86400"));
         w->RadGrpModifDate->item(int(Rename::ModifDate::Decaler))->click();
+    } else {
+        // A row that asks for no change is still the listed item's: one put in its place is no success.
+        w->ChangeReglage();
     }
     QVERIFY(passEnds());
 
@@ -856,7 +918,7 @@ void TstWinMainRename::onlyTheListedItemIsChanged()
             QCOMPARE(t.read("P-top/P-d/P-e1.txt"), QByteArray("e1"));
     } else if (change == QLatin1String("lock")) {
         QCOMPARE(t.mode("top/f2.txt") & 0222, 0);
-    } else {
+    } else if (change == QLatin1String("date")) {
         QCOMPARE(t.modified("top/f2.txt"), old.addDays(-1));
     }
     // The swapped row, and below a swapped folder its listed file, say so; the pass reports them.
@@ -900,14 +962,22 @@ void TstWinMainRename::emptyListRefusesTheCommand()
     QVERIFY(!rename()->passRunning());
     verifyIdle();
 
-    // While a job runs the command is the stop request.
+    // While a job of the window runs the button reads "Arrêter" and asks for the stop once; "Traiter" from
+    // the menu stops nothing.
     App::get().TraitEnCours = true;
+    Fncts::DrapMenu = false;
+    App::get().EnableMenuBoutons();
+    QVERIFY(window()->TraiterLitArreter());
+    window()->Traiter();
+    QVERIFY(!Fncts::ArretUrg);
     window()->ActButtTraiter();
     window()->ActButtTraiter();
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(fakes().sounds.played.count(Platform::Sound::Zoum), 1);
     App::get().TraitEnCours = false;
     Fncts::ArretUrg = false;
+    Fncts::DrapMenu = true;
+    App::get().EnableMenuBoutons();
 }
 
 void TstWinMainRename::addedRowsShowASecondUseOfOneNewName()
@@ -937,6 +1007,215 @@ void TstWinMainRename::addedRowsShowASecondUseOfOneNewName()
     QCOMPARE(t.list("one"), (QList<QByteArray>{"b.txt", "x.txt"}));
     QCOMPARE(t.read("one/x.txt"), QByteArray("A"));
     QCOMPARE(t.list("two"), QList<QByteArray>{"x.txt"});
+}
+
+void TstWinMainRename::traiterAppliesTheWholePreview_data()
+{
+    QTest::addColumn<int>("stop"); // 0: none; 1: Esc, and the stopped preview ends first; 2: Esc just before
+    QTest::newRow("while the preview runs") << 0;
+    QTest::newRow("after Esc stopped the preview") << 1;
+    QTest::newRow("while the stop asked by Esc is pending") << 2;
+}
+
+// "Traiter" given while a preview runs, or on a list that a stopped preview left half done, renames every
+// file with the options shown: never a part of the list, never a report of locks.
+void TstWinMainRename::traiterAppliesTheWholePreview()
+{
+    QFETCH(int, stop);
+    TempTree t;
+    const int n = 8;
+    for (int i = 0; i < n; ++i)
+        add(t.file("f" + QByteArray::number(i) + ".txt", QByteArray::number(i)));
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    slowPasses();
+    // The prefix's preview runs; the first rows are shown, the others wait.
+    QTest::mouseClick(w->CheckBoxPrefix, Qt::LeftButton, {}, QPoint(6, w->CheckBoxPrefix->height() / 2));
+    QVERIFY(rename()->passRunning());
+    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 2; }, 5000));
+    QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Traiter"));
+    if (stop > 0)
+        QTest::keyClick(w, Qt::Key_Escape);
+    if (stop == 1) {
+        QVERIFY(settles());
+        QVERIFY(fakes().sounds.beeps == 1);
+        QCOMPARE(cell(n - 1, FileList::ColNomComplet), Rename::MarqueNonTraite);
+        QVERIFY(inputSettled());
+    }
+    QVERIFY(!w->TraiterLitArreter());
+    QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton);
+    QVERIFY(rename()->passRunning());
+    // From the press on, the options are closed and the button stops what it started.
+    QVERIFY(w->TraiterLitArreter());
+    QVERIFY(!w->TextFieldPrefix->isEnabled());
+    QVERIFY(settles());
+    verifyIdle();
+
+    QStringList expected;
+    for (int i = 0; i < n; ++i)
+        expected << QStringLiteral("P-f%1.txt").arg(i);
+    QCOMPARE(names(t), expected);
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+    QVERIFY(w->DrapTraitFich);
+    for (int r = 0; r < n; ++r)
+        QCOMPARE(cell(r, FileList::ColEtat), Rename::EtatChange);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+// Keys and clicks given during the last slice of an applied pass, and taken by the program only after it,
+// were given to a button reading "Arrêter" and to closed options: none starts a pass or lands in a field.
+void TstWinMainRename::pressesQueuedPastAnAppliedPassAreDropped()
+{
+    TempTree t;
+    const int n = 4;
+    for (int i = 0; i < n; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(settles());
+    w->TextFieldPrefix->setFocus();
+    QVERIFY(inputSettled());
+    slowPasses();
+    bool posted = false;
+    const QMetaObject::Connection c = connect(&model(), &FileListModel::dataChanged, this, [&] {
+        if (posted || !App::get().TraitEnCours || !t.exists("P-f" + QByteArray::number(n - 1)))
+            return;
+        posted = true;
+        postClick(w->PushButtTraiter);
+        postKey(w->TextFieldPrefix, Qt::Key_Z, QStringLiteral("z"));
+        postClick(w->CheckBoxSuffix);
+    });
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    w->PushButtTraiter->click();
+    QVERIFY(settles());
+    QTest::qWait(100);
+    disconnect(c);
+    QVERIFY(posted);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!rename()->passRunning());
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-"));
+    QVERIFY(!w->CheckBoxSuffix->isChecked());
+    QVERIFY(w->DrapTraitFich);
+    QVERIFY(!Fncts::ArretUrg);
+    verifyIdle();
+    QCOMPARE(t.list(), (QList<QByteArray>{"P-f0", "P-f1", "P-f2", "P-f3"}));
+
+    // Given once the window shows the idle state, the same click is taken.
+    postClick(w->CheckBoxSuffix);
+    QTest::qWait(50);
+    QVERIFY(w->CheckBoxSuffix->isChecked());
+    QVERIFY(settles());
+}
+
+// A preview changes nothing on disk: Esc ends it at its next tick rather than after a long wait.
+void TstWinMainRename::escStopsAPreviewAtItsNextTick()
+{
+    TempTree t;
+    for (int i = 0; i < 12; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    slowPasses();
+    w->CheckBoxPrefix->click();
+    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 2; }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(ended.wait(5000));
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(cell(11, FileList::ColEtat), Rename::EtatProbleme);
+    QCOMPARE(cell(11, FileList::ColNomComplet), Rename::MarqueNonTraite);
+    verifyIdle();
+}
+
+// The reset button, the calendar and the extension table's segment behave like the option fields while a
+// preview runs: open, and a click restarts the preview.
+void TstWinMainRename::optionButtonsRestartThePreview()
+{
+    TempTree t;
+    for (int i = 0; i < 12; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    slowPasses();
+    w->CheckBoxPrefix->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(w->SegButtCalend->isEnabled());
+    QVERIFY(w->SegButtListExt->isEnabled());
+    QVERIFY(!w->PushButtAddFich->isEnabled());
+    QTest::mouseClick(w->PushButtResetReg, Qt::LeftButton);
+    QVERIFY(!w->CheckBoxPrefix->isChecked());
+    QVERIFY(settles());
+    verifyIdle();
+    for (int r = 0; r < model().rows(); ++r)
+        QVERIFY2(!cell(r, FileList::ColNouvNom).startsWith(QLatin1String("P-")), qPrintable(cell(r, 1)));
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstWinMainRename::anAppliedPassClosesEveryOption_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"TextFieldSec", "UpDwnArrSec", "TextFieldPrefix", "TextFieldAjPSfix", "UpDwnArrAjPSfix",
+          "RadGrpModifDate", "PushButtResetReg", "SegButtCalend", "SegButtListExt", "CheckBoxContDoss"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// While an applied pass runs no option takes a key or a click, and a closed field looks closed.
+void TstWinMainRename::anAppliedPassClosesEveryOption()
+{
+    QFETCH(QString, control);
+    TempTree t;
+    for (int i = 0; i < 6; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    QWidget* c = w->findChild<QWidget*>(control);
+    QVERIFY(c);
+    QVERIFY(c->isEnabled());
+    slowPasses();
+    w->PushButtTraiter->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(!c->isEnabled());
+    if (auto* field = qobject_cast<QLineEdit*>(c))
+        QVERIFY(field->palette().color(QPalette::Disabled, QPalette::Base) !=
+                field->palette().color(QPalette::Active, QPalette::Base));
+    QVERIFY(settles());
+    QVERIFY(c->isEnabled());
+}
+
+// A sound that the program waits for leaves the keys to the field: typed at a person's pace while each key's
+// preview ends with its sound, the keys come through at that pace.
+void TstWinMainRename::soundsDoNotHoldTheKeys()
+{
+    TempTree t;
+    add(t.file("a.txt"));
+    add(t.file("b.txt"));
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(settles());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->TextFieldPrefix->setFocus();
+    w->TextFieldPrefix->end(false);
+    // Sounds of the real length (0.6 s), waited for by the wall clock.
+    forgetPlays();
+    WallClock wall;
+    Platform::seams().clock = &wall;
+    fakes().sounds.length = 36;
+    const auto restore = qScopeGuard([] {
+        Platform::seams().clock = &fakes().clock;
+        forgetPlays();
+    });
+    fakes().sounds.played.clear();
+    QElapsedTimer clock;
+    clock.start();
+    // Each key goes down and up 30 ms apart.
+    QTest::keyClicks(w->TextFieldPrefix, QStringLiteral("abcdefgh"), Qt::NoModifier, 30);
+    const qint64 typing = clock.elapsed();
+    QVERIFY(settles());
+    QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-abcdefgh"));
+    QVERIFY(fakes().sounds.played.count(Platform::Sound::Bop) >= 2);
+    QVERIFY2(typing < 16 * 30 + 500, qPrintable(QString::number(typing)));
 }
 
 VORTHANEL_WIDGET_TEST_MAIN(TstWinMainRename)

@@ -1063,8 +1063,9 @@ void TstWinMainRename::traiterAppliesTheWholePreview()
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 
-// Keys and clicks given during the last slice of an applied pass, and taken by the program only after it,
-// were given to a button reading "Arrêter" and to closed options: none starts a pass or lands in a field.
+// Keys and clicks given during the last slice of an applied pass, and taken by the program only after its
+// end, were given to a button reading "Arrêter" and to closed options: none starts a pass or lands in a
+// field.
 void TstWinMainRename::pressesQueuedPastAnAppliedPassAreDropped()
 {
     TempTree t;
@@ -1077,9 +1078,10 @@ void TstWinMainRename::pressesQueuedPastAnAppliedPassAreDropped()
     w->TextFieldPrefix->setFocus();
     QVERIFY(inputSettled());
     slowPasses();
+    // Queued as the pass ends: the program reads them once it is back in its loop.
     bool posted = false;
-    const QMetaObject::Connection c = connect(&model(), &FileListModel::dataChanged, this, [&] {
-        if (posted || !App::get().TraitEnCours || !t.exists("P-f" + QByteArray::number(n - 1)))
+    const QMetaObject::Connection c = connect(rename(), &WinMainRename::passEnded, this, [&] {
+        if (posted)
             return;
         posted = true;
         postClick(w->PushButtTraiter);
@@ -1098,6 +1100,7 @@ void TstWinMainRename::pressesQueuedPastAnAppliedPassAreDropped()
     QVERIFY(!w->CheckBoxSuffix->isChecked());
     QVERIFY(w->DrapTraitFich);
     QVERIFY(!Fncts::ArretUrg);
+    QVERIFY(fakes().dialogs.messages.isEmpty());
     verifyIdle();
     QCOMPARE(t.list(), (QList<QByteArray>{"P-f0", "P-f1", "P-f2", "P-f3"}));
 

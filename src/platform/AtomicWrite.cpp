@@ -20,23 +20,6 @@ namespace Platform {
 
 namespace {
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // The name of a temporary file for `name`: our own pattern, recognised again by removeStaleTemporaries.
 QByteArray temporaryPrefix(const QByteArray& name)
 {
@@ -44,6 +27,35 @@ QByteArray temporaryPrefix(const QByteArray& name)
 }
 
 } // namespace
+
+int writeAllTo(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+int openTemporaryAt(int dir, const QByteArray& name, mode_t mode, QByteArray* temporary)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        *temporary = temporaryPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd =
+            ::openat(dir, temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
+}
 
 int removeStaleTemporaries(const FileItem& folder, const QByteArray& name)
 {
@@ -93,13 +105,7 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     if (dir < 0 || !isValidEntryName(name))
         return EINVAL;
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temporaryPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = openTemporaryAt(dir, name, 0644, &temp);
     if (fd < 0)
         return errno;
     int err = 0;
@@ -112,7 +118,9 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
         if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
             err = errno;
     }
-    if (err == 0 && (!writeAll(fd, content) || ::fsync(fd) != 0))
+    if (err == 0)
+        err = writeAllTo(fd, content);
+    if (err == 0 && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;

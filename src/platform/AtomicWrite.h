@@ -5,6 +5,8 @@
 
 #include "FileItem.h"
 
+#include <sys/types.h>
+
 namespace Platform {
 
 // 0 or an errno value. A new file gets mode 0644 less the umask; a replaced regular file keeps its mode,
@@ -14,6 +16,13 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
 // The same inside a folder already opened by the caller (a FolderHandle's descriptor), so that the folder
 // itself cannot be swapped for a link meanwhile either.
 int writeFileAtomicallyAt(int folderFd, const QByteArray& name, const QByteArray& content);
+
+// Makes a new, empty regular file beside `name` in an open folder, never through a link, under a temporary
+// name that removeStaleTemporaries recognises: its open descriptor, or -1 with errno set. temporary
+// receives the name.
+int openTemporaryAt(int folderFd, const QByteArray& name, mode_t mode, QByteArray* temporary);
+// Writes the whole of data to an open descriptor. 0 or an errno value.
+int writeAllTo(int fd, const QByteArray& data);
 
 // Gives the entry `name` of an open folder a second name, copyName, replacing whatever had that name:
 // the same bytes under two names (a hard link, put in place by a rename) where the file system allows,

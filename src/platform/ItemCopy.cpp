@@ -2,6 +2,7 @@
 
 #include "FolderEntries.h"
 #include "FolderHandle.h"
+#include "SameItem.h"
 
 #include <QList>
 
@@ -72,27 +73,9 @@ class Copier
 {
 public:
     // Copies the entry `name` of the folder `from` into the folder `to`; 0 or an errno value. What was
-    // made stays for the caller to remove. With read, the entry's status as the caller read it: what is
+    // made stays, recorded, for removeMade. With read, the entry's status as the caller read it: what is
     // opened is compared with that read, not with another one.
     int copyEntry(int from, int to, const QByteArray& name, const struct stat* read = nullptr)
-    {
-        ++depth_;
-        const int err = copyOne(from, to, name, read);
-        --depth_;
-        return err;
-    }
-
-    // Whether the top item was made, so that a failure takes away only what is the copy's own.
-    bool madeTop() const { return madeTop_; }
-
-private:
-    void created()
-    {
-        if (depth_ == 1)
-            madeTop_ = true;
-    }
-
-    int copyOne(int from, int to, const QByteArray& name, const struct stat* read)
     {
         struct stat st;
         if (read)
@@ -106,6 +89,87 @@ private:
         if (S_ISDIR(st.st_mode))
             return copyFolder(from, to, name, st);
         return ENOTSUP;
+    }
+
+    // Gives every folder made its mode once the whole copy is made: until then each keeps the owner's
+    // full access it was made with, so that a failure can take it away without unlocking anything. A
+    // folder found in the place of one made fails the copy (EAGAIN) and is left as it is.
+    int settleFolderModes(int destination) const { return settle(destination, 0, int(made_.size())); }
+
+    // Removes what a failed copy made from the destination: only the items made, each still the item
+    // made (same device and inode as when it was made), never through a link. Anything else found in
+    // an item's place or inside a folder made is left, and the folder holding it with it.
+    void removeMade(int destination) const { remove(destination, 0, int(made_.size())); }
+
+private:
+    // An item the copy made, recorded as it was made, a folder before everything made in it.
+    struct MadeItem
+    {
+        QByteArray name;
+        ItemId id;
+        bool folder = false;
+        mode_t mode = 0; // a folder's mode, given by settleFolderModes
+        int end = 0;     // one past the last item made inside a folder; for anything else, one past itself
+    };
+
+    int record(const QByteArray& name, const struct stat& st)
+    {
+        made_.append({name, itemIdOf(st), S_ISDIR(st.st_mode), 0, int(made_.size()) + 1});
+        return int(made_.size()) - 1;
+    }
+
+    static bool isMade(const struct stat& st, const MadeItem& item)
+    {
+        return itemIdOf(st) == item.id && bool(S_ISDIR(st.st_mode)) == item.folder;
+    }
+
+    // The folder made at index, opened through the open folder holding it, or -1 when its name holds
+    // another item now.
+    int openMadeFolder(int folder, int index) const
+    {
+        const int fd = ::openat(folder, made_.at(index).name.constData(), kCopyFolderFlags);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !isMade(st, made_.at(index)))) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    int settle(int folder, int first, int end) const
+    {
+        for (int i = first; i < end; i = made_.at(i).end) {
+            const MadeItem& item = made_.at(i);
+            if (!item.folder)
+                continue;
+            Fd fd(openMadeFolder(folder, i));
+            if (fd.fd < 0)
+                return EAGAIN;
+            // What lies inside first: a folder without the owner's search permission closes its content.
+            if (const int err = settle(fd.fd, i + 1, item.end))
+                return err;
+            if (::fchmod(fd.fd, item.mode) != 0)
+                return errno;
+        }
+        return 0;
+    }
+
+    void remove(int folder, int first, int end) const
+    {
+        for (int i = first; i < end; i = made_.at(i).end) {
+            const MadeItem& item = made_.at(i);
+            if (item.folder) {
+                Fd fd(openMadeFolder(folder, i));
+                if (fd.fd < 0)
+                    continue;
+                remove(fd.fd, i + 1, item.end);
+            }
+            // Looked at once more just before: the name is left when another item has taken it meanwhile,
+            // and a folder that holds anything still is not removed.
+            struct stat st;
+            if (::fstatat(folder, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && isMade(st, item))
+                ::unlinkat(folder, item.name.constData(), item.folder ? AT_REMOVEDIR : 0);
+        }
     }
 
     int copyLink(int from, int to, const QByteArray& name, const struct stat& st)
@@ -123,7 +187,13 @@ private:
         }
         if (::symlinkat(target.constData(), to, name.constData()) != 0)
             return errno;
-        created();
+        // A link cannot be opened as itself: its identity is read by name right after it is made.
+        struct stat madeSt;
+        if (::fstatat(to, name.constData(), &madeSt, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (!S_ISLNK(madeSt.st_mode))
+            return EAGAIN;
+        record(name, madeSt);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::utimensat(to, name.constData(), times, AT_SYMLINK_NOFOLLOW);
         return 0;
@@ -142,7 +212,10 @@ private:
         Fd out(::openat(to, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.fd < 0)
             return errno;
-        created();
+        struct stat madeSt;
+        if (::fstat(out.fd, &madeSt) != 0)
+            return errno;
+        record(name, madeSt);
         if (const int err = copyContent(in.fd, out.fd))
             return err;
         copyUserXattrs(in.fd, out.fd);
@@ -203,53 +276,41 @@ private:
             return EAGAIN;
         if (::mkdirat(to, name.constData(), 0700) != 0)
             return errno;
-        created();
+        // A folder cannot be made open: its identity is read by name right after it is made, and the
+        // folder opened must be that one, else nothing goes into it.
+        struct stat madeSt;
+        if (::fstatat(to, name.constData(), &madeSt, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (!S_ISDIR(madeSt.st_mode))
+            return EAGAIN;
+        const int index = record(name, madeSt);
+        if (const auto& hook = itemCopyCalls().folderMade)
+            hook(to, name);
         Fd out(::openat(to, name.constData(), kCopyFolderFlags));
         if (out.fd < 0)
             return errno;
+        if (!isSameItem(out.fd, madeSt))
+            return EAGAIN;
         QList<QByteArray> names;
         if (const int err = folderEntryNames(in.fd, &names))
             return err;
         for (const QByteArray& n : std::as_const(names)) {
-            if (const int err = copyEntry(in.fd, out.fd, n))
+            const int err = copyEntry(in.fd, out.fd, n);
+            made_[index].end = int(made_.size());
+            if (err != 0)
                 return err;
         }
         copyUserXattrs(in.fd, out.fd);
-        if (::fchmod(out.fd, keptMode(opened, out.fd)) != 0)
-            return errno;
+        made_[index].mode = keptMode(opened, out.fd);
+        // The mode waits for settleFolderModes; times are kept now, as nothing more changes the folder.
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
         if (::futimens(out.fd, times) != 0)
             return errno;
         return 0;
     }
 
-    int depth_ = 0;
-    bool madeTop_ = false;
+    QList<MadeItem> made_;
 };
-
-// Removes what a failed copy made: everything under it is the copy's own.
-void removeMade(int folder, const QByteArray& name)
-{
-    struct stat st;
-    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return;
-    if (S_ISDIR(st.st_mode)) {
-        Fd fd(::openat(folder, name.constData(), kCopyFolderFlags));
-        // Only the folder the copy made is emptied, never one swapped into its name since the read.
-        if (fd.fd < 0 || !isSameItem(fd.fd, st))
-            return;
-        // A folder made read-only by the copy must take its entries' removal.
-        ::fchmod(fd.fd, 0700);
-        QList<QByteArray> names;
-        if (folderEntryNames(fd.fd, &names) == 0) {
-            for (const QByteArray& n : std::as_const(names))
-                removeMade(fd.fd, n);
-        }
-        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
-    } else {
-        ::unlinkat(folder, name.constData(), 0);
-    }
-}
 
 // Whether the open folder `folder`, or one of the folders above it, is the folder (dev, ino).
 bool insideFolder(int folder, dev_t dev, ino_t ino)
@@ -279,6 +340,12 @@ bool insideFolder(int folder, dev_t dev, ino_t ino)
 
 } // namespace
 
+ItemCopyCalls& itemCopyCalls()
+{
+    static ItemCopyCalls calls;
+    return calls;
+}
+
 int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem* made,
              const FileStatus* expected)
 {
@@ -301,11 +368,11 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
         return EINVAL;
     // The item copied is the one read and checked above, whatever holds its name by the time it is opened.
     Copier copier;
-    const int err = copier.copyEntry(parent.fd(), dest.fd, name, &st);
+    int err = copier.copyEntry(parent.fd(), dest.fd, name, &st);
+    if (err == 0)
+        err = copier.settleFolderModes(dest.fd);
     if (err != 0) {
-        // A name that was already taken is not the copy's to remove.
-        if (copier.madeTop())
-            removeMade(dest.fd, name);
+        copier.removeMade(dest.fd);
         return err;
     }
     if (made)

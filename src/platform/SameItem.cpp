@@ -3,8 +3,6 @@
 #include "AtomicWrite.h"
 #include "FileItem.h"
 
-#include <QRandomGenerator>
-
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,6 +98,12 @@ QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* i
     return readWholeOpened(fd, error, limit);
 }
 
+ReplaceFileCalls& replaceFileCalls()
+{
+    static ReplaceFileCalls calls;
+    return calls;
+}
+
 int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& content, const ItemId& expected)
 {
     if (folderFd < 0 || !isValidEntryName(name))
@@ -113,48 +117,62 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
         return EINVAL;
     if (!(old.st_mode & S_IWUSR))
         return EPERM; // locked
-    // The new file is made whole under a name that the stale-temporary clean-up recognises, then swapped in.
+    // The new file is made whole on its own descriptor, owner and mode included, before the swap: its
+    // temporary name can be taken by another item at any moment, so nothing is ever done by that name.
     QByteArray fresh;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fresh = '.' + name.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        struct stat taken;
-        if (statNoFollow(folderFd, fresh, &taken) == ENOENT)
-            break;
-    }
-    if (const int e = writeFileAtomicallyAt(folderFd, fresh, content))
-        return e;
-    int err = 0;
+    const int fd = openTemporaryAt(folderFd, name, 0600, &fresh);
+    if (fd < 0)
+        return errno;
+    struct stat made;
+    int err = ::fstat(fd, &made) == 0 ? 0 : errno;
+    const ItemId written = itemIdOf(made);
     // The new file takes the old one's permissions, and its owner when we may give it.
-    if (::geteuid() == 0 &&
-        ::fchownat(folderFd, fresh.constData(), old.st_uid, old.st_gid, AT_SYMLINK_NOFOLLOW))
+    if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         err = errno;
-    if (err == 0 && ::fchmodat(folderFd, fresh.constData(), old.st_mode & 07777, 0) != 0)
+    if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
         err = errno;
+    if (err == 0)
+        err = writeAllTo(fd, content);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    // What the temporary name holds at the end is removed only when it is ours to remove: the old file
+    // after a sound swap, otherwise the file written.
+    ItemId leftover = written;
+    auto holds = [folderFd](const QByteArray& entry, const ItemId& id) {
+        struct stat st;
+        return statNoFollow(folderFd, entry, &st) == 0 && S_ISREG(st.st_mode) && itemIdOf(st) == id;
+    };
     if (err == 0) {
+        if (const auto& hook = replaceFileCalls().beforeSwap)
+            hook(folderFd, fresh);
         if (::renameat2(folderFd, fresh.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-            struct stat swapped;
-            if (statNoFollow(folderFd, fresh, &swapped) == 0 && itemIdOf(swapped) != expected) {
-                // Another item took the name meanwhile: it goes back, and is never removed under our name.
-                if (::renameat2(folderFd, fresh.constData(), folderFd, name.constData(), RENAME_EXCHANGE) !=
-                    0)
-                    return NotTheSameItem;
+            // Both entries are checked: the one now in place must be the file written, the one moved out
+            // the file read. Otherwise another item took one of the names meanwhile, and the swap is
+            // undone so that the old entry is back in its place.
+            if (holds(name, written) && holds(fresh, expected)) {
+                leftover = expected;
+            } else {
+                ::renameat2(folderFd, fresh.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
                 err = NotTheSameItem;
             }
         } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-            // A file system that cannot swap: look once more, then rename over. The window between the two is
-            // the best such a file system allows.
-            struct stat now;
-            err = statNoFollow(folderFd, name, &now);
-            if (err == 0 && itemIdOf(now) != expected)
+            // A file system that cannot swap: look at both names once more, then rename over. The window
+            // between the look and the rename is the best such a file system allows; what the rename put
+            // in place is checked after it, and reported when it is not the file written.
+            if (!holds(name, expected) || !holds(fresh, written))
                 err = NotTheSameItem;
-            if (err == 0 && ::renameat(folderFd, fresh.constData(), folderFd, name.constData()) != 0)
+            else if (::renameat(folderFd, fresh.constData(), folderFd, name.constData()) != 0)
                 err = errno;
+            else if (!holds(name, written))
+                err = NotTheSameItem;
         } else {
             err = errno;
         }
     }
-    // After a swap this is the old file; otherwise the new one, never used.
-    ::unlinkat(folderFd, fresh.constData(), 0);
+    if (holds(fresh, leftover))
+        ::unlinkat(folderFd, fresh.constData(), 0);
     return err;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -44,9 +45,19 @@ QByteArray readWholeFileAtIf(int folderFd, const QByteArray& name, const ItemId&
 QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* id, int* error, qint64 limit);
 
 // Replaces the regular file `name` of an open folder whole, as writeFileAtomicallyAt does, only while the
-// entry is still the expected item. The new file is swapped in and the old entry checked after the swap:
-// another item found there is put back and left whole. 0, NotTheSameItem, EPERM for a locked file, or an
-// errno value.
+// entry is still the expected item. The new file is made whole, its mode and owner set on its descriptor,
+// and swapped in; both entries are checked after the swap. When the entry in place is not the file
+// written, or the one moved out not the expected item, the swap is undone and whatever was found is left
+// whole. 0, NotTheSameItem, EPERM for a locked file, or an errno value.
 int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& content, const ItemId& expected);
+
+// The moment between the new file's making under its temporary name and its swap into place, in one place
+// so that tests can change the folder in between. Empty: nothing happens there.
+struct ReplaceFileCalls
+{
+    std::function<void(int folderFd, const QByteArray& temporary)> beforeSwap;
+};
+// The calls in force; set them before a replacement starts, never while one runs.
+ReplaceFileCalls& replaceFileCalls();
 
 } // namespace Platform

@@ -15,6 +15,7 @@
 #include "InfoSheet.h"
 #include "ListColumns.h"
 #include "RowMarks.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void clipboardRule();
     void checksumFileReport();
     void lockedChecksumFileIsLeft();
+    void linkPutUnderTheTemporaryNameIsNeverInstalled();
     void infoSheetLines_data();
     void infoSheetLines();
     void packageFactsFromDisk();
@@ -382,6 +384,33 @@ void TestChecksums::lockedChecksumFileIsLeft()
     QCOMPARE(::lstat(tree.path("sums/locked-cs.txt").constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(tree.read("sums/locked-cs.txt"), old);
+}
+
+// A link to an outside file renamed over the new checksum file's temporary name just before the swap:
+// the outside file keeps its mode, the link never takes the checksum file's place, and the row fails.
+void TestChecksums::linkPutUnderTheTemporaryNameIsNeverInstalled()
+{
+    TempTree tree;
+    tree.file("files/stale.txt", "t");
+    const QByteArray old = "SHA-256_Checksum stale\n\nold";
+    tree.file("sums/stale-cs.txt", old, 0604);
+    const QByteArray outside = tree.file("outside", "secret", 0600);
+    tree.symlink("sums/.zz-lnk", outside);
+    bool moved = false;
+    Platform::replaceFileCalls().beforeSwap = [&](int fd, const QByteArray& temporary) {
+        moved = ::renameat(fd, ".zz-lnk", fd, temporary.constData()) == 0;
+    };
+    const auto reset = qScopeGuard([] { Platform::replaceFileCalls() = {}; });
+    const QList<RowSnapshot> rows{
+        RowSnapshot{FileItem(tree.path("files/stale.txt")), QStringLiteral("stale"), QStringLiteral(".txt")}};
+    const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, QStringLiteral("SHA-256"));
+    QVERIFY(moved);
+    QCOMPARE(Localisation::checksumFileReport(r.agreed, r.selected, r.lines),
+             QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n #w stale-cs.txt"));
+    QCOMPARE(tree.mode("outside"), 0600);
+    QCOMPARE(tree.read("outside"), QByteArray("secret"));
+    QVERIFY(!tree.isSymlink("sums/stale-cs.txt"));
+    QCOMPARE(tree.read("sums/stale-cs.txt"), old);
 }
 
 // ---- Information sheet

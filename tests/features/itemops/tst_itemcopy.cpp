@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Platform::FileItem;
@@ -18,6 +22,8 @@ class TestItemCopy : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { Platform::itemCopyCalls() = {}; }
+
     void keepsContentModesTimesAndLinks()
     {
         TempTree t;
@@ -129,6 +135,99 @@ private Q_SLOTS:
         QCOMPARE(Platform::copyItem(FileItem(t.path("src/tree")), FileItem(t.path("dest"))), ENOTSUP);
         QCOMPARE(t.list("dest"), QList<QByteArray>());
         QCOMPARE(t.read("src/tree/a/1.txt"), QByteArray("1"));
+    }
+
+    // Another program moves a made folder away and puts an outside folder, locked (a file 0444 in a
+    // folder 0555), in its place; the copy fails afterwards, on a named pipe or on the folder it cannot
+    // open as the one made. The outside folder keeps its content and its modes: the clean-up removes
+    // only what the copy made, and unlocks nothing.
+    void outsideFolderPutInAMadeFolderPlaceIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("whenMade"); // the folder whose making is the moment of the swap
+        QTest::addColumn<QByteArray>("replaced"); // the made folder that the outside one replaces
+        QTest::addColumn<int>("error");
+        QTest::newRow("a folder finished before the failure")
+            << QByteArray("b") << QByteArray("dest/tree/a") << ENOTSUP;
+        QTest::newRow("the folder just made, before it is opened")
+            << QByteArray("tree") << QByteArray("dest/tree") << EAGAIN;
+    }
+    void outsideFolderPutInAMadeFolderPlaceIsLeft()
+    {
+        QFETCH(QByteArray, whenMade);
+        QFETCH(QByteArray, replaced);
+        QFETCH(int, error);
+        TempTree t;
+        t.file("src/tree/a/1.txt", "1");
+        t.folder("src/tree/b");
+        QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
+        t.file("outside/locked.txt", "keep", 0444);
+        t.folder("dest");
+        t.folder("moved");
+        bool swapped = false;
+        Platform::itemCopyCalls().folderMade = [&](int, const QByteArray& name) {
+            if (name != whenMade || swapped)
+                return;
+            // Moved first and locked in its new place: a folder without write permission cannot be moved
+            // to another parent by its owner.
+            swapped = ::rename(t.path(replaced).constData(), t.path("moved/made").constData()) == 0 &&
+                      ::rename(t.path("outside").constData(), t.path(replaced).constData()) == 0 &&
+                      ::chmod(t.path(replaced).constData(), 0555) == 0;
+        };
+        const auto unlock = qScopeGuard([&] { ::chmod(t.path(replaced).constData(), 0755); });
+        QCOMPARE(Platform::copyItem(FileItem(t.path("src/tree")), FileItem(t.path("dest"))), error);
+        QVERIFY(swapped);
+        QCOMPARE(t.list(replaced), QList<QByteArray>{"locked.txt"});
+        QCOMPARE(t.read(replaced + "/locked.txt"), QByteArray("keep"));
+        QCOMPARE(t.mode(replaced), 0555);
+        QCOMPARE(t.mode(replaced + "/locked.txt"), 0444);
+        // Around it, what the copy made and still finds is gone.
+        QCOMPARE(t.list("dest"), QList<QByteArray>{"tree"});
+        if (replaced != "dest/tree")
+            QCOMPARE(t.list("dest/tree"), QList<QByteArray>{"a"});
+    }
+
+    // Folders take their modes once everything is copied, so a copy failing after a read-only folder
+    // takes it away without unlocking anything, also for a user whom permissions refuse.
+    void failureAfterAReadOnlyFolderLeavesNothing()
+    {
+        TempTree t;
+        const QList<QByteArray> items{t.file("src/tree/a/1.txt", "1"),
+                                      t.path("src/tree/a"),
+                                      t.folder("src/tree/b"),
+                                      t.path("src/tree"),
+                                      t.path("src"),
+                                      t.folder("dest"),
+                                      t.root()};
+        QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
+        QCOMPARE(::chmod(t.path("src/tree/a").constData(), 0555), 0);
+        const auto unlock = qScopeGuard([&] { ::chmod(t.path("src/tree/a").constData(), 0755); });
+        auto copy = [&] {
+            return Platform::copyItem(FileItem(t.path("src/tree")), FileItem(t.path("dest")));
+        };
+        int err = 0;
+        if (::geteuid() != 0) {
+            err = copy();
+        } else {
+            // Permissions never refuse root: the copy runs as nobody.
+            for (const QByteArray& path : items)
+                QCOMPARE(::lchown(path.constData(), 65534, 65534), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                    ::setresuid(65534, 65534, 65534) != 0 || ::access(t.root().constData(), X_OK) != 0)
+                    ::_exit(255);
+                ::_exit(copy());
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 255)
+                QSKIP("the test folder cannot be reached as nobody");
+            err = WEXITSTATUS(status);
+        }
+        QCOMPARE(err, ENOTSUP);
+        QCOMPARE(t.list("dest"), QList<QByteArray>());
     }
 
     void aParentSwappedForALinkIsNotFollowed()

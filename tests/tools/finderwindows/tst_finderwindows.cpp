@@ -5,6 +5,7 @@
 #include "Docking.h"
 #include "FnctsState.h"
 #include "IconViewSettings.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "TestMain.h"
 #include "ViewProperties.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     {
         Fncts::setFolderWindowScripts(nullptr);
         FinderWindows::beforeDirectoryFileReplaced() = {};
+        Platform::replaceFileCalls() = {};
     }
 
     // ---- Docking
@@ -456,6 +458,31 @@ private Q_SLOTS:
         QCOMPARE(tree.list("Photos"), QList<QByteArray>{".directory"});
         QVERIFY(exchange());
         QCOMPARE(tree.read("Photos/.directory"), old);
+    }
+
+    // Another program renames a link to an outside file over the new .directory's temporary name just
+    // before it is swapped in: the outside file keeps its mode, the link is never put in the .directory's
+    // place, and the folder's settings fail.
+    void linkPutUnderTheTemporaryNameIsNeverInstalled()
+    {
+        TempTree tree;
+        const QByteArray folder = tree.folder("Photos");
+        const QByteArray old = "[Dolphin]\nViewMode=1\n";
+        tree.file("Photos/.directory", old, 0604);
+        const QByteArray outside = tree.file("outside", "secret", 0600);
+        tree.symlink("Photos/.zz-lnk", outside);
+        bool moved = false;
+        Platform::replaceFileCalls().beforeSwap = [&](int fd, const QByteArray& temporary) {
+            moved = ::renameat(fd, ".zz-lnk", fd, temporary.constData()) == 0;
+        };
+        const QString result = FinderWindows::writeViewProperties(folder, iconsBelowWithSize());
+        QVERIFY(moved);
+        QCOMPARE(result, QString::fromUtf8(folder) + QStringLiteral(" : .directory was replaced meanwhile"));
+        QCOMPARE(tree.mode("outside"), 0600);
+        QCOMPARE(tree.read("outside"), QByteArray("secret"));
+        QVERIFY(!tree.isSymlink("Photos/.directory"));
+        QCOMPARE(tree.read("Photos/.directory"), old);
+        QCOMPARE(tree.mode("Photos/.directory"), 0604);
     }
 
     void directoryFileWithoutTheGroupIsLeftAlone()

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void clipboardRule();
     void checksumFileReport();
     void lockedChecksumFileIsLeft();
+    void aliasRowAgreesThroughItsTarget();
     void infoSheetLines_data();
     void infoSheetLines();
     void packageFactsFromDisk();
@@ -382,6 +383,24 @@ void TestChecksums::lockedChecksumFileIsLeft()
     QCOMPARE(::lstat(tree.path("sums/locked-cs.txt").constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(tree.read("sums/locked-cs.txt"), old);
+}
+
+// An alias row is read as the file its link leads to, compared with that file's identity, not the
+// link's own.
+void TestChecksums::aliasRowAgreesThroughItsTarget()
+{
+    TempTree tree;
+    tree.file("files/target.txt", "t");
+    tree.symlink("files/alias.txt", tree.path("files/target.txt"));
+    const QByteArray text =
+        expectedText(QStringLiteral("SHA-256"), QStringLiteral("alias"), sha256Of("t")).toUtf8();
+    tree.file("sums/alias-cs.txt", text);
+    const QList<RowSnapshot> rows{
+        RowSnapshot{FileItem(tree.path("files/alias.txt")), QStringLiteral("alias"), QStringLiteral(".txt")}};
+    const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, QStringLiteral("SHA-256"));
+    QCOMPARE(Localisation::checksumFileReport(r.agreed, r.selected, r.lines),
+             QStringLiteral("Terminé, rapport :\n1 / 1 ⇨ # 0\n ◊= alias.txt"));
+    QCOMPARE(tree.read("sums/alias-cs.txt"), text);
 }
 
 // ---- Information sheet

@@ -6,6 +6,7 @@
 #include "App.h"
 #include "AtomicWrite.h"
 #include "BlockLabel.h"
+#include "ChosenFolder.h"
 #include "ColonPath.h"
 #include "ComposedTexts.h"
 #include "ControlEnabling.h"
@@ -77,11 +78,22 @@ FileItem RetDefDoss(const FileItem& item)
     return Fncts::RetDefDoss(item, App::get().DerEltSelect);
 }
 
-// The folder by its canonical path, so that the targets that links resolve to compare with it.
+// App.DossTalias as a file item with its identity since it was chosen.
+Fncts::ChosenFolder& aliasFolder()
+{
+    static Fncts::ChosenFolder folder;
+    return folder;
+}
+
+// The folder by its canonical path, so that the targets that links resolve to compare with it. Only the
+// folders above it are resolved: a link put in the folder's own place is not followed, and a failure
+// names the path chosen.
 FileItem canonicalFolder(const FileItem& folder)
 {
-    const QByteArray real = Platform::canonicalPath(folder.path());
-    return real.isEmpty() ? folder : FileItem(real);
+    if (!folder.hasParent())
+        return folder;
+    const QByteArray real = Platform::canonicalPath(folder.parent().path());
+    return real.isEmpty() ? folder : FileItem(real).child(folder.nameBytes());
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& caption)
@@ -124,12 +136,12 @@ WinAlDoss::~WinAlDoss()
 
 FileItem WinAlDoss::DossTalias()
 {
-    return Fncts::GetFitemAbsPath(kept().DossTalias, false);
+    return aliasFolder().item(kept().DossTalias);
 }
 
 void WinAlDoss::setDossTalias(const FileItem& folder)
 {
-    kept().DossTalias = folder.isNull() ? QString() : Fncts::AbsPath_f(folder, true);
+    kept().DossTalias = aliasFolder().choose(folder);
 }
 
 FileItem WinAlDoss::FichTalias()
@@ -245,7 +257,9 @@ void WinAlDoss::Event_Opening()
         s->setSegmentSelected(true);
 
     const FileItem folder = DossTalias();
-    if (!folder.isNull() && folder.exists() && Fncts::IsDoss_f(folder)) {
+    if (!folder.isNull() && folder.exists() && Fncts::IsDoss_f(folder) &&
+        aliasFolder().takeIdentityIfNone()) {
+        // A folder restored from the settings is this one from now on.
         StTextEcrire(Fncts::AbsPath_f(folder, true));
     } else {
         setDossTalias(FileItem());
@@ -360,11 +374,8 @@ void WinAlDoss::L_ThreadAlias()
     AliasList::JobInput input;
     input.memorise = memorising_;
     input.folder = canonicalFolder(DossTalias());
-    // The job walks the folder checked above, not one put in its place before the walk opens it.
-    // Left empty when it cannot be read, so that the job fails on the folder.
-    Platform::ItemId folderId;
-    Platform::itemIdAt(input.folder.path(), false, &folderId);
-    input.folderId = folderId;
+    // The job walks the folder chosen, not one put in its place since.
+    input.folderId = aliasFolder().identity();
     input.listText = listText;
     kept().WinAlVrifExtLnk = CheckBoxVrifExtLnk->isChecked();
     kept().WinAlConfAlias = CheckBoxConfAlias->isChecked();

@@ -83,6 +83,12 @@ public:
             // another tree, and its content is not examined.
             const quint64 mount = Platform::mountIdOf(folder->fd());
             if (!next.parent) {
+                // Another folder put at the chosen path since the choice is not the one to clean.
+                if (input_.rootId && !(Platform::ItemId{quint64(folder->device()),
+                                                        quint64(folder->inode())} == *input_.rootId)) {
+                    log(QStringLiteral("E1"), next.colon + QLatin1Char(':'));
+                    continue;
+                }
                 device_ = folder->device();
                 mount_ = mount;
             } else if (folder->device() != device_ || mount != mount_) {

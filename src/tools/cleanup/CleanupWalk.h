@@ -5,12 +5,15 @@
 // its input, touches no widget and no shared property but the stop request; its questions and its path
 // display go through the hooks.
 
+#include "SameItem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Cleanup {
 
@@ -20,6 +23,9 @@ struct WalkInput
     QString rootColon;   // the root's colon path without its trailing ":"
     QStringList names;   // TabNomsAeff
     bool confirm = false;
+    // The chosen folder's identity since it was chosen: the folder opened at rootPath must be that one,
+    // else nothing is deleted and the folder is reported.
+    std::optional<Platform::ItemId> rootId;
 };
 
 // AnswerCode of a confirmation.

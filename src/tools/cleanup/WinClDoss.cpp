@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "BlockLabel.h"
+#include "ChosenFolder.h"
 #include "CleanupJob.h"
 #include "ColonPath.h"
 #include "ControlEnabling.h"
@@ -44,18 +45,13 @@ QPointer<WinClDoss>& theWinClDoss()
     return w;
 }
 
-// App.DossAnett as a file item; the kept settings hold its colon path for the settings file. The item
-// is kept as chosen, so a name that is not UTF-8 survives as long as the program runs.
-struct FolderMemory
+// App.DossAnett as a file item with its identity since it was chosen; the kept settings hold its colon
+// path for the settings file. The item is kept as chosen, so a name that is not UTF-8 survives as long as
+// the program runs.
+Fncts::ChosenFolder& folderToClean()
 {
-    Platform::FileItem item;
-    QString colon;
-};
-
-FolderMemory& folderMemory()
-{
-    static FolderMemory m;
-    return m;
+    static Fncts::ChosenFolder folder;
+    return folder;
 }
 
 bool darkAppearance(const QPalette& palette)
@@ -207,21 +203,12 @@ void WinClDoss::plugIn()
 
 Platform::FileItem WinClDoss::DossAnett()
 {
-    FolderMemory& m = folderMemory();
-    const QString& kept = App::get().KeptAppSettings.DossAnett;
-    if (kept != m.colon) {
-        m.colon = kept;
-        m.item = kept.isEmpty() ? Platform::FileItem() : Fncts::GetFitemAbsPath(kept, false);
-    }
-    return m.item;
+    return folderToClean().item(App::get().KeptAppSettings.DossAnett);
 }
 
 void WinClDoss::setDossAnett(const Platform::FileItem& folder)
 {
-    FolderMemory& m = folderMemory();
-    m.item = folder;
-    m.colon = folder.isNull() ? QString() : Fncts::AbsPath_f(folder, true);
-    App::get().KeptAppSettings.DossAnett = m.colon;
+    App::get().KeptAppSettings.DossAnett = folderToClean().choose(folder);
 }
 
 WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
@@ -372,7 +359,8 @@ void WinClDoss::Event_Opening()
     const Platform::FileItem folder = DossAnett();
     if (folder.isNull()) {
         path_->StTextEcrire(Localisation::Txt_Attente());
-    } else if (folder.exists() && Fncts::IsDoss_f(folder)) {
+    } else if (folder.exists() && Fncts::IsDoss_f(folder) && folderToClean().takeIdentityIfNone()) {
+        // A folder restored from the settings is this one from now on.
         path_->StTextEcrire(Fncts::AbsPath_f(folder, true));
     } else {
         setDossAnett({});
@@ -469,6 +457,7 @@ void WinClDoss::L_ThreadNettoi()
     Cleanup::WalkInput input;
     input.rootPath = folder.path();
     input.rootColon = Fncts::AbsPath_f(folder, false);
+    input.rootId = folderToClean().identity();
     input.names = Cleanup::namesToDelete(list);
     input.confirm = kept.WinClConfSuppElts;
     launching_ = false;

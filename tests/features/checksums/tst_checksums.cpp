@@ -64,6 +64,7 @@ private Q_SLOTS:
     void checksumFileReport();
     void lockedChecksumFileIsLeft();
     void linkPutUnderTheTemporaryNameIsNeverInstalled();
+    void aliasRowAgreesThroughItsTarget();
     void infoSheetLines_data();
     void infoSheetLines();
     void packageFactsFromDisk();
@@ -411,6 +412,24 @@ void TestChecksums::linkPutUnderTheTemporaryNameIsNeverInstalled()
     QCOMPARE(tree.read("outside"), QByteArray("secret"));
     QVERIFY(!tree.isSymlink("sums/stale-cs.txt"));
     QCOMPARE(tree.read("sums/stale-cs.txt"), old);
+}
+
+// An alias row is read as the file its link leads to, compared with that file's identity, not the
+// link's own.
+void TestChecksums::aliasRowAgreesThroughItsTarget()
+{
+    TempTree tree;
+    tree.file("files/target.txt", "t");
+    tree.symlink("files/alias.txt", tree.path("files/target.txt"));
+    const QByteArray text =
+        expectedText(QStringLiteral("SHA-256"), QStringLiteral("alias"), sha256Of("t")).toUtf8();
+    tree.file("sums/alias-cs.txt", text);
+    const QList<RowSnapshot> rows{
+        RowSnapshot{FileItem(tree.path("files/alias.txt")), QStringLiteral("alias"), QStringLiteral(".txt")}};
+    const FilesRunResult r = runChecksumFiles(FileItem(tree.path("sums")), rows, QStringLiteral("SHA-256"));
+    QCOMPARE(Localisation::checksumFileReport(r.agreed, r.selected, r.lines),
+             QStringLiteral("Terminé, rapport :\n1 / 1 ⇨ # 0\n ◊= alias.txt"));
+    QCOMPARE(tree.read("sums/alias-cs.txt"), text);
 }
 
 // ---- Information sheet

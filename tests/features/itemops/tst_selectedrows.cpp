@@ -4,6 +4,7 @@
 #include "ColonPath.h"
 #include "FileListController.h"
 #include "FileListTestSupport.h"
+#include "Localisation.h"
 #include "SelectedRows.h"
 #include "TempTree.h"
 #include "TestMain.h"
@@ -236,6 +237,60 @@ private Q_SLOTS:
         QCOMPARE(t.read("work/theirs.txt"), QByteArray("theirs"));
         QCOMPARE(t.read("top/a-orig.txt"), QByteArray("mine"));
         QVERIFY(reportedFailure());
+    }
+
+    // "Renuméroter" carries each row's listed item to its new number: an item put in a renumbered row's
+    // place since it was listed is still another item, and another row's is not mistaken for it.
+    void aRenumberedRowKeepsItsListedItem()
+    {
+        TempTree t;
+        t.file("top/a.txt", "mine");
+        t.file("top/b", "b");
+        t.file("work/theirs.txt", "theirs");
+        List l;
+        l.addListed(FileItem(t.path("top/a.txt")));
+        l.addListed(FileItem(t.path("top/b")));
+        FileList::FileListModel& model = l.controller.model();
+        model.commitRows();
+        model.sort(FileList::ColNo, Qt::DescendingOrder);
+        l.controller.commands().PushButtReordNoList_Pressed();
+        QCOMPARE(FileListTest::rowNumbers(model), (QStringList{"1", "2"}));
+        QCOMPARE(model.elementOfRow(1), FileItem(t.path("top/a.txt")));
+        QVERIFY(::rename(t.path("top/a.txt").constData(), t.path("top/a-orig.txt").constData()) == 0);
+        QVERIFY(::link(t.path("work/theirs.txt").constData(), t.path("top/a.txt").constData()) == 0);
+        l.select({0, 1});
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        QVERIFY(!t.exists("top/b"));
+        QCOMPARE(t.read("top/a.txt"), QByteArray("theirs"));
+        QCOMPARE(t.read("top/a-orig.txt"), QByteArray("mine"));
+        QCOMPARE(FileListTest::rowNumbers(model), QStringList{"2"});
+        QVERIFY(reportedFailure());
+    }
+
+    // In a list sorted against its numbers, each row is compared with the item listed under its own
+    // number, not under its place in the view.
+    void aSortedRowIsComparedWithItsOwnListedItem()
+    {
+        TempTree t;
+        t.file("top/a.txt", "a");
+        t.file("top/b/inside", "inside");
+        List l;
+        l.addListed(FileItem(t.path("top/a.txt")));
+        l.addListed(FileItem(t.path("top/b")));
+        FileList::FileListModel& model = l.controller.model();
+        model.commitRows();
+        model.sort(FileList::ColNo, Qt::DescendingOrder);
+        QCOMPARE(model.elementOfRow(0), FileItem(t.path("top/b")));
+        l.select({0});
+        fakes().dialogs.answers.enqueue(Platform::DiagAction);
+        l.rows.EltsSelSupp();
+        QVERIFY(!t.exists("top/b"));
+        QCOMPARE(t.read("top/a.txt"), QByteArray("a"));
+        QCOMPARE(FileListTest::rowNumbers(model), QStringList{"1"});
+        // The question only: no report.
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_SurEffEltsSel());
     }
 
     void deletingEveryRowResetsTheList()

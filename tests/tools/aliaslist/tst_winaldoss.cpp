@@ -1,6 +1,6 @@
 // The alias window as the user meets it: opened through the shell's hook, its design state and mode
-// choice, what it keeps when it closes, and a memorise and a restore run from its start button with the
-// dialogs answered by the fakes.
+// choice, what it keeps when it closes, a memorise and a restore run from its start button with the
+// dialogs answered by the fakes, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "ColonPath.h"
@@ -13,11 +13,18 @@
 #include "WidgetTestMain.h"
 #include "WinAlDoss.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <cstdio>
+#include <unistd.h>
 
 using Platform::FileItem;
 using TestSupport::fakes;
@@ -65,6 +72,13 @@ bool filterShows(const QString& filter, const QString& name)
             return true;
     }
     return false;
+}
+
+QByteArray linkText(const QByteArray& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+    return n < 0 ? QByteArray() : QByteArray(buffer, n);
 }
 
 QStringList messages()
@@ -259,6 +273,118 @@ private Q_SLOTS:
         QCOMPARE(messages(), QStringList{Localisation::Txt_Rempl_Imposs()});
         QVERIFY(t.exists("Taken/inside"));
         QCOMPARE(t.read("List.txt"), QByteArray(":al\t:f.txt\n"));
+    }
+
+    // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before
+    // "Traiter": its links are neither restored nor recorded, and the report names the path. However the
+    // folder was chosen, its identity dates from the choice; one restored from the settings takes it when
+    // the window first shows it.
+    void aFolderPutInTheChosenOnesPlaceIsLeft_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("swap"); // what is put at the chosen path: nothing, a folder, a link
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("chosen with the chooser, left in place") << "chooser" << true << "none" << false;
+        QTest::newRow("chosen with the chooser, memorise") << "chooser" << false << "folder" << false;
+        QTest::newRow("chosen with the chooser, restore asking first")
+            << "chooser" << true << "folder" << true;
+        QTest::newRow("chosen with the chooser, a link put in its place during the list's chooser")
+            << "chooser" << true << "link" << false;
+        QTest::newRow("dropped, restore") << "drop" << true << "folder" << false;
+        QTest::newRow("restored from the settings, left in place") << "restored" << true << "none" << false;
+        QTest::newRow("restored from the settings, restore") << "restored" << true << "folder" << false;
+        QTest::newRow("chosen, the window closed and opened again")
+            << "reopened" << true << "folder" << false;
+    }
+    void aFolderPutInTheChosenOnesPlaceIsLeft()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, restore);
+        QFETCH(QString, swap);
+        QFETCH(bool, confirm);
+        TempTree t;
+        t.file("work/Photos/f.txt");
+        t.file("work/Photos/g.txt");
+        t.symlink("work/Photos/al", t.path("work/Photos/g.txt"));
+        t.file("outside/O/f.txt");
+        t.file("outside/O/g.txt");
+        const QByteArray theirTarget = t.path("outside/O/g.txt");
+        t.symlink("outside/O/al", theirTarget);
+        t.file("List", ":al\t:f.txt\n");
+        App::get().KeptAppSettings.WinAlConfAlias = confirm;
+        const QString shown = Fncts::AbsPath_f(canonical(t.path("work/Photos")), true);
+        if (choice == QLatin1String("restored"))
+            App::get().KeptAppSettings.DossTalias = shown;
+
+        WinAlDoss* w = openWindow();
+        if (choice == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(t.path("work/Photos")))});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->GroupBoxAlDoss, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->GroupBoxAlDoss, &drop);
+        } else if (choice != QLatin1String("restored")) {
+            fakes().dialogs.chosen.enqueue(t.path("work/Photos"));
+            QTest::mouseClick(w->PushButtAlDoss, Qt::LeftButton);
+        }
+        QCOMPARE(w->StTextDossAlDoss->text().remove(u'\n'), shown);
+        if (choice == QLatin1String("reopened"))
+            closeWindow();
+        const QByteArray theirs = swap == QLatin1String("folder") ? "work/Photos" : "outside/O";
+        bool swapped = false;
+        const auto putInPlace = [&] {
+            if (swapped || swap == QLatin1String("none"))
+                return;
+            swapped =
+                ::rename(t.path("work/Photos").constData(), t.path("work/Photos.orig").constData()) == 0;
+            if (swap == QLatin1String("folder"))
+                swapped = swapped &&
+                          ::rename(t.path("outside/O").constData(), t.path("work/Photos").constData()) == 0;
+            else
+                swapped = swapped &&
+                          ::symlink(t.path("outside/O").constData(), t.path("work/Photos").constData()) == 0;
+        };
+        // A link is put in place while the list's chooser is up, past the start button's own check that
+        // the path leads to a folder.
+        if (swap == QLatin1String("link"))
+            fakes().dialogs.whileUp = putInPlace;
+        else
+            putInPlace();
+        if (choice == QLatin1String("reopened")) {
+            w = openWindow();
+            QCOMPARE(w->StTextDossAlDoss->text().remove(u'\n'), shown);
+        }
+        if (restore) {
+            QTest::mouseClick(w->RadGrpAlias->item(1), Qt::LeftButton);
+            w->CheckBoxConfAlias->setChecked(confirm);
+            fakes().dialogs.chosen.enqueue(t.path("List"));
+        }
+        QSignalSpy finished(w, &WinAlDoss::jobFinished);
+        QTest::mouseClick(w->PushButtTraitAlias, Qt::LeftButton);
+        QVERIFY(finished.wait(10000));
+        fakes().dialogs.whileUp = {};
+        QCOMPARE(swapped, swap != QLatin1String("none"));
+
+        if (swap == QLatin1String("none")) {
+            QCOMPARE(FileItem(t.path("work/Photos/al")).resolved(), canonical(t.path("work/Photos/f.txt")));
+            QVERIFY(messages().isEmpty());
+            return;
+        }
+        QCOMPARE(linkText(t.path(theirs + "/al")), theirTarget);
+        QCOMPARE(linkText(t.path("work/Photos.orig/al")), t.path("work/Photos/g.txt"));
+        // The report, and for a memorise run nothing to save: no question was asked about either folder.
+        const QString report = Localisation::Txt_PbAlias() + QLatin1Char('\n') + Localisation::Txt_VoirFaq();
+        QStringList expected{report};
+        if (!restore)
+            expected.append(Localisation::Txt_RienAenreg());
+        QCOMPARE(messages(), expected);
+        // A link at the path is not a folder: its colon path has no trailing colon.
+        const QString path = swap == QLatin1String("link") ? shown.chopped(1) : shown;
+        QCOMPARE(fakes().dialogs.messages.first().explanation,
+                 QStringLiteral(" \u2022 #%1\t").arg(restore ? "R1" : "M1") + path);
     }
 };
 

@@ -1,12 +1,13 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
-// between openings, the "-" button and typed names, the start button's refusals and one clean-up run
-// from the window on a real tree.
+// between openings, the "-" button and typed names, the start button's refusals, one clean-up run
+// from the window on a real tree, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
 #include "CleanupJob.h"
 #include "ColonPath.h"
 #include "FnctsState.h"
+#include "Localisation.h"
 #include "MenuBar1.h"
 #include "ProgressWheel.h"
 #include "ShellHooks.h"
@@ -15,11 +16,15 @@
 #include "WinClDoss.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Cleanup;
@@ -234,6 +239,104 @@ private Q_SLOTS:
         QVERIFY(w->LabelPath->text().isEmpty());
         QVERIFY(fakes().dialogs.messages.isEmpty());
         QVERIFY(App::get().NettoiEnCours && !App::get().NettoiEnCours());
+    }
+
+    // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before
+    // "Nettoyer": nothing is deleted in either, and the report names the path. However the folder was
+    // chosen, its identity dates from the choice; one restored from the settings takes it when the window
+    // first shows it.
+    void aFolderPutInTheChosenOnesPlaceIsLeft_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("swap"); // what is put at the chosen path: nothing, a folder, a link
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("chosen with the chooser, left in place") << "chooser"
+                                                                << "none" << false;
+        QTest::newRow("chosen with the chooser") << "chooser"
+                                                 << "folder" << false;
+        QTest::newRow("chosen with the chooser, asking first") << "chooser"
+                                                               << "folder" << true;
+        QTest::newRow("chosen with the chooser, a link put in its place") << "chooser"
+                                                                          << "link" << false;
+        QTest::newRow("dropped") << "drop"
+                                 << "folder" << false;
+        QTest::newRow("restored from the settings, left in place") << "restored"
+                                                                   << "none" << false;
+        QTest::newRow("restored from the settings") << "restored"
+                                                    << "folder" << false;
+        QTest::newRow("chosen, the window closed and opened again") << "reopened"
+                                                                    << "folder" << true;
+    }
+    void aFolderPutInTheChosenOnesPlaceIsLeft()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, swap);
+        QFETCH(bool, confirm);
+        TempTree t;
+        t.file("work/tree/junk/mine", "mine");
+        t.file("work/tree/keep", "keep");
+        t.file("outside/O/junk/theirs", "theirs");
+        t.file("outside/O/sub/junk", "theirs too");
+        Settings::AppSettings& kept = App::get().KeptAppSettings;
+        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "junk"};
+        kept.NomsAnettDrp = {false, false, true};
+        kept.WinClConfSuppElts = confirm;
+        const QString shown = Fncts::AbsPath_f(Platform::FileItem(t.path("work/tree")), true);
+        if (choice == QLatin1String("restored"))
+            kept.DossAnett = shown;
+
+        WinClDoss* w = openWindow();
+        if (choice == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(t.path("work/tree")))});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->GroupBoxClDoss, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->GroupBoxClDoss, &drop);
+        } else if (choice != QLatin1String("restored")) {
+            fakes().dialogs.chosen.enqueue(t.path("work/tree"));
+            QTest::mouseClick(w->PushButtClDoss, Qt::LeftButton);
+        }
+        QCOMPARE(w->StTextDossClDoss->text().remove(u'\n'), shown);
+        if (choice == QLatin1String("reopened"))
+            closeWindow();
+        QByteArray theirs = "outside/O";
+        if (swap != QLatin1String("none"))
+            QCOMPARE(std::rename(t.path("work/tree").constData(), t.path("work/tree.orig").constData()), 0);
+        if (swap == QLatin1String("folder")) {
+            QCOMPARE(std::rename(t.path("outside/O").constData(), t.path("work/tree").constData()), 0);
+            theirs = "work/tree";
+        } else if (swap == QLatin1String("link")) {
+            t.symlink("work/tree", t.path("outside/O"));
+        }
+        if (choice == QLatin1String("reopened")) {
+            w = openWindow();
+            QCOMPARE(w->StTextDossClDoss->text().remove(u'\n'), shown);
+        }
+        QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+
+        if (swap == QLatin1String("none")) {
+            QVERIFY(!t.exists("work/tree/junk"));
+            QCOMPARE(t.read("work/tree/keep"), QByteArray("keep"));
+            QVERIFY(fakes().dialogs.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(t.read(theirs + "/junk/theirs"), QByteArray("theirs"));
+        QCOMPARE(t.read(theirs + "/sub/junk"), QByteArray("theirs too"));
+        QCOMPARE(t.read("work/tree.orig/junk/mine"), QByteArray("mine"));
+        // The report only: no question was asked about either folder.
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        if (swap == QLatin1String("link")) {
+            // A link is no folder: the start button already refuses it, and the choice is dropped.
+            QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_AucunDossSelect());
+            QVERIFY(WinClDoss::DossAnett().isNull());
+            return;
+        }
+        QCOMPARE(fakes().dialogs.messages.first().message,
+                 Localisation::Txt_PbNettoyage() + u'\n' + Localisation::Txt_VoirFaq());
+        QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral(" \u2022 #E1\t") + shown);
     }
 };
 

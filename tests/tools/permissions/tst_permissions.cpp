@@ -704,6 +704,42 @@ private Q_SLOTS:
             QCOMPARE(llistxattr(tree.path("top/z").constData(), nullptr, 0), 0);
     }
 
+    // A file that gives way to another regular file between its status read and its opening keeps that
+    // file's attributes: the opened file is compared with the one read, not only by its kind.
+    void clearUserXattrsLeavesAFileReplacedByAnother()
+    {
+        TempTree tree;
+        if (!tree.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        const QList<QByteArray> inside{tree.folder("top"), tree.file("top/f", "mine"), tree.file("top/z")};
+        for (const QByteArray& path : inside)
+            QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
+        const QByteArray other = tree.file("other", "theirs");
+        QCOMPARE(lsetxattr(other.constData(), "user.keep", "1", 1, 0), 0);
+        bool done = false;
+        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st) {
+            const int error = Platform::entryStatusAt(fd, entry, st);
+            if (error == 0 && entry == "f" && !done) {
+                done = true;
+                if (::rename(other.constData(), tree.path("top/f").constData()) != 0)
+                    return EIO;
+            }
+            return error;
+        };
+        const auto reset = qScopeGuard([] { Platform::xattrWalkCalls() = {}; });
+        const Platform::XattrClearResult result =
+            Platform::clearUserXattrs(Platform::FileItem(tree.path("top")), true);
+        QVERIFY(done);
+        QCOMPARE(tree.read("top/f"), QByteArray("theirs"));
+        char value[8];
+        QCOMPARE(lgetxattr(tree.path("top/f").constData(), "user.keep", value, sizeof value), ssize_t(1));
+        QCOMPARE(result.failedItems, 1);
+        QCOMPARE(result.firstFailure, tree.path("top/f"));
+        QCOMPARE(result.firstError, ESTALE);
+        for (const QByteArray& path : {tree.path("top"), tree.path("top/z")})
+            QVERIFY2(llistxattr(path.constData(), nullptr, 0) == 0, path.constData());
+    }
+
     // The owner clears the attributes of a file it may write but not read, as the attribute calls ask
     // nothing more.
     void clearUserXattrsOfAnUnreadableFile()

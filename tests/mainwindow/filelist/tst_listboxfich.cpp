@@ -98,7 +98,8 @@ private Q_SLOTS:
     void rowTints();
     void buttons();
     void installedInWinMain();
-    void controlCharactersShownAsSymbols();
+    void hiddenCharactersShownVisibly_data();
+    void hiddenCharactersShownVisibly();
 };
 
 void TstListBoxFich::columns()
@@ -291,11 +292,29 @@ void TstListBoxFich::installedInWinMain()
     QCOMPARE(model.rows(), 0);
 }
 
-// The cells show a line end and a TAB as symbols; Copy from the list still takes the name itself.
-void TstListBoxFich::controlCharactersShownAsSymbols()
+// Each row: a file's name on disk, its new-name cell as the list shows it, and that cell as stored.
+void TstListBoxFich::hiddenCharactersShownVisibly_data()
 {
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line end and TAB")
+        << QByteArray("a\nb\tc.txt") << QStringLiteral("a\u240Ab\u2409c") << QStringLiteral("a\nb\tc");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("facture\u202Etxt.exe").toUtf8() << QStringLiteral("facture<U+202E>txt")
+        << QStringLiteral("facture\u202Etxt");
+    QTest::newRow("line separator") << QStringLiteral("sep\u2028a.txt").toUtf8()
+                                    << QStringLiteral("sep<U+2028>a") << QStringLiteral("sep\u2028a");
+}
+
+// The cells show such characters visibly; Copy from the list still takes the name itself.
+void TstListBoxFich::hiddenCharactersShownVisibly()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
     TestSupport::TempTree t;
-    const QByteArray file = t.file("a\nb\tc.txt");
+    const QByteArray file = t.file(onDisk);
     WinMain* w = WinMain::get();
     FileListController& controller = WinMainFileList::instanceIfExists()->controller();
     w->show();
@@ -314,15 +333,16 @@ void TstListBoxFich::controlCharactersShownAsSymbols()
     QCOMPARE(model.rows(), 1);
 
     const QModelIndex name = model.index(0, ColNouvNom);
-    QCOMPARE(name.data().toString(), QStringLiteral("a\u240Ab\u2409c"));
-    QVERIFY(model.index(0, ColChemin).data().toString().endsWith(QStringLiteral("a\u240Ab\u2409c.txt")));
-    QCOMPARE(model.cell(0, ColNouvNom), QStringLiteral("a\nb\tc"));
+    QCOMPARE(name.data().toString(), shown);
+    const QString ext = QString::fromUtf8(onDisk.mid(onDisk.lastIndexOf('.')));
+    QVERIFY(model.index(0, ColChemin).data().toString().endsWith(shown + ext));
+    QCOMPARE(model.cell(0, ColNouvNom), stored);
 
     w->activateWindow();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, w->ListBoxFich->visualRect(name).center());
     QCOMPARE(w->ListBoxFich->currentIndex(), name);
     QTest::keyClick(w->ListBoxFich, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(TestSupport::fakes().desktop.clipboard, QStringLiteral("a\nb\tc"));
+    QCOMPARE(TestSupport::fakes().desktop.clipboard, stored);
 
     w->PushButtDelList->click();
     QCOMPARE(model.rows(), 0);

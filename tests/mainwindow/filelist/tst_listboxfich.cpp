@@ -19,7 +19,9 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 using namespace FileList;
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void installedInWinMain();
     void hiddenCharactersShownVisibly_data();
     void hiddenCharactersShownVisibly();
+    void rowNumbersShownWhole_data();
+    void rowNumbersShownWhole();
 };
 
 void TstListBoxFich::columns()
@@ -346,6 +350,75 @@ void TstListBoxFich::hiddenCharactersShownVisibly()
 
     w->PushButtDelList->click();
     QCOMPARE(model.rows(), 0);
+}
+
+// Each row: the column-width text, the list font's size (0: the standard one), and whether "No" is hidden.
+void TstListBoxFich::rowNumbersShownWhole_data()
+{
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("designed widths") << FileListView::designWidths() << 0 << false;
+    QTest::newRow("plain widths stored by an earlier version")
+        << QStringLiteral("40,300,40,200,60,140,20,0,0,0") << 0 << false;
+    QTest::newRow("a larger list font") << FileListView::designWidths() << 20 << false;
+    QTest::newRow("a larger list font over plain widths")
+        << QStringLiteral("40,300,40,200,60,140,20,0,0,0") << 20 << false;
+    QTest::newRow("a width of 0 still hides the column")
+        << QStringLiteral("0,*,40,25%,60,140,20,0,0,0") << 0 << true;
+}
+
+// With 100,000 rows the "No" cells show six digits whole, and the star column leaves room for them.
+void TstListBoxFich::rowNumbersShownWhole()
+{
+    QFETCH(QString, widths);
+    QFETCH(int, pointSize);
+    QFETCH(bool, hidden);
+    WinMain* w = WinMain::get();
+    FileListView* view = w->ListBoxFich;
+    FileListModel& model = WinMainFileList::instanceIfExists()->controller().model();
+    const auto restore = qScopeGuard([&] {
+        w->PushButtDelList->click();
+        view->setFont(FileListView::standardFont());
+        view->setColumnWidthsText(FileListView::designWidths());
+    });
+    w->show();
+    QVERIFY(view->setColumnWidthsText(widths));
+    // As "Préférences" changes it, after the widths.
+    if (pointSize > 0) {
+        QFont font = view->font();
+        font.setPointSize(pointSize);
+        view->setFont(font);
+    }
+    const int count = 100000;
+    model.reserveRows(count);
+    for (int i = 0; i < count; ++i)
+        model.addElement(FileItem("/nowhere/" + QByteArray::number(i)), QString(), Rename::RowCells{});
+    model.commitRows();
+    const QModelIndex last = model.index(count - 1, ColNo);
+    QCOMPARE(last.data().toString(), QStringLiteral("100000"));
+    view->scrollToBottom();
+
+    QCOMPARE(view->isColumnHidden(ColNo), hidden);
+    if (hidden)
+        return;
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int width = view->columnWidth(ColNo);
+    QVERIFY2(width >= metrics.horizontalAdvance(QStringLiteral("999999")) + margins,
+             qPrintable(QString::number(width)));
+    QCOMPARE(metrics.elidedText(last.data().toString(), Qt::ElideRight, width - margins),
+             QStringLiteral("100000"));
+    // The cell asks for no more than it has.
+    QStyleOptionViewItem option;
+    option.font = view->font();
+    option.fontMetrics = metrics;
+    QVERIFY(view->itemDelegateForIndex(last)->sizeHint(option, last).width() <= width);
+    int shown = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        shown += view->isColumnHidden(c) ? 0 : view->columnWidth(c);
+    if (widths.contains(QLatin1Char('*')))
+        QVERIFY2(shown <= view->viewport()->width(), qPrintable(QString::number(shown)));
 }
 
 VORTHANEL_WIDGET_TEST_MAIN(TstListBoxFich)

@@ -55,6 +55,34 @@ qsizetype validSequenceAt(const QByteArray& bytes, qsizetype pos)
     return length;
 }
 
+bool isControlCode(char16_t u)
+{
+    return u < 0x20 || u == 0x7F;
+}
+
+// Characters drawn as nothing, or that reorder or break the text around them: a name holding one would
+// not read as what it is (U+202E between "facture" and "txt.exe" shows "factureexe.txt"). The
+// bidirectional controls, the joiners and zero-width spaces, and the line and paragraph separators.
+bool hidesOrMoves(char16_t u)
+{
+    switch (u) {
+    case 0x061C: // Arabic letter mark
+    case 0x200B: // zero-width space
+    case 0x200C: // zero-width non-joiner
+    case 0x200D: // zero-width joiner
+    case 0x200E: // left-to-right mark
+    case 0x200F: // right-to-left mark
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+    case 0x2060: // word joiner
+    case 0xFEFF: // zero-width no-break space
+        return true;
+    default:
+        // Embeddings and overrides, then isolates.
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    }
+}
+
 } // namespace
 
 QString NrmStgEnc(const QString& s, int form)
@@ -101,18 +129,25 @@ QString decodeProgramText(const QByteArray& bytes)
 
 QString visibleControls(const QString& text)
 {
-    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    const auto needsShowing = [](QChar c) { return isControlCode(c.unicode()) || hidesOrMoves(c.unicode()); };
     // Nearly every name holds none: it is handed back shared, without a copy (the list asks per cell).
-    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isControl) - text.cbegin();
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), needsShowing) - text.cbegin();
     if (first == text.size())
         return text;
-    QString out = text;
-    for (qsizetype i = first; i < out.size(); ++i) {
-        const char16_t u = out.at(i).unicode();
+    QString out = text.left(first);
+    out.reserve(text.size() + 16);
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
         if (u < 0x20)
-            out[i] = QChar(char16_t(0x2400 + u));
+            out.append(QChar(char16_t(0x2400 + u)));
         else if (u == 0x7F)
-            out[i] = QChar(char16_t(0x2421));
+            out.append(QChar(char16_t(0x2421)));
+        else if (hidesOrMoves(u))
+            out.append(QStringLiteral("<U+") +
+                       QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                       QLatin1Char('>'));
+        else
+            out.append(text.at(i));
     }
     return out;
 }

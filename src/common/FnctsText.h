@@ -19,8 +19,11 @@ QString NettoiBadEncod(const QByteArray& bytes);
 // The program's text decoding: UTF-8 when valid, the repaired text otherwise.
 QString decodeProgramText(const QByteArray& bytes);
 
-// A name or path as a report or message shows it: each C0 control character becomes its visible symbol
-// (U+2400 to U+241F) and DEL becomes U+2421, so that no name can split a line or hide in a text.
+// A name or path as the list, a report or a message shows it: each C0 control character becomes its
+// visible symbol (U+2400 to U+241F) and DEL becomes U+2421; a character that is drawn as nothing or that
+// reorders or breaks the text (bidirectional controls, zero-width characters, line and paragraph
+// separators) becomes its code, "<U+202E>". So no name can split a line, hide in a text or show another
+// name than its own.
 QString visibleControls(const QString& text);
 
 // Field `part` (counted from 1) of the template cut at "¿%"; a part that does not exist is reported as a

@@ -110,6 +110,23 @@ private Q_SLOTS:
         QTest::newRow("DEL") << QStringLiteral("a\x7F") << QStringLiteral("a\u2421");
         QTest::newRow("blank and the symbols themselves unchanged")
             << QStringLiteral(" \u240A") << QStringLiteral(" \u240A");
+        // Characters drawn as nothing or that reorder the text are shown by their code.
+        QTest::newRow("right-to-left override: the real extension stays last")
+            << QStringLiteral("facture\u202Etxt.exe") << QStringLiteral("facture<U+202E>txt.exe");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("sep\u2028a\u2029b") << QStringLiteral("sep<U+2028>a<U+2029>b");
+        QTest::newRow("marks, embeddings, overrides and isolates")
+            << QStringLiteral("\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069")
+            << QStringLiteral("<U+200E><U+200F><U+061C><U+202A><U+202B><U+202C><U+202D><U+2066><U+2067>"
+                              "<U+2068><U+2069>");
+        QTest::newRow("zero-width spaces and joiners")
+            << QStringLiteral("a\u200Bb\u200Cc\u200Dd\u2060e\uFEFF")
+            << QStringLiteral("a<U+200B>b<U+200C>c<U+200D>d<U+2060>e<U+FEFF>");
+        QTest::newRow("control and format characters together")
+            << QStringLiteral("\u202Ea\nb") << QStringLiteral("<U+202E>a\u240Ab");
+        QTest::newRow("visible neighbours of those characters unchanged")
+            << QStringLiteral("\u200A\u2010\u2027\u202F\u2030\u2070\u2764\uFE0F")
+            << QStringLiteral("\u200A\u2010\u2027\u202F\u2030\u2070\u2764\uFE0F");
     }
     void visibleControls()
     {
@@ -117,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QCOMPARE(Fncts::visibleControls(name), shown);
     }
-    // The list asks for every cell it paints: a name without control characters is not copied.
+    // The list asks for every cell it paints: a name without such characters is not copied.
     void visibleControlsSharesAPlainName()
     {
         const QString name = QStringLiteral("Café été.txt").repeated(10);

@@ -54,6 +54,25 @@ QList<int> resolveColumnWidths(const QList<ColumnWidth>& widths, int columnCount
     return out;
 }
 
+QList<int> resolveColumnWidths(const QList<ColumnWidth>& widths, int columnCount, int available, int fallback,
+                               ColumnFloor floor)
+{
+    const QList<int> plain = resolveColumnWidths(widths, columnCount, available, fallback);
+    if (floor.column < 0 || floor.column >= columnCount)
+        return plain;
+    const int given = plain.at(floor.column);
+    // A width of 0 in the text hides the column; a star left without room does not.
+    const bool star = floor.column < widths.size() && widths.at(floor.column).kind == ColumnWidth::Star;
+    if ((given <= 0 && !star) || given >= floor.minimum)
+        return plain;
+    // Resolved again with the floor as a plain width, so that the stars do not count on the room it takes.
+    QList<ColumnWidth> raised = widths;
+    while (raised.size() <= floor.column)
+        raised.append({ColumnWidth::Points, fallback});
+    raised[floor.column] = {ColumnWidth::Points, floor.minimum};
+    return resolveColumnWidths(raised, columnCount, available, fallback);
+}
+
 QString formatColumnWidths(const QList<int>& widths)
 {
     QStringList parts;

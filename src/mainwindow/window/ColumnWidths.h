@@ -26,6 +26,18 @@ std::optional<QList<ColumnWidth>> parseColumnWidths(const QString& text);
 QList<int> resolveColumnWidths(const QList<ColumnWidth>& widths, int columnCount, int available,
                                int fallback);
 
+// A column that must show a given content whole, such as the row numbers.
+struct ColumnFloor
+{
+    int column = 0;
+    int minimum = 0; // points
+};
+
+// The same, with the floor's column never narrower than its minimum, whatever the text gives it (a
+// width of 0 still hides it); stars share what is left after it.
+QList<int> resolveColumnWidths(const QList<ColumnWidth>& widths, int columnCount, int available, int fallback,
+                               ColumnFloor floor);
+
 // The text of plain widths: "40,120,40".
 QString formatColumnWidths(const QList<int>& widths);
 

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -127,6 +128,13 @@ void FileListView::resizeEvent(QResizeEvent* event)
         applyWidths();
 }
 
+void FileListView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyWidths();
+}
+
 void FileListView::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
@@ -145,8 +153,11 @@ void FileListView::applyWidths()
     const auto parsed = MainWindow::parseColumnWidths(widthsText_);
     if (!parsed)
         return;
+    // The floor holds for stored widths too: settings written before it hold the designed 40 points, which
+    // cut the numbers from row 1,000 on, and a stored width cannot be told apart from a choice.
     const QList<int> widths = MainWindow::resolveColumnWidths(*parsed, kColumnCount, viewport()->width(),
-                                                              header()->defaultSectionSize());
+                                                              header()->defaultSectionSize(),
+                                                              {kNumberColumn, numberColumnMinimum()});
     applying_ = true;
     for (int c = 0; c < kColumnCount && c < model()->columnCount(); ++c) {
         setColumnHidden(c, widths.at(c) <= 0);
@@ -154,4 +165,19 @@ void FileListView::applyWidths()
             setColumnWidth(c, widths.at(c));
     }
     applying_ = false;
+}
+
+int FileListView::numberColumnMinimum() const
+{
+    const QFontMetrics metrics(font());
+    QChar widest = QLatin1Char('0');
+    for (char16_t d = u'1'; d <= u'9'; ++d) {
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QString(6, widest);
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
 }

@@ -12,6 +12,9 @@ class FileListView final : public QTreeView
     Q_OBJECT
 public:
     static constexpr int kColumnCount = 10;
+    // The row numbers' column ("No"): never narrower than six digits of the list's font, so that row
+    // 100,000 still reads whole, whatever width the text gives it (0 still hides it).
+    static constexpr int kNumberColumn = 0;
     // The designed column widths.
     static QString designWidths() { return QStringLiteral("40,*,40,25%,60,140,20,0,0,0"); }
 
@@ -34,6 +37,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A new list font measures the row numbers again.
+    void changeEvent(QEvent* event) override;
     // Copy takes the current cell as stored (Qt::EditRole), not as shown with its control symbols.
     void keyPressEvent(QKeyEvent* event) override;
     // A tree view walks every row of a changed range to find what to repaint, so a pass over a long list
@@ -43,6 +48,8 @@ protected:
 
 private:
     void applyWidths();
+    // Six of the font's widest digit with the cell's margins, as the cell itself would ask for them.
+    int numberColumnMinimum() const;
 
     QStandardItemModel* defaultModel_;
     QString widthsText_;

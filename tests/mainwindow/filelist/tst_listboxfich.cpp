@@ -19,7 +19,9 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 using namespace FileList;
@@ -98,7 +100,10 @@ private Q_SLOTS:
     void rowTints();
     void buttons();
     void installedInWinMain();
-    void controlCharactersShownAsSymbols();
+    void hiddenCharactersShownVisibly_data();
+    void hiddenCharactersShownVisibly();
+    void rowNumbersShownWhole_data();
+    void rowNumbersShownWhole();
 };
 
 void TstListBoxFich::columns()
@@ -291,11 +296,29 @@ void TstListBoxFich::installedInWinMain()
     QCOMPARE(model.rows(), 0);
 }
 
-// The cells show a line end and a TAB as symbols; Copy from the list still takes the name itself.
-void TstListBoxFich::controlCharactersShownAsSymbols()
+// Each row: a file's name on disk, its new-name cell as the list shows it, and that cell as stored.
+void TstListBoxFich::hiddenCharactersShownVisibly_data()
 {
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line end and TAB")
+        << QByteArray("a\nb\tc.txt") << QStringLiteral("a\u240Ab\u2409c") << QStringLiteral("a\nb\tc");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("facture\u202Etxt.exe").toUtf8() << QStringLiteral("facture<U+202E>txt")
+        << QStringLiteral("facture\u202Etxt");
+    QTest::newRow("line separator") << QStringLiteral("sep\u2028a.txt").toUtf8()
+                                    << QStringLiteral("sep<U+2028>a") << QStringLiteral("sep\u2028a");
+}
+
+// The cells show such characters visibly; Copy from the list still takes the name itself.
+void TstListBoxFich::hiddenCharactersShownVisibly()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
     TestSupport::TempTree t;
-    const QByteArray file = t.file("a\nb\tc.txt");
+    const QByteArray file = t.file(onDisk);
     WinMain* w = WinMain::get();
     FileListController& controller = WinMainFileList::instanceIfExists()->controller();
     w->show();
@@ -314,18 +337,88 @@ void TstListBoxFich::controlCharactersShownAsSymbols()
     QCOMPARE(model.rows(), 1);
 
     const QModelIndex name = model.index(0, ColNouvNom);
-    QCOMPARE(name.data().toString(), QStringLiteral("a\u240Ab\u2409c"));
-    QVERIFY(model.index(0, ColChemin).data().toString().endsWith(QStringLiteral("a\u240Ab\u2409c.txt")));
-    QCOMPARE(model.cell(0, ColNouvNom), QStringLiteral("a\nb\tc"));
+    QCOMPARE(name.data().toString(), shown);
+    const QString ext = QString::fromUtf8(onDisk.mid(onDisk.lastIndexOf('.')));
+    QVERIFY(model.index(0, ColChemin).data().toString().endsWith(shown + ext));
+    QCOMPARE(model.cell(0, ColNouvNom), stored);
 
     w->activateWindow();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, w->ListBoxFich->visualRect(name).center());
     QCOMPARE(w->ListBoxFich->currentIndex(), name);
     QTest::keyClick(w->ListBoxFich, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(TestSupport::fakes().desktop.clipboard, QStringLiteral("a\nb\tc"));
+    QCOMPARE(TestSupport::fakes().desktop.clipboard, stored);
 
     w->PushButtDelList->click();
     QCOMPARE(model.rows(), 0);
+}
+
+// Each row: the column-width text, the list font's size (0: the standard one), and whether "No" is hidden.
+void TstListBoxFich::rowNumbersShownWhole_data()
+{
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("designed widths") << FileListView::designWidths() << 0 << false;
+    QTest::newRow("plain widths stored by an earlier version")
+        << QStringLiteral("40,300,40,200,60,140,20,0,0,0") << 0 << false;
+    QTest::newRow("a larger list font") << FileListView::designWidths() << 20 << false;
+    QTest::newRow("a larger list font over plain widths")
+        << QStringLiteral("40,300,40,200,60,140,20,0,0,0") << 20 << false;
+    QTest::newRow("a width of 0 still hides the column")
+        << QStringLiteral("0,*,40,25%,60,140,20,0,0,0") << 0 << true;
+}
+
+// With 100,000 rows the "No" cells show six digits whole, and the star column leaves room for them.
+void TstListBoxFich::rowNumbersShownWhole()
+{
+    QFETCH(QString, widths);
+    QFETCH(int, pointSize);
+    QFETCH(bool, hidden);
+    WinMain* w = WinMain::get();
+    FileListView* view = w->ListBoxFich;
+    FileListModel& model = WinMainFileList::instanceIfExists()->controller().model();
+    const auto restore = qScopeGuard([&] {
+        w->PushButtDelList->click();
+        view->setFont(FileListView::standardFont());
+        view->setColumnWidthsText(FileListView::designWidths());
+    });
+    w->show();
+    QVERIFY(view->setColumnWidthsText(widths));
+    // As "Préférences" changes it, after the widths.
+    if (pointSize > 0) {
+        QFont font = view->font();
+        font.setPointSize(pointSize);
+        view->setFont(font);
+    }
+    const int count = 100000;
+    model.reserveRows(count);
+    for (int i = 0; i < count; ++i)
+        model.addElement(FileItem("/nowhere/" + QByteArray::number(i)), QString(), Rename::RowCells{});
+    model.commitRows();
+    const QModelIndex last = model.index(count - 1, ColNo);
+    QCOMPARE(last.data().toString(), QStringLiteral("100000"));
+    view->scrollToBottom();
+
+    QCOMPARE(view->isColumnHidden(ColNo), hidden);
+    if (hidden)
+        return;
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int width = view->columnWidth(ColNo);
+    QVERIFY2(width >= metrics.horizontalAdvance(QStringLiteral("999999")) + margins,
+             qPrintable(QString::number(width)));
+    QCOMPARE(metrics.elidedText(last.data().toString(), Qt::ElideRight, width - margins),
+             QStringLiteral("100000"));
+    // The cell asks for no more than it has.
+    QStyleOptionViewItem option;
+    option.font = view->font();
+    option.fontMetrics = metrics;
+    QVERIFY(view->itemDelegateForIndex(last)->sizeHint(option, last).width() <= width);
+    int shown = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        shown += view->isColumnHidden(c) ? 0 : view->columnWidth(c);
+    if (widths.contains(QLatin1Char('*')))
+        QVERIFY2(shown <= view->viewport()->width(), qPrintable(QString::number(shown)));
 }
 
 VORTHANEL_WIDGET_TEST_MAIN(TstListBoxFich)

@@ -148,6 +148,33 @@ private Q_SLOTS:
         QCOMPARE(resolveColumnWidths(*parsed, int(widths.size()), available, 100), widths);
     }
 
+    // Each row: the text, the list's width, and the widths with column 0 kept at 62 points or more.
+    void columnWidthsWithFloor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("a narrower width raised, the star giving the room")
+            << "40,*,40,25%,60,140,20,0,0,0" << 760 << QList<int>{62, 248, 40, 190, 60, 140, 20, 0, 0, 0};
+        QTest::newRow("a narrower plain width raised") << "40,120,40" << 500 << QList<int>{62, 120, 40};
+        QTest::newRow("a narrower percentage raised") << "5%,*" << 400 << QList<int>{62, 338};
+        QTest::newRow("a star column raised, the other stars sharing the rest")
+            << "*,300,*" << 400 << QList<int>{62, 300, 38};
+        QTest::newRow("a star column left without room raised") << "*,500" << 400 << QList<int>{62, 500};
+        QTest::newRow("a wider width kept") << "80,*" << 400 << QList<int>{80, 320};
+        QTest::newRow("a hidden column stays hidden") << "0,*" << 400 << QList<int>{0, 400};
+        QTest::newRow("a missing entry's fallback raised") << "" << 400 << QList<int>{62, 50};
+    }
+    void columnWidthsWithFloor()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        const auto parsed = parseColumnWidths(text);
+        QVERIFY(parsed.has_value());
+        QCOMPARE(resolveColumnWidths(*parsed, int(widths.size()), available, 50, ColumnFloor{0, 62}), widths);
+    }
+
     void columnWidthsRefused_data()
     {
         QTest::addColumn<QString>("text");

@@ -334,7 +334,9 @@ private Q_SLOTS:
                  (QStringList{"No", "Chemin", "Verr", "Nouveau Nom", "Ext", "Modifié", "•", "7", "8", "9"}));
         // The three spare columns are never shown.
         QVERIFY(w->ListBoxFich->isColumnHidden(7) && w->ListBoxFich->isColumnHidden(9));
-        QCOMPARE(w->ListBoxFich->columnWidth(0), 40);
+        // "No" keeps room for six digits beyond the designed 40 points.
+        QVERIFY(w->ListBoxFich->columnWidth(0) >
+                QFontMetrics(w->ListBoxFich->font()).horizontalAdvance(QStringLiteral("999999")));
         QCOMPARE(w->DefLargeColListFich, QStringLiteral("40,*,40,25%,60,140,20,0,0,0"));
 
         QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Traiter"));

@@ -669,19 +669,32 @@ private Q_SLOTS:
         QVERIFY(fakes().devCheck.messages.isEmpty());
     }
 
-    void questionShowsControlCharactersAsSymbols()
+    // Each row: a listed name and how the question shows it.
+    void questionShowsHiddenCharactersVisibly_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line end") << QStringLiteral("a\nb") << QStringLiteral("R:a\u240Ab");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("facture\u202Etxt.exe") << QStringLiteral("R:facture<U+202E>txt.exe");
+        QTest::newRow("paragraph separator and zero-width space")
+            << QStringLiteral("a\u2029b\u200B") << QStringLiteral("R:a<U+2029>b<U+200B>");
+    }
+    void questionShowsHiddenCharactersVisibly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
         TempTree t;
-        build(t, {"a\nb"});
+        build(t, {name.toUtf8()});
         fakes().dialogs.answers.enqueue(Platform::DiagCancel);
         QObject window;
         CleanupJob job(&window);
-        job.start(inputFor(t, {QStringLiteral("a\nb")}, true));
+        job.start(inputFor(t, {name}, true));
         QSignalSpy ended(&job, &CleanupJob::ended);
         QVERIFY(ended.wait(10000));
         QCOMPARE(fakes().dialogs.messages.size(), 1);
-        QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("R:a\u240Ab"));
-        QVERIFY(t.exists("a\nb"));
+        QCOMPARE(fakes().dialogs.messages.first().explanation, shown);
+        QVERIFY(t.exists(name.toUtf8()));
     }
 
     void stoppedJobReportsAndCopiesTheLog()

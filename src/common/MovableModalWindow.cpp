@@ -7,6 +7,7 @@
 #include "WindowUtilities.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 
 namespace Fncts {
 
@@ -29,6 +30,10 @@ void MovableModalWindow::showEvent(QShowEvent* event)
         Opening();
     }
     QDialog::showEvent(event);
+    // After the window's own placement (Opening) and Qt's (over the parent); a window shown again by the
+    // window manager stays where the user left it.
+    if (!event->spontaneous())
+        FitOnFreeArea(this);
 }
 
 void MovableModalWindow::CloseFromOwnButton(int result)

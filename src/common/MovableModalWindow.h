@@ -1,7 +1,8 @@
 #pragma once
 // The movable-modal pattern of the secondary windows (WinModale): while such a window is up the program
 // counts as busy (the idle flag is kept and held down), the window closes only through its own buttons,
-// and its activation takes part in the dialog blocking. Content and buttons are the subclass's.
+// it opens within the screen's free area, and its activation takes part in the dialog blocking. Content
+// and buttons are the subclass's.
 
 #include <QDialog>
 

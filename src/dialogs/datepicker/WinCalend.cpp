@@ -257,6 +257,8 @@ void WinCalend::Setup(const QDateTime& date, bool closeOnClick, int displayMode,
     const QSize display = screens.isEmpty() ? QSize(1920, 1080) : screens.constFirst().geometry.size();
     const QPoint at = DatePicker::placeWindow(left, top, display, kWindowSize);
     setGeometry(QRect(at, kWindowSize));
+    // Placed once shown: the frame's rule at showing came before.
+    Fncts::FitOnFreeArea(this);
     FermeQdClicDate = closeOnClick;
     DisplMod = displayMode;
     EnabDisplMode();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 using TestSupport::fakes;
 
@@ -79,6 +80,21 @@ private Q_SLOTS:
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QCOMPARE(fakes().sounds.beeps, 1);
+    }
+
+    // Placed by the calendar button near the bottom of a small screen, it is brought, frame included,
+    // within the free area above the panel.
+    void opensWithinTheFreeArea()
+    {
+        const QRect available(0, 0, 1024, 596);
+        fakes().screens.list = {{QRect(0, 0, 1024, 620), available}};
+        w = std::make_unique<WinCalend>();
+        w->show();
+        w->Setup(at(2021, 3, 4, 5, 6, 7), false, 0, 900, 600);
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY(available.contains(frame));
+        QCOMPARE(frame.bottom(), available.bottom());
+        QCOMPARE(frame.right(), available.right());
     }
 
     void wholeCalendarShown()

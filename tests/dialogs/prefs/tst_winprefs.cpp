@@ -18,11 +18,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 using TestSupport::fakes;
 
@@ -272,6 +274,49 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 1);
         w->PushButtAnnuler->click();
         QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
+    }
+
+    // On a small screen the window opens, frame included, within the free area, its buttons on the screen:
+    // where the designed height does not fit, the web characters' field gives up what is missing.
+    void opensWithinASmallScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1024x620") << QRect(0, 0, 1024, 620) << 615;
+        QTest::newRow("1024x620 over a bottom panel") << QRect(0, 0, 1024, 596) << 592;
+        QTest::newRow("1024x600 under a top panel") << QRect(0, 24, 1024, 576) << 572;
+    }
+    void opensWithinASmallScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(int, height);
+        fakes().screens.list = {{QRect(QPoint(0, 0), QSize(1024, available.bottom() + 1)), available}};
+        WinMain::instanceIfExists()->setGeometry(20, available.top() + 26, 860, 560);
+        WinPrefs* w = openPrefs();
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        QCOMPARE(w->height(), height);
+        QCOMPARE(w->width(), 540);
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{w->PushButtReglDef, w->PushButtAnnuler, w->PushButtOk}) {
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6,%7")
+                                                               .arg(button->objectName())
+                                                               .arg(shown.x())
+                                                               .arg(shown.y())
+                                                               .arg(shown.width())
+                                                               .arg(shown.height())
+                                                               .arg(w->geometry().x())
+                                                               .arg(w->geometry().y())));
+            QCOMPARE(w->height() - button->geometry().bottom() - 1, 20);
+        }
+        QCOMPARE(w->EdFieldCaractWeb->height(), 103 - (615 - height));
+        QVERIFY(w->GrBoxCarWeb->geometry().bottom() < w->CheckBoxFermCalClic->y());
+        w->PushButtAnnuler->click();
     }
 
     void okWarnsThenStoresTheCorrectedLists()

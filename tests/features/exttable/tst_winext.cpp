@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 using ExtRules::ExtRow;
 using TestSupport::fakes;
@@ -158,6 +159,26 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.beeps, 1);
         QCOMPARE(prefs.ColTriListTabExt, 2);
         QCOMPARE(Fncts::DrapMenu, false);
+    }
+
+    // Its remembered place is brought, frame included, within the screen's free area: above a bottom panel
+    // here, with its buttons in view; the place kept is the one shown.
+    void opensWithinTheFreeArea()
+    {
+        const QRect available(0, 0, 1024, 596);
+        fakes().screens.list = {{QRect(0, 0, 1024, 620), available}};
+        prefs.WExtPos = QRect(100, 68, 300, 550);
+        openWith({});
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY(available.contains(frame));
+        QCOMPARE(frame.bottom(), available.bottom());
+        QCOMPARE(w->geometry().size(), QSize(300, 550));
+        for (QWidget* button :
+             {static_cast<QWidget*>(w->PushButtValFerme), static_cast<QWidget*>(w->PushButtAnnuler)})
+            QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        const QRect shown = w->geometry();
+        w->PushButtAnnuler_Pressed();
+        QCOMPARE(prefs.WExtPos, shown);
     }
 
     void closingKeepsSortAndPlace()

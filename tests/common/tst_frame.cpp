@@ -138,6 +138,24 @@ protected:
     void Closing() override { ++closings; }
 };
 
+// A movable-modal window with a cancelling button beside its Ok.
+class CancellableWindow : public ModalWindow
+{
+public:
+    CancellableWindow()
+    {
+        cancel = new QPushButton(QStringLiteral("Annuler"), this);
+        cancel->setGeometry(60, 250, 80, 30);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            ++cancelled;
+            CloseFromOwnButton(QDialog::Rejected);
+        });
+        SetCancelButton(cancel);
+    }
+    QPushButton* cancel;
+    int cancelled = 0;
+};
+
 // A tool window whose close handler is the frame's rule.
 class ToolWindow : public QWidget
 {
@@ -689,7 +707,64 @@ private Q_SLOTS:
         w.exec();
         QCOMPARE(w.openings, 2);
         QCOMPARE(w.field->y(), fieldTop - 1); // placed once, not at each opening
-        QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    }
+
+    // The close box, Esc and Ctrl+W press the window's cancelling button, through the real window: the
+    // window closes as that button closes it, the program is idle again, and nothing beeps.
+    void movableModalCloseKeysPressItsCancellingButton_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fromField");
+        QTest::newRow("close box") << QStringLiteral("close box") << false;
+        QTest::newRow("Esc") << QStringLiteral("Esc") << false;
+        QTest::newRow("Esc in a field") << QStringLiteral("Esc") << true;
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W") << false;
+        QTest::newRow("Ctrl+W in a field") << QStringLiteral("Ctrl+W") << true;
+    }
+    void movableModalCloseKeysPressItsCancellingButton()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, fromField);
+        CancellableWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!DrapMenu);
+        QWidget* target = &w;
+        if (fromField) {
+            w.field->setFocus();
+            target = w.field;
+        }
+        if (way == QLatin1String("close box"))
+            QVERIFY(w.windowHandle()->close());
+        else if (way == QLatin1String("Esc"))
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.cancelled, 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(w.closings, 1);
+        QVERIFY(DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    // A disabled cancelling button is not pressed: the close is refused with a beep.
+    void movableModalCloseKeysWithTheCancellingButtonDisabled()
+    {
+        CancellableWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cancel->setEnabled(false);
+        QVERIFY(!w.windowHandle()->close());
+        QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.cancelled, 0);
+        QCOMPARE(fakes().sounds.beeps, 2);
+        w.ok->click();
+        QVERIFY(!w.isVisible());
     }
 
     // Every dialog and every tool window opens, frame included, within the free area of its screen, after
@@ -797,6 +872,7 @@ private Q_SLOTS:
         QCOMPARE(stretched->geometry(), QRect(20, 14, 460, 103));
         QCOMPARE(corner->geometry(), QRect(464, 430, 16, 20));
     }
+
     // A control locked after its hidden window was resized is placed for the new size, as the ones locked
     // before are brought to it: all of them follow the window from there.
     void edgeLocksSetAfterAHiddenWindowWasResized()

@@ -137,6 +137,7 @@ void WinCalend::createControls()
 
     PushBtnDateDef = button(this, "PushBtnDateDef", QStringLiteral("\u2662"), {48, 201, 26, 16}, 10);
     PushBtnAnnul = button(this, "PushBtnAnnul", QStringLiteral("X"), {230, 201, 26, 16}, 10);
+    SetCancelButton(PushBtnAnnul);
     PushBtnDateCour = button(this, "PushBtnDateCour", QStringLiteral("\u263C"), {14, 201, 26, 16}, 16);
 
     UpDwnArrHrMnSc = new UpDownArrows(this);

@@ -186,6 +186,7 @@ void WinPrefs::createControls()
     PushButtAnnuler = button(this, "PushButtAnnuler", {339, 575, 100, 20}, Localisation::Btn_Annuler());
     PushButtOk = button(this, "PushButtOk", {451, 575, 69, 20}, Localisation::Btn_Ok());
     PushButtOk->setDefault(true);
+    SetCancelButton(PushButtAnnuler);
 
     const QList<QWidget*> order{
         CheckBoxFermCalClic, CheckBoxAutoUpdt,     PushButtReglDef,    PushButtAnnuler, PushButtOk,
@@ -239,11 +240,6 @@ void WinPrefs::Opening()
     SliderVol->setValue(Settings::soundVolume().DefVolSon(-1, false));
     SliderVol_ValueChanged(SliderVol->value());
     InitWinPref = true;
-}
-
-void WinPrefs::reject()
-{
-    PushButtAnnuler_Pressed();
 }
 
 void WinPrefs::SliderVol_ValueChanged(int value)

@@ -269,11 +269,55 @@ private Q_SLOTS:
         w->SliderVol->setValue(0);
         QCOMPARE(w->SliderVol->toolTip(), QStringLiteral("0"));
         QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
-        // Refused like any close but its own buttons'.
-        QVERIFY(!w->close());
-        QCOMPARE(fakes().sounds.beeps, 1);
         w->PushButtAnnuler->click();
         QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
+    }
+
+    // The close box, Esc and Ctrl+W, through the real window, are Annuler: nothing is stored, the list
+    // shows its stored font again, and the window goes.
+    void closeBoxEscAndCtrlWAreAnnuler_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W");
+        QTest::newRow("Esc in a text field") << QStringLiteral("Esc in a field");
+        QTest::newRow("Ctrl+W in a text field") << QStringLiteral("Ctrl+W in a field");
+    }
+    void closeBoxEscAndCtrlWAreAnnuler()
+    {
+        QFETCH(QString, way);
+        App& app = App::get();
+        const QStringList storedFind = app.CarFindWeb;
+        useFontTable();
+        app.IndLstBxFont = {1, 0, 0};
+        app.FermCalClic = false;
+        QPointer<WinPrefs> w = openPrefs();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->UpdtFontListBox(QStringLiteral("Mono"), 0, 0);
+        w->PopupLstBxFontNom->setCurrentIndex(3);
+        QCOMPARE(list()->font().family(), QStringLiteral("Prop"));
+        w->CheckBoxFermCalClic->setChecked(true);
+        w->EdFieldFind->setPlainText(QStringLiteral("a:b"));
+        QWidget* target = w;
+        if (way.endsWith(QLatin1String("field"))) {
+            w->EdFieldFind->setFocus();
+            target = w->EdFieldFind;
+        }
+        if (way == QLatin1String("close box"))
+            QVERIFY(w->windowHandle()->close());
+        else if (way.startsWith(QLatin1String("Esc")))
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!w);
+        QCOMPARE(list()->font().family(), QStringLiteral("Mono"));
+        QVERIFY(!app.FermCalClic);
+        QCOMPARE(app.CarFindWeb, storedFind);
+        QCOMPARE(app.IndLstBxFont, (std::array<int, 3>{1, 0, 0}));
+        QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
     }
 
     // On a small screen the window opens, frame included, within the free area, its buttons on the screen:

@@ -3,19 +3,23 @@
 #include "BlockUi.h"
 #include "FontTables.h"
 #include "FrameDevCheck.h"
+#include "Seams.h"
 #include "WindowRegistry.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QWidget>
+#include <QWindow>
 
 namespace Fncts {
 
@@ -26,6 +30,7 @@ const char AnchorSizeProperty[] = "vorthanelAnchorSize";
 const char KindProperty[] = "vorthanelCtrlKind";
 const char PlacedProperty[] = "vorthanelDecPosCtrlDone";
 const char CoverName[] = "LabBlockUI1";
+const char FreeAreaProperty[] = "vorthanelKeepOnFreeArea";
 
 int lockBits(const Locks& l)
 {
@@ -37,25 +42,29 @@ QWidget* widget(QObject* o)
     return qobject_cast<QWidget*>(o);
 }
 
-// Follows each parent that has locked children and moves them by the change of its size.
+// Moves the locked children of parent, but placed, by the change of its size since they were last placed.
+void followParent(QWidget* parent, const QWidget* placed = nullptr)
+{
+    const QSize before = parent->property(AnchorSizeProperty).toSize();
+    const QSize now = parent->size();
+    parent->setProperty(AnchorSizeProperty, now);
+    if (before == now)
+        return;
+    for (QObject* child : parent->children()) {
+        QWidget* w = widget(child);
+        if (w && w != placed && !w->isWindow() && w->property(LocksProperty).isValid())
+            w->setGeometry(anchoredRect(w->geometry(), before, now, GetLocks(w)));
+    }
+}
+
+// Follows each parent that has locked children.
 class AnchorFilter final : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Resize)
-            return false;
-        QWidget* parent = widget(watched);
-        const QSize before = parent->property(AnchorSizeProperty).toSize();
-        const QSize now = parent->size();
-        parent->setProperty(AnchorSizeProperty, now);
-        if (before == now)
-            return false;
-        for (QObject* child : parent->children()) {
-            QWidget* w = widget(child);
-            if (w && !w->isWindow() && w->property(LocksProperty).isValid())
-                w->setGeometry(anchoredRect(w->geometry(), before, now, GetLocks(w)));
-        }
+        if (event->type() == QEvent::Resize)
+            followParent(widget(watched));
         return false;
     }
 };
@@ -74,6 +83,60 @@ public:
     {
         if (event->type() == QEvent::WindowActivate)
             WindowRegistry::instance().activated(watched);
+        return false;
+    }
+};
+
+QMargins frameOf(const QWidget* window)
+{
+    const QWindow* own = window->windowHandle();
+    if (own && !own->frameMargins().isNull())
+        return own->frameMargins();
+    // Until the window manager has framed the window, its other windows tell what the frame will be.
+    QMargins largest;
+    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+        if (other == own || !other->isVisible())
+            continue;
+        const QMargins m = other->frameMargins();
+        largest = QMargins(qMax(largest.left(), m.left()), qMax(largest.top(), m.top()),
+                           qMax(largest.right(), m.right()), qMax(largest.bottom(), m.bottom()));
+    }
+    return largest;
+}
+
+QRect fittedRect(const QWidget* window)
+{
+    return fitOnFreeArea(window->geometry(), frameOf(window), Platform::screens().screens(),
+                         window->minimumSize());
+}
+
+bool keptOnFreeArea(const QWidget* w)
+{
+    if (!w->isWindow())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Dialog || type == Qt::Sheet || w->property(FreeAreaProperty).toBool();
+}
+
+// Sees the Show event before the window's own handler: a window that places itself in its handler calls
+// FitOnFreeArea afterwards.
+class FreeAreaFilter final : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || event->spontaneous())
+            return false;
+        QWidget* w = widget(watched);
+        if (!w || !keptOnFreeArea(w))
+            return false;
+        const QRect fitted = fittedRect(w);
+        if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved)) {
+            if (fitted.size() != w->size())
+                w->resize(fitted.size());
+        } else if (fitted != w->geometry()) {
+            w->setGeometry(fitted);
+        }
         return false;
     }
 };
@@ -213,10 +276,28 @@ void InstallWindowFrame()
 {
     static QtFrameHooks hooks;
     static QtFontSource fonts;
+    static FreeAreaFilter* freeArea = nullptr;
     if (!windowFrameHooks())
         setWindowFrameHooks(&hooks);
     if (!fontSource())
         setFontSource(&fonts);
+    if (!freeArea && QCoreApplication::instance()) {
+        freeArea = new FreeAreaFilter;
+        QCoreApplication::instance()->installEventFilter(freeArea);
+    }
+}
+
+void KeepOnFreeArea(QWidget* window)
+{
+    InstallWindowFrame();
+    window->setProperty(FreeAreaProperty, true);
+}
+
+void FitOnFreeArea(QWidget* window)
+{
+    const QRect fitted = fittedRect(window);
+    if (fitted != window->geometry())
+        window->setGeometry(fitted);
 }
 
 void RegisterWindow(QWidget* window)
@@ -232,12 +313,17 @@ void RegisterWindow(QWidget* window)
 
 void SetLocks(QWidget* control, const Locks& locks)
 {
-    control->setProperty(LocksProperty, lockBits(locks));
     QWidget* parent = control->parentWidget();
     if (parent && !parent->property(AnchorSizeProperty).isValid()) {
         parent->setProperty(AnchorSizeProperty, parent->size());
         parent->installEventFilter(anchorFilter());
+    } else if (parent) {
+        // A hidden parent resized since its first locked child gets no resize event until it is shown:
+        // the children locked before follow now, so that this one, placed for the size it has now,
+        // shares their reference.
+        followParent(parent, control);
     }
+    control->setProperty(LocksProperty, lockBits(locks));
 }
 
 Locks GetLocks(const QWidget* control)

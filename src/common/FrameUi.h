@@ -1,7 +1,8 @@
 #pragma once
 // The widget side of the window frame: the hooks that cover and uncover windows, bring one to the front
 // and repair focus after a dialog; the registry of the program's windows fed from their activations;
-// the edge locks of controls; the placement offsets of a window's controls; the real font source.
+// windows kept within the screen's free area; the edge locks of controls; the placement offsets of a
+// window's controls; the real font source.
 
 #include "ControlPlacement.h"
 
@@ -9,8 +10,17 @@ class QWidget;
 
 namespace Fncts {
 
-// Installs the frame's widget hooks and the font source; done by RegisterWindow, harmless to repeat.
+// Installs the frame's widget hooks, the font source and the free-area rule; done by RegisterWindow,
+// harmless to repeat.
 void InstallWindowFrame();
+
+// The free-area rule (fitOnFreeArea) at each showing the program makes of a window, after the window has
+// placed itself: every dialog takes it, and every other window that asks for it here. A dialog that Qt
+// places over its parent is only made smaller where it must; Qt's own placement keeps it within the area.
+void KeepOnFreeArea(QWidget* window);
+// The rule applied now, for a window that places itself while it is shown. The frame is the window's own
+// once the window manager has drawn it, before that the largest of the program's shown windows.
+void FitOnFreeArea(QWidget* window);
 
 // Adds a window to the program's registry and moves it to the front at each of its activations.
 void RegisterWindow(QWidget* window);

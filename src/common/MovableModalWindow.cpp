@@ -6,16 +6,31 @@
 #include "FrameUi.h"
 #include "WindowUtilities.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QShortcut>
+#include <QShowEvent>
 
 namespace Fncts {
 
+void InstallCloseKey(QWidget* window, std::function<void()> cancel)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    QObject::connect(key, &QShortcut::activated, window, std::move(cancel));
+}
+
 MovableModalWindow::MovableModalWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     // These windows never record themselves as the front window.
     blockLabels_ = AttachBlockUi(this);
+    InstallCloseKey(this, [this] { pressCancel(); });
+}
+
+void MovableModalWindow::SetCancelButton(QAbstractButton* button)
+{
+    cancel_ = button;
 }
 
 void MovableModalWindow::showEvent(QShowEvent* event)
@@ -29,6 +44,10 @@ void MovableModalWindow::showEvent(QShowEvent* event)
         Opening();
     }
     QDialog::showEvent(event);
+    // After the window's own placement (Opening) and Qt's (over the parent); a window shown again by the
+    // window manager stays where the user left it.
+    if (!event->spontaneous())
+        FitOnFreeArea(this);
 }
 
 void MovableModalWindow::CloseFromOwnButton(int result)
@@ -45,6 +64,18 @@ bool MovableModalWindow::refuseClose()
     return true;
 }
 
+void MovableModalWindow::pressCancel()
+{
+    if (!drapMovableModal_) {
+        QDialog::reject();
+        return;
+    }
+    if (cancel_ && cancel_->isVisible() && cancel_->isEnabled())
+        cancel_->click();
+    else
+        BeepNbT(1);
+}
+
 void MovableModalWindow::finishClose()
 {
     if (!open_)
@@ -57,18 +88,26 @@ void MovableModalWindow::finishClose()
 
 void MovableModalWindow::done(int result)
 {
-    // Esc and every other way to reject come here too.
     if (refuseClose())
         return;
     finishClose();
     QDialog::done(result);
 }
 
+void MovableModalWindow::reject()
+{
+    pressCancel();
+}
+
 void MovableModalWindow::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
-    if (refuseClose())
+    if (drapMovableModal_) {
+        // The close box is the cancelling button; the event goes through when that button closed the window.
+        pressCancel();
+        event->setAccepted(isHidden());
         return;
+    }
+    event->ignore();
     finishClose();
     QDialog::done(result());
 }

@@ -3,6 +3,7 @@
 #include "FnctsSound.h"
 #include "FnctsState.h"
 #include "FrameRules.h"
+#include "FrameUi.h"
 #include "WindowUtilities.h"
 
 #include <QEvent>
@@ -49,6 +50,7 @@ void ShowToolWindow(QWidget* window, bool opening, const std::function<void()>& 
 void InstallEscStop(QWidget* window, std::function<bool()> busy)
 {
     window->installEventFilter(new EscStop(window, std::move(busy)));
+    KeepOnFreeArea(window);
 }
 
 bool ToolWindowCancelClosing(QWidget* window, bool quitting, const ToolWindowClosing& parts)

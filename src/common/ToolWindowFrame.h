@@ -1,7 +1,8 @@
 #pragma once
 // What the tool windows share of their frame beyond the drop zone: Esc as a stop request while a job
-// runs, and the rule that decides whether a close request goes through. Each window passes in what
-// differs (its busy test, its focus canvas, its segment in the main window, its state saver).
+// runs, their place within the screen's free area, and the rule that decides whether a close request goes
+// through. Each window passes in what differs (its busy test, its focus canvas, its segment in the main
+// window, its state saver).
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,8 @@ template <class Slot, class Make> auto MakeOnce(Slot& slot, Make make) -> declty
 void ShowToolWindow(QWidget* window, bool opening, const std::function<void()>& open);
 
 // Keys that reach window without a control taking them: Esc raises the stop request while busy() holds.
-// Every key but Tab is then taken as handled.
+// Every key but Tab is then taken as handled. Every tool window installs it when it is made, and so takes
+// the frame's free-area rule (KeepOnFreeArea) with it.
 void InstallEscStop(QWidget* window, std::function<bool()> busy);
 
 // The window's parts that its close rule uses.

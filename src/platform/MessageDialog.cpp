@@ -1,15 +1,18 @@
 #include "MessageDialog.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -58,6 +61,7 @@ public:
     {
         setFrameShape(QFrame::NoFrame);
         setReadOnly(true);
+        setTabChangesFocus(true);
         setTextInteractionFlags(interaction);
         if (interaction & (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard))
             setFocusPolicy(Qt::StrongFocus);
@@ -82,6 +86,15 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
+    // Ctrl+C with nothing selected is the dialog's: the whole message.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+            e->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(e);
+    }
     int heightForWidth(int width) const override
     {
         const std::unique_ptr<QTextDocument> laidOut(document()->clone());
@@ -113,8 +126,10 @@ MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog
         grid->addWidget(iconLabel, 0, 0, Qt::AlignTop);
     }
 
-    const auto interaction = Qt::TextInteractionFlags(
-        style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this));
+    // Selectable from the keyboard too, so that Tab reaches the texts and a part of them can be copied.
+    const auto interaction = Qt::TextInteractionFlags(style()->styleHint(
+                                 QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)) |
+                             Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +145,8 @@ MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog
     column->addStretch();
 
     scroll_ = new QScrollArea(this);
+    // The texts take the keyboard, not the frame around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -145,7 +162,8 @@ MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog
     if (!r.alternateCaption.isEmpty())
         alternate_ = buttons_->addButton(r.alternateCaption, QDialogButtonBox::DestructiveRole);
     grid->addWidget(buttons_, 1, 0, 1, 2);
-    // Esc and the close box answer as the cancel button, or as the only button; otherwise they do nothing.
+    // Esc, Ctrl+W and the close box answer as the cancel button, or as the only button; otherwise they do
+    // nothing.
     escape_ = cancel_ ? cancel_ : (alternate_ ? nullptr : action_);
     connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* b) {
         clicked_ = b;
@@ -153,6 +171,9 @@ MessageDialog::MessageDialog(const MessageRequest& r, QWidget* parent) : QDialog
     });
     action_->setDefault(true);
     action_->setFocus();
+    // Ctrl+W closes as the close box does, as in the program's other windows.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &MessageDialog::reject);
 
     fitScreen();
 }
@@ -181,6 +202,19 @@ void MessageDialog::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Copy)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QString whole = message_->toPlainText();
+    if (explanation_)
+        whole += QStringLiteral("\n\n") + explanation_->toPlainText();
+    QGuiApplication::clipboard()->setText(whole);
+    event->accept();
 }
 
 QScreen* MessageDialog::targetScreen() const

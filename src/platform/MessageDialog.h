@@ -1,8 +1,9 @@
 #pragma once
 // The program's message dialog as the user sees it: an icon, the message and its explanation as plain
 // text, and up to three buttons. It never outgrows the screen it opens on: a long line wraps, inside a
-// word where it must, a long text scrolls inside it and the buttons stay in view. What the answer means is
-// the dialog seam's caller's business.
+// word where it must, a long text scrolls inside it and the buttons stay in view. Tab reaches the texts;
+// Ctrl+C copies the selection of the text in focus, else the whole message, as desktop message boxes do.
+// What the answer means is the dialog seam's caller's business.
 
 #include "Seams.h"
 
@@ -35,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QScreen* targetScreen() const;

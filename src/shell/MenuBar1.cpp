@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace Shell {
@@ -179,8 +180,13 @@ QMenuBar* MenuBar1::createMenuBar(QWidget* window)
 {
     auto* bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("MenuBar1"));
-    for (const MenuDesign& design : std::as_const(design_)) {
-        QMenu* menu = bar->addMenu(Localisation::literalForWidget(design.title));
+    QStringList titles;
+    for (const MenuDesign& design : std::as_const(design_))
+        titles.append(design.title);
+    titles = menuBarTitles(titles);
+    for (qsizetype i = 0; i < design_.size(); ++i) {
+        const MenuDesign& design = design_.at(i);
+        QMenu* menu = bar->addMenu(titles.at(i));
         menu->setObjectName(design.name);
         connect(menu, &QMenu::aboutToShow, this, &MenuBar1::prepareForUse);
         for (const MenuEntry& e : design.entries) {
@@ -190,6 +196,12 @@ QMenuBar* MenuBar1::createMenuBar(QWidget* window)
                 menu->addAction(entries_.value(e.name));
         }
     }
+    // F10 opens the first menu, as on the Linux desktops; the titles' mnemonics are the bar's own.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
     window->setProperty(kCarriesMenuBar, true);
     return bar;
 }

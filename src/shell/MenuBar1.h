@@ -40,7 +40,8 @@ public:
     void bind(const QString& name, std::function<bool()> handler);
     bool isBound(const QString& name) const { return handlers_.contains(name); }
 
-    // A menu bar for window made of the four menus over the shared actions.
+    // A menu bar for window made of the four menus over the shared actions, reachable from the keyboard:
+    // Alt and a title's mnemonic open its menu, F10 the first one.
     QMenuBar* createMenuBar(QWidget* window);
     void installOn(QMainWindow* window);
     // The commands and their shortcuts without a visible bar, so that the window's layout stays as it

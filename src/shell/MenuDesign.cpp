@@ -110,6 +110,34 @@ QList<MenuDesign> menuBarDesign()
     return {file, edit, window, help};
 }
 
+QStringList menuBarTitles(const QStringList& titles)
+{
+    QString taken;
+    QStringList out;
+    for (const QString& title : titles) {
+        qsizetype mnemonic = -1;
+        for (const bool plainOnly : {true, false}) {
+            for (qsizetype i = 0; i < title.size() && mnemonic < 0; ++i) {
+                const QChar c = title.at(i);
+                if (c.isLetter() && (!plainOnly || c.unicode() < 0x80) && !taken.contains(c.toUpper()))
+                    mnemonic = i;
+            }
+        }
+        QString shown;
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            if (i == mnemonic)
+                shown += QLatin1Char('&');
+            shown += title.at(i);
+            if (title.at(i) == QLatin1Char('&'))
+                shown += QLatin1Char('&');
+        }
+        if (mnemonic >= 0)
+            taken += title.at(mnemonic).toUpper();
+        out.append(shown);
+    }
+    return out;
+}
+
 QStringList commandNames()
 {
     return {QStringLiteral("AppleApropos"),

@@ -43,6 +43,11 @@ struct MenuDesign
 // The four menus in bar order: File, Edit, Window, Help; texts looked up in the current language.
 QList<MenuDesign> menuBarDesign();
 
+// The menu titles as the bar takes them: each "&" of a title doubled, and a mnemonic (Alt and the letter)
+// on the first letter of each title that no title before it took. Letters A to Z come first: one with an
+// accent cannot be typed with Alt on every keyboard. A title without a free letter gets none.
+QStringList menuBarTitles(const QStringList& titles);
+
 // The entries bound to a command, in binding order (the order of App's command handlers).
 QStringList commandNames();
 

@@ -200,6 +200,7 @@ void WinInfos::createControls()
     BoutonOk->setDefault(true);
     BoutonOk->setAutoDefault(true);
     connect(BoutonOk, &QPushButton::clicked, this, &WinInfos::FermeFentr);
+    SetCancelButton(BoutonOk);
 
     StaticTextNomProg = label(this, "StaticTextNomProg", {111, 139, 208, 36}, Shell::productName(), 16, true,
                               Qt::AlignHCenter);

@@ -1,8 +1,9 @@
 #pragma once
 // The About window: the application icon, name, version (an Option-click copies the build line), rights
 // line, usage notes, the maker's web and mail links, the donation buttons and the toolkit badge. It is
-// movable-modal (MovableModalWindow holds the program busy and lets only its own buttons close it) and is
-// destroyed when it closes. The donation request variant is made by whoever shows it, before showing.
+// movable-modal (MovableModalWindow holds the program busy and lets only its own buttons close it: the
+// close box, Esc and Ctrl+W are Ok) and is destroyed when it closes. The donation request variant is made by
+// whoever shows it, before showing.
 
 #include "MovableModalWindow.h"
 

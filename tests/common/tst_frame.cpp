@@ -16,6 +16,7 @@
 #include "WidgetTestMain.h"
 #include "WindowRegistry.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QWindow>
 
 using namespace Fncts;
 using Platform::FileItem;
@@ -123,9 +125,35 @@ public:
     QPushButton* ok;
     QLineEdit* field;
 
+    // Where the window places itself when it opens, as the preferences do; null: it does not.
+    QRect placeAt;
+
 protected:
-    void Opening() override { ++openings; }
+    void Opening() override
+    {
+        ++openings;
+        if (!placeAt.isNull())
+            setGeometry(placeAt);
+    }
     void Closing() override { ++closings; }
+};
+
+// A movable-modal window with a cancelling button beside its Ok.
+class CancellableWindow : public ModalWindow
+{
+public:
+    CancellableWindow()
+    {
+        cancel = new QPushButton(QStringLiteral("Annuler"), this);
+        cancel->setGeometry(60, 250, 80, 30);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            ++cancelled;
+            CloseFromOwnButton(QDialog::Rejected);
+        });
+        SetCancelButton(cancel);
+    }
+    QPushButton* cancel;
+    int cancelled = 0;
 };
 
 // A tool window whose close handler is the frame's rule.
@@ -679,7 +707,121 @@ private Q_SLOTS:
         w.exec();
         QCOMPARE(w.openings, 2);
         QCOMPARE(w.field->y(), fieldTop - 1); // placed once, not at each opening
-        QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    }
+
+    // The close box, Esc and Ctrl+W press the window's cancelling button, through the real window: the
+    // window closes as that button closes it, the program is idle again, and nothing beeps.
+    void movableModalCloseKeysPressItsCancellingButton_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fromField");
+        QTest::newRow("close box") << QStringLiteral("close box") << false;
+        QTest::newRow("Esc") << QStringLiteral("Esc") << false;
+        QTest::newRow("Esc in a field") << QStringLiteral("Esc") << true;
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W") << false;
+        QTest::newRow("Ctrl+W in a field") << QStringLiteral("Ctrl+W") << true;
+    }
+    void movableModalCloseKeysPressItsCancellingButton()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, fromField);
+        CancellableWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!DrapMenu);
+        QWidget* target = &w;
+        if (fromField) {
+            w.field->setFocus();
+            target = w.field;
+        }
+        if (way == QLatin1String("close box"))
+            QVERIFY(w.windowHandle()->close());
+        else if (way == QLatin1String("Esc"))
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(w.cancelled, 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(w.closings, 1);
+        QVERIFY(DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    // A disabled cancelling button is not pressed: the close is refused with a beep.
+    void movableModalCloseKeysWithTheCancellingButtonDisabled()
+    {
+        CancellableWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cancel->setEnabled(false);
+        QVERIFY(!w.windowHandle()->close());
+        QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.cancelled, 0);
+        QCOMPARE(fakes().sounds.beeps, 2);
+        w.ok->click();
+        QVERIFY(!w.isVisible());
+    }
+
+    // Every dialog and every tool window opens, frame included, within the free area of its screen, after
+    // it has placed itself, however it does so.
+    void windowsOpenWithinTheFreeArea_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("movable-modal, placed at its opening")
+            << QStringLiteral("modal") << QRect(800, 500, 260, 300);
+        QTest::newRow("movable-modal taller than the free area")
+            << QStringLiteral("tall modal") << QRect(100, 30, 260, 600);
+        QTest::newRow("dialog placed before it is shown")
+            << QStringLiteral("dialog") << QRect(-40, 0, 300, 200);
+        QTest::newRow("tool window") << QStringLiteral("tool") << QRect(900, 500, 300, 200);
+    }
+    void windowsOpenWithinTheFreeArea()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QRect, placed);
+        const QRect available(0, 25, 1024, 565);
+        fakes().screens.list = {{QRect(0, 0, 1024, 620), available}};
+        std::unique_ptr<QWidget> w;
+        if (kind.endsWith(QLatin1String("modal"))) {
+            auto* modal = new ModalWindow;
+            modal->placeAt = placed;
+            if (kind.startsWith(QLatin1String("tall")))
+                modal->setMinimumSize(260, 300);
+            w.reset(modal);
+        } else if (kind == QLatin1String("dialog")) {
+            w = std::make_unique<QDialog>();
+            InstallWindowFrame();
+            w->setGeometry(placed);
+        } else {
+            w = std::make_unique<ToolWindow>();
+            InstallEscStop(w.get(), [] { return false; });
+            w->setGeometry(placed);
+        }
+        w->show();
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY2(frame != w->geometry(), "the frame is the platform's");
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        // Moved no further than it must: against the edge it ran past, or where it was.
+        if (placed.bottom() > available.bottom())
+            QCOMPARE(frame.bottom(), available.bottom());
+        if (placed.right() > available.right())
+            QCOMPARE(frame.right(), available.right());
+        if (placed.top() < available.top())
+            QCOMPARE(frame.top(), available.top());
+        if (placed.left() < available.left())
+            QCOMPARE(frame.left(), available.left());
+        if (placed.right() <= available.right() && placed.left() >= available.left())
+            QCOMPARE(w->geometry().x(), placed.x());
     }
 
     void placementOffsetsAppliedOnce()
@@ -729,6 +871,27 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(stretched->geometry(), QRect(20, 14, 460, 103));
         QCOMPARE(corner->geometry(), QRect(464, 430, 16, 20));
+    }
+
+    // A control locked after its hidden window was resized is placed for the new size, as the ones locked
+    // before are brought to it: all of them follow the window from there.
+    void edgeLocksSetAfterAHiddenWindowWasResized()
+    {
+        QWidget w;
+        w.resize(500, 400);
+        auto* early = new QWidget(&w);
+        early->setGeometry(484, 384, 16, 16);
+        SetLocks(early, Locks{false, false, true, true});
+        w.resize(400, 300); // the window's designed size, set once the frame has locked its first control
+        auto* button = new QWidget(&w);
+        button->setGeometry(300, 260, 80, 20);
+        SetLocks(button, Locks{false, false, true, true});
+        w.show();
+        QCOMPARE(early->geometry(), QRect(384, 284, 16, 16));
+        QCOMPARE(button->geometry(), QRect(300, 260, 80, 20));
+        w.resize(400, 250);
+        QCOMPARE(early->geometry(), QRect(384, 234, 16, 16));
+        QCOMPARE(button->geometry(), QRect(300, 210, 80, 20));
     }
 };
 

@@ -20,6 +20,7 @@ Q_DECLARE_METATYPE(Fncts::Locks)
 Q_DECLARE_METATYPE(Fncts::EscWindow)
 Q_DECLARE_METATYPE(Fncts::JobFlags)
 Q_DECLARE_METATYPE(Fncts::CloseVerdict)
+Q_DECLARE_METATYPE(QList<Platform::ScreenInfo>)
 
 using namespace Fncts;
 using TestSupport::fakes;
@@ -316,6 +317,55 @@ private Q_SLOTS:
         QFETCH(QRect, after);
         QCOMPARE(anchoredRect(QRect(20, 10, 100, 50), QSize(400, 300), QSize(450, 330), locks), after);
         QCOMPARE(anchoredRect(after, QSize(450, 330), QSize(400, 300), locks), QRect(20, 10, 100, 50));
+    }
+
+    // A window lies, title bar and borders included, within the free area of the screen it opens on: moved
+    // in, made smaller down to its minimum, and where even that is too large its title bar stays reachable.
+    void windowWithinTheFreeArea_data()
+    {
+        using Screens = QList<Platform::ScreenInfo>;
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<Screens>("screens");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("expected");
+        const Screens small{{QRect(0, 0, 1024, 620), QRect(0, 0, 1024, 620)}};
+        const Screens panels{{QRect(0, 0, 1024, 620), QRect(0, 25, 1024, 565)}};
+        const Screens two{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)},
+                          {QRect(1920, 0, 1024, 768), QRect(1920, 30, 1024, 738)}};
+        const QMargins titleBar(1, 24, 1, 5);
+        QTest::newRow("fits: kept") << QRect(100, 100, 430, 480) << titleBar << small << QSize(430, 480)
+                                    << QRect(100, 100, 430, 480);
+        QTest::newRow("fixed 540x615 at y 30 on 1024x620, shrinkable to 560")
+            << QRect(242, 30, 540, 615) << titleBar << small << QSize(540, 560) << QRect(242, 24, 540, 591);
+        QTest::newRow("taller than the free area even at its minimum: the title bar stays in it")
+            << QRect(242, 30, 540, 615) << titleBar << small << QSize(540, 615) << QRect(242, 24, 540, 615);
+        QTest::newRow("under a top panel and over a bottom one")
+            << QRect(300, 0, 280, 500) << titleBar << panels << QSize(200, 300) << QRect(300, 49, 280, 500);
+        QTest::newRow("shrunk between the panels")
+            << QRect(300, 0, 280, 600) << titleBar << panels << QSize(200, 300) << QRect(300, 49, 280, 536);
+        QTest::newRow("past the right and bottom edges")
+            << QRect(900, 500, 300, 200) << titleBar << small << QSize(100, 100) << QRect(723, 415, 300, 200);
+        QTest::newRow("above and left of the screen")
+            << QRect(-50, -10, 300, 200) << titleBar << small << QSize(100, 100) << QRect(1, 24, 300, 200);
+        QTest::newRow("no window manager: no frame")
+            << QRect(242, 30, 540, 615) << QMargins() << small << QSize(540, 560) << QRect(242, 5, 540, 615);
+        QTest::newRow("on the second screen: kept on it")
+            << QRect(2500, 700, 400, 300) << titleBar << two << QSize(100, 100) << QRect(2500, 463, 400, 300);
+        QTest::newRow("mostly on the second screen")
+            << QRect(1800, 100, 400, 300) << titleBar << two << QSize(100, 100) << QRect(1921, 100, 400, 300);
+        QTest::newRow("off every screen: onto the main display")
+            << QRect(5000, 5000, 400, 300) << titleBar << two << QSize(100, 100)
+            << QRect(1519, 775, 400, 300);
+    }
+    void windowWithinTheFreeArea()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QList<Platform::ScreenInfo>, screens);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, expected);
+        QCOMPARE(fitOnFreeArea(client, frame, screens, minimum), expected);
     }
 
     void escBusyTest_data()

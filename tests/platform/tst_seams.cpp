@@ -3,6 +3,7 @@
 #include "WidgetTestMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 using Platform::Modifiers;
 
@@ -208,31 +210,93 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
     }
 
-    // Esc and the close box answer as the cancel button, or as the one button there is; with an action
-    // and an alternate button and no cancel, they leave the dialog up.
+    // Tab reaches the message's texts, and Ctrl+C copies the whole message when nothing is selected, as
+    // desktop message boxes do, from the buttons as from the texts; a selection is copied as it is.
+    void messageDialogCopiesItsText()
+    {
+        Platform::MessageRequest r;
+        r.message = QStringLiteral("Le fichier « a.txt » existe déjà.");
+        r.explanation = QStringLiteral("Voulez-vous le remplacer ?");
+        r.actionCaption = QStringLiteral("Remplacer");
+        r.cancelCaption = QStringLiteral("Annuler");
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        const QString whole = r.message + QStringLiteral("\n\n") + r.explanation;
+        QStringList copied;
+        QStringList focusPath;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || !QTest::qWaitForWindowActive(d))
+                return;
+            const auto ctrlC = [&] {
+                QApplication::clipboard()->clear();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+                copied.append(QApplication::clipboard()->text());
+            };
+            const auto name = [] {
+                QWidget* f = QApplication::focusWidget();
+                if (auto* b = qobject_cast<QPushButton*>(f))
+                    return b->text();
+                return f ? f->objectName() : QStringLiteral("none");
+            };
+            focusPath.append(name());
+            ctrlC(); // on the action button
+            for (int i = 0; i < 6 && name() != QLatin1String("message"); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                focusPath.append(name());
+            }
+            ctrlC(); // in the message, nothing selected
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusPath.append(name());
+            ctrlC(); // in the explanation, nothing selected
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+            ctrlC(); // in the explanation, all of it selected from the start
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        const Platform::DiagBoxResult got = Platform::dialogs().showMessage(r);
+        Platform::seams() = saved;
+        QCOMPARE(got, Platform::DiagCancel);
+        // Every stop on the way is a button or a text.
+        QCOMPARE(focusPath.first(), r.actionCaption);
+        QCOMPARE(focusPath.mid(focusPath.size() - 2), (QStringList{"message", "explanation"}));
+        for (const QString& stop : focusPath.mid(1, focusPath.size() - 3))
+            QVERIFY2(stop == r.cancelCaption, qPrintable(focusPath.join(QStringLiteral(", "))));
+        QCOMPARE(copied, (QStringList{whole, whole, whole, r.explanation}));
+    }
+
+    // Esc, Ctrl+W and the close box answer as the cancel button, or as the one button there is; with an
+    // action and an alternate button and no cancel, they leave the dialog up.
     void messageDialogEscapeAndCloseBox_data()
     {
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("alternate");
-        QTest::addColumn<bool>("byCloseBox");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<int>("answer");
         const QString none;
         const int staysUp = -1;
-        QTest::newRow("Ok alone, Esc") << none << none << false << int(Platform::DiagAction);
-        QTest::newRow("Ok alone, close box") << none << none << true << int(Platform::DiagAction);
+        const QString esc = QStringLiteral("Esc"), closeBox = QStringLiteral("close box"),
+                      ctrlW = QStringLiteral("Ctrl+W");
+        QTest::newRow("Ok alone, Esc") << none << none << esc << int(Platform::DiagAction);
+        QTest::newRow("Ok alone, close box") << none << none << closeBox << int(Platform::DiagAction);
+        QTest::newRow("Ok alone, Ctrl+W") << none << none << ctrlW << int(Platform::DiagAction);
         QTest::newRow("with a cancel, Esc")
-            << QStringLiteral("Annuler") << none << false << int(Platform::DiagCancel);
+            << QStringLiteral("Annuler") << none << esc << int(Platform::DiagCancel);
         QTest::newRow("with a cancel, close box")
-            << QStringLiteral("Annuler") << QStringLiteral("Autre") << true << int(Platform::DiagCancel);
-        QTest::newRow("action and alternate, Esc") << none << QStringLiteral("Autre") << false << staysUp;
+            << QStringLiteral("Annuler") << QStringLiteral("Autre") << closeBox << int(Platform::DiagCancel);
+        QTest::newRow("with a cancel, Ctrl+W")
+            << QStringLiteral("Annuler") << QStringLiteral("Autre") << ctrlW << int(Platform::DiagCancel);
+        QTest::newRow("action and alternate, Esc") << none << QStringLiteral("Autre") << esc << staysUp;
         QTest::newRow("action and alternate, close box")
-            << none << QStringLiteral("Autre") << true << staysUp;
+            << none << QStringLiteral("Autre") << closeBox << staysUp;
+        QTest::newRow("action and alternate, Ctrl+W") << none << QStringLiteral("Autre") << ctrlW << staysUp;
     }
     void messageDialogEscapeAndCloseBox()
     {
         QFETCH(QString, cancel);
         QFETCH(QString, alternate);
-        QFETCH(bool, byCloseBox);
+        QFETCH(QString, way);
         QFETCH(int, answer);
         Platform::MessageRequest r;
         r.message = QStringLiteral("Fichier traité.");
@@ -244,12 +308,14 @@ private Q_SLOTS:
         bool leftUp = false;
         QTimer::singleShot(0, [&] {
             QWidget* d = QApplication::activeModalWidget();
-            if (!d)
+            if (!d || !QTest::qWaitForWindowActive(d))
                 return;
-            if (byCloseBox)
-                d->close();
+            if (way == QLatin1String("close box"))
+                d->windowHandle()->close();
+            else if (way == QLatin1String("Esc"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
-                QTest::keyClick(d, Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
             leftUp = d->isVisible();
             // A dialog left up is ended by its alternate button, an answer no row expects.
             for (QPushButton* b : d->findChildren<QPushButton*>()) {

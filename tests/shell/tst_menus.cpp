@@ -95,7 +95,12 @@ private Q_SLOTS:
             names.append(m->objectName());
         }
         QCOMPARE(names, (QStringList{"FichMenu", "EditMenu", "Menu_WindowMenu", "AideMenu"}));
-        QCOMPARE(titles, (QStringList{"Fichier", "Édition", "Fenêtre", "Aide"}));
+        QCOMPARE(titles, (QStringList{"&Fichier", "É&dition", "F&enêtre", "&Aide"}));
+        // A mnemonic is no visible character: the titles read as they are written.
+        QStringList shown;
+        for (const QAction* a : window.menuBar()->actions())
+            shown.append(a->iconText());
+        QCOMPARE(shown, (QStringList{"Fichier", "Édition", "Fenêtre", "Aide"}));
         QCOMPARE(actionNames(menus.at(0)),
                  (QStringList{"FichierAddFich",       "FichierAddDoss",       "UntitledSeparator1",
                               "FichierTraiter",       "FichierStop",          "UntitledSeparator4",
@@ -119,6 +124,67 @@ private Q_SLOTS:
         QCOMPARE(other.menuBar()->actions().at(0)->menu()->actions().at(0), menus.at(0)->actions().at(0));
         for (const QString& name : commandNames())
             QVERIFY2(MenuBar1::get().isBound(name), qPrintable(name));
+    }
+
+    // The titles' mnemonics: the first letter no title before took, A to Z before accented letters; a "&"
+    // of a title stays a character.
+    void mnemonics_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("French") << QStringList{"Fichier", "Édition", "Fenêtre", "Aide"}
+                                << QStringList{"&Fichier", "É&dition", "F&enêtre", "&Aide"};
+        QTest::newRow("English") << QStringList{"File", "Edit", "Window", "Help"}
+                                 << QStringList{"&File", "&Edit", "&Window", "&Help"};
+        QTest::newRow("an ampersand in a title")
+            << QStringList{"R&D", "Rare"} << QStringList{"&R&&D", "R&are"};
+        QTest::newRow("only accented letters free") << QStringList{"Ab", "Éa"} << QStringList{"&Ab", "&Éa"};
+        QTest::newRow("no letter left")
+            << QStringList{"Ab", "Ba", "ab", "1"} << QStringList{"&Ab", "&Ba", "ab", "1"};
+        QTest::newRow("case does not count") << QStringList{"ab", "AC"} << QStringList{"&ab", "A&C"};
+    }
+    void mnemonics()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, shown);
+        QCOMPARE(menuBarTitles(titles), shown);
+    }
+
+    // From the keyboard, through the real window: Alt and a title's letter open its menu, F10 the first
+    // one; the menu shows what it holds, enabled as it would be at a click.
+    void menusOpenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << QStringLiteral("FichMenu");
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << QStringLiteral("EditMenu");
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier) << QStringLiteral("Menu_WindowMenu");
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier) << QStringLiteral("AideMenu");
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << QStringLiteral("FichMenu");
+    }
+    void menusOpenFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, menu);
+        QMainWindow window;
+        MenuBar1::get().installOn(&window);
+        auto* field = new QLineEdit(&window);
+        window.setCentralWidget(field);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QSignalSpy prepared(&MenuBar1::get(), &MenuBar1::aboutToBeUsed);
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        auto* opened = window.findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QTRY_VERIFY(opened->isVisible());
+        QCOMPARE(window.menuBar()->activeAction(), opened->menuAction());
+        QCOMPARE(prepared.size(), 1);
+        QVERIFY(field->text().isEmpty());
+        opened->hide();
     }
 
     void entries_data()

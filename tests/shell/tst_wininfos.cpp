@@ -1,6 +1,6 @@
-// The About window: what it shows, that it holds the program busy and closes only through its buttons,
-// the Option-click on the version label with its edges, the links with the mail link's encoding, and the
-// donation request with its two buttons.
+// The About window: what it shows, that it holds the program busy and closes only through its buttons
+// (the close box, Esc and Ctrl+W being Ok), the Option-click on the version label with its edges, the
+// links with the mail link's encoding, and the donation request with its two buttons.
 
 #include "AboutTexts.h"
 #include "ComposedTexts.h"
@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using TestSupport::fakes;
@@ -72,14 +73,56 @@ private Q_SLOTS:
         QVERIFY(!w.Web1->isVisible() && !w.Email1->isVisible());
         QCOMPARE(w.Email2->textFormat(), Qt::PlainText);
 
-        // Esc and a close request are refused with one beep each; Ok closes and gives the flag back.
-        QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(!w.close());
-        QVERIFY(w.isVisible());
-        QCOMPARE(fakes().sounds.beeps, 2);
+        // Ok closes and gives the flag back.
         QTest::mouseClick(w.BoutonOk, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QVERIFY(Fncts::DrapMenu);
+    }
+
+    // Ok is its only button: the close box, Esc and Ctrl+W, through the real window, are Ok.
+    void closeBoxEscAndCtrlWAreOk_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W");
+        QTest::newRow("Esc in the text") << QStringLiteral("Esc in the text");
+        QTest::newRow("Ctrl+W in the text") << QStringLiteral("Ctrl+W in the text");
+    }
+    void closeBoxEscAndCtrlWAreOk()
+    {
+        QFETCH(QString, way);
+        bool busyWhileUp = false;
+        bool leftUp = false;
+        QTimer::singleShot(0, this, [&] {
+            const QList<WinInfos*> up = liveWindows();
+            QCOMPARE(up.size(), 1);
+            WinInfos* w = up.first();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            busyWhileUp = !Fncts::DrapMenu;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            if (way.endsWith(QLatin1String("text"))) {
+                w->TexteInfo->setFocus();
+                target = w->TexteInfo;
+            }
+            if (way == QLatin1String("close box"))
+                w->windowHandle()->close();
+            else if (way.startsWith(QLatin1String("Esc")))
+                QTest::keyClick(target, Qt::Key_Escape);
+            else
+                QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+            // A press that did nothing: Ok ends the window so that the test goes on.
+            leftUp = w->isVisible();
+            if (leftUp)
+                w->BoutonOk->click();
+        });
+        WinInfos::showAbout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(busyWhileUp);
+        QVERIFY(!leftUp);
+        QVERIFY(liveWindows().isEmpty());
+        QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
     }
 
     void optionClickOnTheVersion_data()

@@ -137,6 +137,7 @@ void WinCalend::createControls()
 
     PushBtnDateDef = button(this, "PushBtnDateDef", QStringLiteral("\u2662"), {48, 201, 26, 16}, 10);
     PushBtnAnnul = button(this, "PushBtnAnnul", QStringLiteral("X"), {230, 201, 26, 16}, 10);
+    SetCancelButton(PushBtnAnnul);
     PushBtnDateCour = button(this, "PushBtnDateCour", QStringLiteral("\u263C"), {14, 201, 26, 16}, 16);
 
     UpDwnArrHrMnSc = new UpDownArrows(this);
@@ -257,6 +258,8 @@ void WinCalend::Setup(const QDateTime& date, bool closeOnClick, int displayMode,
     const QSize display = screens.isEmpty() ? QSize(1920, 1080) : screens.constFirst().geometry.size();
     const QPoint at = DatePicker::placeWindow(left, top, display, kWindowSize);
     setGeometry(QRect(at, kWindowSize));
+    // Placed once shown: the frame's rule at showing came before.
+    Fncts::FitOnFreeArea(this);
     FermeQdClicDate = closeOnClick;
     DisplMod = displayMode;
     EnabDisplMode();

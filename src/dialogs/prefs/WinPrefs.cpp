@@ -32,6 +32,9 @@
 namespace {
 
 constexpr QSize kPrefsWindowSize(540, 615);
+// A free area too short for the designed window takes height from the web characters' field, down to two
+// of its lines, so that the buttons stay on the screen.
+constexpr QSize kPrefsMinimumSize(540, 560);
 constexpr QPoint kGroupOrigin(20, 14);
 
 QLabel* label(QWidget* parent, const char* name, const QRect& frame, const QString& text, Qt::Alignment align,
@@ -114,10 +117,19 @@ WinPrefs::WinPrefs(QWidget* parent) : Fncts::MovableModalWindow(parent)
 {
     setObjectName(QStringLiteral("WinPrefs"));
     setWindowTitle(Localisation::WinPref_Title());
-    setFixedSize(kPrefsWindowSize);
+    setMinimumSize(kPrefsMinimumSize);
+    setMaximumSize(kPrefsWindowSize);
+    resize(kPrefsWindowSize);
     // The real font measuring, should no window have installed it yet.
     Fncts::InstallWindowFrame();
     createControls();
+    Fncts::SetLocks(GrBoxCarWeb, Fncts::Locks{true, true, true, true});
+    Fncts::SetLocks(EdFieldCaractWeb, Fncts::Locks{true, true, true, true});
+    for (QWidget* below : std::initializer_list<QWidget*>{
+             CheckBoxFermCalClic, CheckBoxHighCpu, CheckBoxAutoUpdt, StTextCryptHash, PopMenuHash,
+             LabelFontListBox, PopupLstBxFontNom, PopupLstBxFontTaille, PopupLstBxFontHaut, StTextVolume,
+             SliderVol, PushButtReglDef, PushButtAnnuler, PushButtOk})
+        Fncts::SetLocks(below, Fncts::Locks{true, false, false, true});
 }
 
 void WinPrefs::createControls()
@@ -174,6 +186,7 @@ void WinPrefs::createControls()
     PushButtAnnuler = button(this, "PushButtAnnuler", {339, 575, 100, 20}, Localisation::Btn_Annuler());
     PushButtOk = button(this, "PushButtOk", {451, 575, 69, 20}, Localisation::Btn_Ok());
     PushButtOk->setDefault(true);
+    SetCancelButton(PushButtAnnuler);
 
     const QList<QWidget*> order{
         CheckBoxFermCalClic, CheckBoxAutoUpdt,     PushButtReglDef,    PushButtAnnuler, PushButtOk,
@@ -227,11 +240,6 @@ void WinPrefs::Opening()
     SliderVol->setValue(Settings::soundVolume().DefVolSon(-1, false));
     SliderVol_ValueChanged(SliderVol->value());
     InitWinPref = true;
-}
-
-void WinPrefs::reject()
-{
-    PushButtAnnuler_Pressed();
 }
 
 void WinPrefs::SliderVol_ValueChanged(int value)

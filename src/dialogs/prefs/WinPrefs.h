@@ -40,9 +40,6 @@ public:
     void PopupLstBxFontHaut_SelectionChanged();
     void SliderVol_ValueChanged(int value);
 
-    // Escape is Annuler.
-    void reject() override;
-
     // ---- Controls
     QGroupBox* GrBoxCarWeb = nullptr;
     QLabel* StTextFind = nullptr;

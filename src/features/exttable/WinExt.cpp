@@ -102,7 +102,7 @@ WinExt* WinExt::instanceIfExists()
 WinExt::WinExt(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(Localisation::GrBoxExt());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setMinimumSize(ExtWindow::kMinWidth, ExtWindow::kMinHeight);
     resize(kDesignedSize);
 
@@ -146,6 +146,7 @@ WinExt::WinExt(QWidget* parent) : QDialog(parent)
     Fncts::BlockLabelSet* blocking = Fncts::AttachBlockUi(this);
     blocking->opening();
     LabBlockUI = blocking->member(0);
+    Fncts::InstallCloseKey(this, [this] { PushButtAnnuler_Pressed(); });
 }
 
 ExtWindow::WinExtPrefs& WinExt::prefs()
@@ -175,7 +176,6 @@ void WinExt::showModal(ExtTable& table, ExtWindow::WinExtPrefs& prefs)
 void WinExt::Event_Opening()
 {
     Fncts::DecPosCtrl(this);
-    DrapMovableModal = true;
     DrapMenuTemp = Fncts::DrapMenu;
     Fncts::DrapMenu = false;
 
@@ -333,13 +333,11 @@ void WinExt::PushButtValFerme_Pressed()
         return;
     }
     ReCreerTabExt();
-    DrapMovableModal = false;
     close();
 }
 
 void WinExt::PushButtAnnuler_Pressed()
 {
-    DrapMovableModal = false;
     close();
 }
 
@@ -350,11 +348,7 @@ void WinExt::reject()
 
 void WinExt::closeEvent(QCloseEvent* event)
 {
-    if (DrapMovableModal) {
-        Fncts::BeepNbT(1);
-        event->ignore();
-        return;
-    }
+    // Any close but Ok's (the close box, Esc, Ctrl+W) is Annuler's: the working copy is dropped unchecked.
     if (!isOpen()) {
         event->accept();
         return;

@@ -81,6 +81,5 @@ private:
 
     ExtTable* table_ = nullptr;
     ExtWindow::WinExtPrefs* prefs_ = nullptr;
-    bool DrapMovableModal = false;
     bool DrapMenuTemp = false;
 };

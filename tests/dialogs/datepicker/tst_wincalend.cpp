@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 using TestSupport::fakes;
 
@@ -75,10 +76,52 @@ private Q_SLOTS:
         QCOMPARE(w->HrMnScFocus(), 0);
         QVERIFY(!w->LabBlockHI1->isVisible());
         QVERIFY(!w->ActualEnCours);
-        // A close that is not its own buttons' is refused with a beep.
-        QVERIFY(!w->close());
-        QVERIFY(w->isVisible());
-        QCOMPARE(fakes().sounds.beeps, 1);
+    }
+
+    // The close box and Ctrl+W, through the real window, are "X": no date, and the window closes.
+    void closeBoxAndCtrlWCancel_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W");
+        QTest::newRow("Ctrl+W in the hour field") << QStringLiteral("Ctrl+W in a field");
+        QTest::newRow("Ctrl+W in the calendar") << QStringLiteral("Ctrl+W in the calendar");
+    }
+    void closeBoxAndCtrlWCancel()
+    {
+        QFETCH(QString, way);
+        open(0);
+        w->UpDwnHrMnSc(true, false);
+        if (way == QLatin1String("close box")) {
+            QVERIFY(w->windowHandle()->close());
+        } else {
+            QWidget* target = w.get();
+            if (way.endsWith(QLatin1String("field")))
+                target = w->TextFieldHrMnSc[0];
+            else if (way.endsWith(QLatin1String("calendar")))
+                target = w->calendar->focusProxy();
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        }
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->model().DateRet().isValid());
+        QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    // Placed by the calendar button near the bottom of a small screen, it is brought, frame included,
+    // within the free area above the panel.
+    void opensWithinTheFreeArea()
+    {
+        const QRect available(0, 0, 1024, 596);
+        fakes().screens.list = {{QRect(0, 0, 1024, 620), available}};
+        w = std::make_unique<WinCalend>();
+        w->show();
+        w->Setup(at(2021, 3, 4, 5, 6, 7), false, 0, 900, 600);
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY(available.contains(frame));
+        QCOMPARE(frame.bottom(), available.bottom());
+        QCOMPARE(frame.right(), available.right());
     }
 
     void wholeCalendarShown()

@@ -18,11 +18,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 using TestSupport::fakes;
 
@@ -267,11 +269,98 @@ private Q_SLOTS:
         w->SliderVol->setValue(0);
         QCOMPARE(w->SliderVol->toolTip(), QStringLiteral("0"));
         QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
-        // Refused like any close but its own buttons'.
-        QVERIFY(!w->close());
-        QCOMPARE(fakes().sounds.beeps, 1);
         w->PushButtAnnuler->click();
         QCOMPARE(Settings::soundVolume().DefVolSon(-1, false), qint16(35));
+    }
+
+    // The close box, Esc and Ctrl+W, through the real window, are Annuler: nothing is stored, the list
+    // shows its stored font again, and the window goes.
+    void closeBoxEscAndCtrlWAreAnnuler_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W");
+        QTest::newRow("Esc in a text field") << QStringLiteral("Esc in a field");
+        QTest::newRow("Ctrl+W in a text field") << QStringLiteral("Ctrl+W in a field");
+    }
+    void closeBoxEscAndCtrlWAreAnnuler()
+    {
+        QFETCH(QString, way);
+        App& app = App::get();
+        const QStringList storedFind = app.CarFindWeb;
+        useFontTable();
+        app.IndLstBxFont = {1, 0, 0};
+        app.FermCalClic = false;
+        QPointer<WinPrefs> w = openPrefs();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->UpdtFontListBox(QStringLiteral("Mono"), 0, 0);
+        w->PopupLstBxFontNom->setCurrentIndex(3);
+        QCOMPARE(list()->font().family(), QStringLiteral("Prop"));
+        w->CheckBoxFermCalClic->setChecked(true);
+        w->EdFieldFind->setPlainText(QStringLiteral("a:b"));
+        QWidget* target = w;
+        if (way.endsWith(QLatin1String("field"))) {
+            w->EdFieldFind->setFocus();
+            target = w->EdFieldFind;
+        }
+        if (way == QLatin1String("close box"))
+            QVERIFY(w->windowHandle()->close());
+        else if (way.startsWith(QLatin1String("Esc")))
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!w);
+        QCOMPARE(list()->font().family(), QStringLiteral("Mono"));
+        QVERIFY(!app.FermCalClic);
+        QCOMPARE(app.CarFindWeb, storedFind);
+        QCOMPARE(app.IndLstBxFont, (std::array<int, 3>{1, 0, 0}));
+        QVERIFY(Fncts::DrapMenu);
+        QCOMPARE(fakes().sounds.beeps, 0);
+    }
+
+    // On a small screen the window opens, frame included, within the free area, its buttons on the screen:
+    // where the designed height does not fit, the web characters' field gives up what is missing.
+    void opensWithinASmallScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1024x620") << QRect(0, 0, 1024, 620) << 615;
+        QTest::newRow("1024x620 over a bottom panel") << QRect(0, 0, 1024, 596) << 592;
+        QTest::newRow("1024x600 under a top panel") << QRect(0, 24, 1024, 576) << 572;
+    }
+    void opensWithinASmallScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(int, height);
+        fakes().screens.list = {{QRect(QPoint(0, 0), QSize(1024, available.bottom() + 1)), available}};
+        WinMain::instanceIfExists()->setGeometry(20, available.top() + 26, 860, 560);
+        WinPrefs* w = openPrefs();
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        QCOMPARE(w->height(), height);
+        QCOMPARE(w->width(), 540);
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{w->PushButtReglDef, w->PushButtAnnuler, w->PushButtOk}) {
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6,%7")
+                                                               .arg(button->objectName())
+                                                               .arg(shown.x())
+                                                               .arg(shown.y())
+                                                               .arg(shown.width())
+                                                               .arg(shown.height())
+                                                               .arg(w->geometry().x())
+                                                               .arg(w->geometry().y())));
+            QCOMPARE(w->height() - button->geometry().bottom() - 1, 20);
+        }
+        QCOMPARE(w->EdFieldCaractWeb->height(), 103 - (615 - height));
+        QVERIFY(w->GrBoxCarWeb->geometry().bottom() < w->CheckBoxFermCalClic->y());
+        w->PushButtAnnuler->click();
     }
 
     void okWarnsThenStoresTheCorrectedLists()

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 using ExtRules::ExtRow;
 using TestSupport::fakes;
@@ -147,17 +148,66 @@ private Q_SLOTS:
         QCOMPARE(w->ListBoxTabExt->columnWidth(1), 75);
     }
 
-    void closeRequestRefused()
+    // The close box and Ctrl+W, through the real window, are Annuler: the table is left as it was, though
+    // a row would fail Ok's check, and no question is asked; the sort is kept as any close keeps it.
+    void closeBoxAndCtrlWAreAnnuler_data()
     {
-        openWith(tableOf({{".a", "AAAA", ""}}));
-        // A close that went through would overwrite this with the list's sort column.
-        prefs.ColTriListTabExt = 2;
-        QVERIFY(!w->close());
-        QVERIFY(w->isVisible());
-        QVERIFY(w->isOpen());
-        QCOMPARE(fakes().sounds.beeps, 1);
-        QCOMPARE(prefs.ColTriListTabExt, 2);
-        QCOMPARE(Fncts::DrapMenu, false);
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("Ctrl+W") << QStringLiteral("Ctrl+W");
+        QTest::newRow("Ctrl+W while a cell is typed in") << QStringLiteral("Ctrl+W in a cell");
+    }
+    void closeBoxAndCtrlWAreAnnuler()
+    {
+        QFETCH(QString, way);
+        const ExtTable original = tableOf({{".jpg", "JPG", "8BIM"}, {".png", "PNGf", "ogle"}});
+        QSignalSpy open(WinExt::get(), &WinExt::openChanged);
+        openWith(original);
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->ListBoxTabExt->header()->setSortIndicator(1, Qt::DescendingOrder);
+        w->ListBoxTabExt->removeRowAt(1);
+        if (way == QLatin1String("close box")) {
+            QVERIFY(w->windowHandle()->close());
+        } else {
+            QWidget* target = w->ListBoxTabExt;
+            if (way.endsWith(QLatin1String("cell"))) {
+                w->ListBoxTabExt->editCell(0, 1);
+                target = openEditor(w);
+                QVERIFY(target);
+                QTest::keyClicks(target, QStringLiteral("PEG"));
+            }
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        }
+        QVERIFY(!w->isOpen());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(table, original);
+        QVERIFY(fakes().dialogs.messages.isEmpty());
+        QCOMPARE(fakes().sounds.beeps, 0);
+        QCOMPARE(prefs.ColTriListTabExt, 1);
+        QCOMPARE(open.size(), 2);
+        QCOMPARE(Fncts::DrapMenu, true);
+    }
+
+    // Its remembered place is brought, frame included, within the screen's free area: above a bottom panel
+    // here, with its buttons in view; the place kept is the one shown.
+    void opensWithinTheFreeArea()
+    {
+        const QRect available(0, 0, 1024, 596);
+        fakes().screens.list = {{QRect(0, 0, 1024, 620), available}};
+        prefs.WExtPos = QRect(100, 68, 300, 550);
+        openWith({});
+        const QRect frame = w->windowHandle()->frameGeometry();
+        QVERIFY(available.contains(frame));
+        QCOMPARE(frame.bottom(), available.bottom());
+        QCOMPARE(w->geometry().size(), QSize(300, 550));
+        for (QWidget* button :
+             {static_cast<QWidget*>(w->PushButtValFerme), static_cast<QWidget*>(w->PushButtAnnuler)})
+            QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        const QRect shown = w->geometry();
+        w->PushButtAnnuler_Pressed();
+        QCOMPARE(prefs.WExtPos, shown);
     }
 
     void closingKeepsSortAndPlace()

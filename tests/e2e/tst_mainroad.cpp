@@ -140,6 +140,14 @@ bool settled()
     return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
 }
 
+// The documents of the command line are in the list and the program is ready for a person's input.
+bool commandLineTaken()
+{
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    return intakeEnded.wait(20000) && settled();
+}
+
 // Does what the user does and waits for the pass it starts.
 bool passAfter(const std::function<void()>& action)
 {
@@ -311,10 +319,7 @@ void TstMainRoad::renameScenario()
 {
     WinMain* w = window();
     QVERIFY(w && w->isVisible());
-    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
-    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
-    QVERIFY(intakeEnded.wait(20000));
-    QVERIFY(settled());
+    QVERIFY(commandLineTaken());
     verifyIdle();
 
     // The folder itself, then its files at every depth; the invisible one stays out.
@@ -433,10 +438,7 @@ void TstMainRoad::stopScenario(bool byEscape)
     constexpr int n = kStopFolders * kStopFilesPerFolder;
     WinMain* w = window();
     QVERIFY(w);
-    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
-    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
-    QVERIFY(intakeEnded.wait(20000));
-    QVERIFY(settled());
+    QVERIFY(commandLineTaken());
     QCOMPARE(model().rows(), n + 1);
     replaceText(w->TextFieldPrefix, QStringLiteral("P-"));
     QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
@@ -517,10 +519,7 @@ void TstMainRoad::closeKeyScenario()
 {
     WinMain* w = window();
     QVERIFY(w);
-    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
-    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
-    QVERIFY(intakeEnded.wait(20000));
-    QVERIFY(settled());
+    QVERIFY(commandLineTaken());
     const int rows = model().rows();
     QCOMPARE(rows, 4);
 
@@ -585,10 +584,7 @@ void TstMainRoad::menuKeysScenario()
 {
     WinMain* w = window();
     QVERIFY(w);
-    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
-    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
-    QVERIFY(intakeEnded.wait(20000));
-    QVERIFY(settled());
+    QVERIFY(commandLineTaken());
     QCOMPARE(model().rows(), 11);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));

@@ -17,6 +17,18 @@ CommandeTraiter ActButtTraiter(bool jobRunning, int rowCount, bool majIcFinder)
     return rowCount > 0 || majIcFinder ? CommandeTraiter::Lancer : CommandeTraiter::Refuser;
 }
 
+Traitement Traiter(const EtatTraiter& e)
+{
+    if (e.apercuSeul)
+        return Traitement::AppliquerApercu;
+    if (e.autreTravail)
+        return Traitement::Rien;
+    if (e.rowCount <= 0)
+        return e.majIcFinder ? Traitement::Appliquer : Traitement::Refuser;
+    // Rows a stopped preview did not reach have no new name yet.
+    return !e.drapTraitFich && !e.apercuComplet ? Traitement::ApercuPuisAppli : Traitement::Appliquer;
+}
+
 ChangementReglage ChangeReglage(int rowCount, bool& drapTraitFich)
 {
     ChangementReglage out;

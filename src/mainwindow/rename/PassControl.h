@@ -15,6 +15,27 @@ enum class CommandeTraiter {
 // The process command (button, menu item "Traiter" / "Arrêter"). Raises Fncts::ArretUrg for Arreter.
 CommandeTraiter ActButtTraiter(bool jobRunning, int rowCount, bool majIcFinder);
 
+// The command "Traiter" as the window showed it.
+enum class Traitement {
+    AppliquerApercu, // only a preview runs: it is applied once it has reached every row
+    ApercuPuisAppli, // idle on a list a stopped preview left half done: a whole preview, then applied
+    Appliquer,       // idle: an applied pass of the list as it shows
+    Refuser,         // idle with an empty list: one beep
+    Rien             // another job runs: the window did not show "Traiter" for it
+};
+
+struct EtatTraiter
+{
+    bool apercuSeul = false;   // only a preview runs, not yet asked to be applied
+    bool autreTravail = false; // any other job runs (an applied pass, an intake, a tool window's job)
+    int rowCount = 0;
+    bool majIcFinder = false;
+    bool drapTraitFich = false; // the list shows applied results
+    bool apercuComplet = true;  // the last preview reached every row
+};
+
+Traitement Traiter(const EtatTraiter& e);
+
 struct ChangementReglage
 {
     bool poc = false;          // play Poc (waited for): the list showed applied results

@@ -168,7 +168,16 @@ void WinMainRename::ActButtTraiter()
 
 void WinMainRename::Traiter()
 {
-    if (previewOnly()) {
+    FileList::FileListController* list = listController();
+    EtatTraiter e;
+    e.apercuSeul = previewOnly();
+    e.autreTravail = jobRunning();
+    e.rowCount = list ? list->model().rows() : 0;
+    e.majIcFinder = w_->CheckBoxMajIcFinder->isChecked();
+    e.drapTraitFich = w_->DrapTraitFich;
+    e.apercuComplet = previewComplete_;
+    switch (Rename::Traiter(e)) {
+    case Traitement::AppliquerApercu:
         // The preview runs with the options shown; they close now and its rows are applied once it is
         // complete. A preview stopped, or being stopped, runs again over every row.
         applyAfter_ = true;
@@ -181,28 +190,21 @@ void WinMainRename::Traiter()
         if (!focusKept_)
             keepFocus();
         App::get().EnableMenuBoutons();
-        return;
-    }
-    // Another job runs: the window did not show "Traiter" for it.
-    if (jobRunning())
-        return;
-    FileList::FileListController* list = listController();
-    const int rows = list ? list->model().rows() : 0;
-    switch (Rename::ActButtTraiter(false, rows, w_->CheckBoxMajIcFinder->isChecked())) {
-    case CommandeTraiter::Lancer:
+        break;
+    case Traitement::ApercuPuisAppli:
         takeEndChoices();
-        // Rows a stopped preview did not reach have no new name yet: the preview is completed first.
-        if (!w_->DrapTraitFich && !previewComplete_ && rows > 0)
-            applyAfter_ = true;
-        else
-            w_->DrapTraitFich = true;
+        applyAfter_ = true;
         L_TimerTrait();
         break;
-    case CommandeTraiter::Refuser:
+    case Traitement::Appliquer:
+        takeEndChoices();
+        w_->DrapTraitFich = true;
+        L_TimerTrait();
+        break;
+    case Traitement::Refuser:
         Fncts::BeepNbT(1);
         break;
-    case CommandeTraiter::Arreter:
-    case CommandeTraiter::DejaArrete:
+    case Traitement::Rien:
         break;
     }
 }

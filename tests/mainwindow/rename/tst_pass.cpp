@@ -35,6 +35,7 @@ QList<PassRow> filesRows(FakeRowOps& fake, int n)
 } // namespace
 
 Q_DECLARE_METATYPE(Rename::FinPasse)
+Q_DECLARE_METATYPE(Rename::Traitement)
 
 class TstPass : public QObject
 {
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void endOfPass_data();
     void endOfPass();
     void processCommand();
+    void traiterAsShown_data();
+    void traiterAsShown();
     void optionChange();
     void startOfAPass();
 
@@ -366,6 +369,44 @@ void TstPass::processCommand()
     QVERIFY(Fncts::ArretUrg);
     // A second stop request does nothing more.
     QCOMPARE(ActButtTraiter(true, 3, false), CommandeTraiter::DejaArrete);
+}
+
+void TstPass::traiterAsShown_data()
+{
+    QTest::addColumn<bool>("apercuSeul");
+    QTest::addColumn<bool>("autreTravail");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("drapTraitFich");
+    QTest::addColumn<bool>("apercuComplet");
+    QTest::addColumn<Traitement>("expected");
+    QTest::newRow("while only a preview runs: that preview, applied")
+        << true << true << 5 << false << false << Traitement::AppliquerApercu;
+    QTest::newRow("while another job runs: nothing")
+        << false << true << 5 << false << true << Traitement::Rien;
+    QTest::newRow("idle, preview complete") << false << false << 5 << false << true << Traitement::Appliquer;
+    QTest::newRow("idle, a stopped preview: previewed whole, then applied")
+        << false << false << 5 << false << false << Traitement::ApercuPuisAppli;
+    QTest::newRow("idle, applied results shown")
+        << false << false << 5 << true << false << Traitement::Appliquer;
+    QTest::newRow("idle, empty list") << false << false << 0 << false << false << Traitement::Refuser;
+}
+
+void TstPass::traiterAsShown()
+{
+    QFETCH(bool, apercuSeul);
+    QFETCH(bool, autreTravail);
+    QFETCH(int, rows);
+    QFETCH(bool, drapTraitFich);
+    QFETCH(bool, apercuComplet);
+    QFETCH(Traitement, expected);
+    EtatTraiter e;
+    e.apercuSeul = apercuSeul;
+    e.autreTravail = autreTravail;
+    e.rowCount = rows;
+    e.drapTraitFich = drapTraitFich;
+    e.apercuComplet = apercuComplet;
+    QCOMPARE(Traiter(e), expected);
+    QVERIFY(!Fncts::ArretUrg);
 }
 
 void TstPass::optionChange()

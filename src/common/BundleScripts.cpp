@@ -51,6 +51,14 @@ FolderWindowScripts& folderWindowScripts()
 
 } // namespace
 
+FolderSettingsAnswer FolderWindowScripts::applyFolderSettings(const QStringList& params)
+{
+    const QString answer = manageFenetr(params);
+    if (answer == kManageFenetrOk)
+        return {};
+    return {0, true, answer};
+}
+
 void setFolderWindowScripts(FolderWindowScripts* scripts)
 {
     installedScripts.store(scripts);
@@ -67,6 +75,19 @@ QString ManageFenetr(const QStringList& params)
         return QStringLiteral("ManageFenetr failed: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         return QStringLiteral("ManageFenetr failed");
+    }
+}
+
+FolderSettingsAnswer ApplyFolderSettings(const QStringList& params)
+{
+    if (!checkCount("ManageFenetr", params, kManageFenetrArgs))
+        return {0, true, wrongCount(params)};
+    try {
+        return folderWindowScripts().applyFolderSettings(params);
+    } catch (const std::exception& e) {
+        return {0, true, QStringLiteral("ManageFenetr failed: %1").arg(QString::fromLocal8Bit(e.what()))};
+    } catch (...) {
+        return {0, true, QStringLiteral("ManageFenetr failed")};
     }
 }
 

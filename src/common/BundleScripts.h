@@ -24,12 +24,24 @@ inline const QByteArray kSelectEltFailure = QByteArrayLiteral(":");
 inline constexpr int kManageFenetrArgs = 12;
 inline constexpr int kSelectEltInvisibleArgs = 3;
 
+// What the folder-window settings of one folder came to: done, refused by the folder as any change may be
+// (an errno value: a full disk, a file replaced meanwhile, no extended attributes there), or an answer the
+// program itself should never get.
+struct FolderSettingsAnswer
+{
+    int error = 0;
+    bool fault = false;
+    QString answer; // the script's answer, for a fault
+};
+
 // The folder-window scripts. The refresh may run on a worker thread.
 class FolderWindowScripts
 {
 public:
     virtual ~FolderWindowScripts() = default;
     virtual QString manageFenetr(const QStringList& params) = 0;
+    // The same call, a refusal told from a fault; a script that cannot tell them makes every failure a fault.
+    virtual FolderSettingsAnswer applyFolderSettings(const QStringList& params);
     virtual QString majIconesFenetres(const QStringList& params) = 0;
 };
 
@@ -40,6 +52,8 @@ void setFolderWindowScripts(FolderWindowScripts* scripts);
 
 // 12 texts; " " when the folder's window was set up, anything else is a failure to report.
 QString ManageFenetr(const QStringList& params);
+// The same 12 texts, the answer told apart: a wrong count or a runner that breaks down is a fault.
+FolderSettingsAnswer ApplyFolderSettings(const QStringList& params);
 
 // No argument; empty when every window was refreshed, else the windows left unrefreshed.
 QString MajIconesFenetres(const QStringList& params);

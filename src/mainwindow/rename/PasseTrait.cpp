@@ -1,5 +1,6 @@
 #include "PasseTrait.h"
 
+#include "DateOptions.h"
 #include "FnctsState.h"
 
 #include <QElapsedTimer>
@@ -27,19 +28,21 @@ qint64 steadyMs()
 
 PasseTrait::PasseTrait(Kind kind, QList<PassRow> rows, Reglages options, RowFileOps& ops)
     : kind_(kind), rows_(std::move(rows)), outcomes_(rows_.size()), options_(std::move(options)), ops_(ops),
-      clock_(steadyMs), indexed_(kind_ == PasseAppli ? 0 : rows_.size()), changed_(rows_.size(), false)
+      clock_(steadyMs), indexed_(kind_ == PasseAppli ? 0 : rows_.size()),
+      earlyScanned_(kind_ == PasseAppli ? 0 : rows_.size()), changed_(rows_.size(), false)
 {}
 
 PasseTrait::Tick PasseTrait::tick(qint64 budgetMs)
 {
     // An applied pass lets a stop request settle for one long period; a preview, which changes nothing
     // on disk, stops at its next tick.
-    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && period_ != 500 && kind_ == PasseAppli)) {
+    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && !stopped_ && period_ != 500 && kind_ == PasseAppli)) {
         period_ = 500;
         return {false, 500};
     }
     period_ = 10;
-    if (Fncts::ArretUrg)
+    // A stopped applied pass still dates and locks the folders it reached, over the next ticks.
+    if (Fncts::ArretUrg && !stopped_)
         stop();
     else if (!finished())
         step(budgetMs);
@@ -62,7 +65,7 @@ void PasseTrait::step(qint64 budgetMs)
     while (!finished()) {
         if (bulkPending()) {
             bulkChunk();
-        } else {
+        } else if (cursor_ < rows_.size()) {
             if (cursor_ >= readUpTo) {
                 readUpTo = std::min(rows_.size(), cursor_ + kReadAhead);
                 QList<QByteArray> paths;
@@ -82,6 +85,9 @@ void PasseTrait::step(qint64 budgetMs)
                 failRow(cursor_);
             }
             ++cursor_;
+            rowDone = true;
+        } else {
+            processLater();
             rowDone = true;
         }
         elapsed = clock_() - t0;
@@ -135,6 +141,10 @@ void PasseTrait::bulkChunk()
         }
         return;
     }
+    if (earlyScanned_ < rows_.size()) {
+        earlyChunk();
+        return;
+    }
     followBelow(kFollowChunk);
 }
 
@@ -180,12 +190,22 @@ void PasseTrait::settlePaths()
     }
 }
 
+void PasseTrait::settleFolders()
+{
+    while (laterDone_ < later_.size())
+        processLater();
+    ops_.leaveFolder();
+}
+
 void PasseTrait::stop()
 {
-    if (finished())
+    if (finished() || stopped_)
         return;
     stopped_ = true;
     settlePaths();
+    // Nothing more before the rows: a folder unlocked already stays so, its row showing it.
+    indexed_ = rows_.size();
+    earlyScanned_ = rows_.size();
     if (kind_ == PasseApercu) {
         for (qsizetype r = cursor_; r < rows_.size(); ++r) {
             rows_[r].cells.ColEtat = EtatProbleme;
@@ -232,11 +252,8 @@ void PasseTrait::processRow(qsizetype r)
 
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
-    const qsizetype element = row.number - 1;
-    const bool folderRecorded = element >= 0 && element < records_.parents.size();
     if (kind_ == PasseAppli && !row.path.isEmpty() &&
-        ops_.enterFolder(parentPath(row.path),
-                         folderRecorded ? records_.parents.at(element) : ParentRecord()) != 0) {
+        ops_.enterFolder(parentPath(row.path), parentRecord(r)) != 0) {
         failRow(r);
         return;
     }
@@ -261,17 +278,15 @@ void PasseTrait::processRow(qsizetype r)
     // an item elsewhere, a folder moved in, a file saved through a temporary one): that fails its row as a
     // swapped folder does. A rename keeps the identity, so an item renamed earlier in the pass, or lying in
     // a renamed folder, is still its row's.
-    const std::optional<ItemIdentity> itemRecorded =
-        element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
-    const ItemIdentity listed =
-        itemRecorded.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
+    const ItemIdentity listed = listedIdentity(r, *identity);
     if (kind_ == PasseAppli && *identity != listed) {
         failRow(r);
         return;
     }
 
     const bool isFolder = cellIsFolder(row.cells);
-    const bool isLocked = cellIsLocked(row.cells);
+    const auto early = early_.constFind(r);
+    const bool isLocked = early != early_.cend() ? early->wasLocked : cellIsLocked(row.cells);
     const bool isInvisible = cellIsInvisible(row.cells);
 
     if (kind_ == PasseApercu) {
@@ -303,11 +318,20 @@ void PasseTrait::processRow(qsizetype r)
         // exact reservation would copy the list once a row.
         if (checksLater_.size() == checksLater_.capacity())
             checksLater_.reserve(qMax<qsizetype>(64, 2 * checksLater_.capacity()));
-        out.report =
-            TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_, listed, true);
+        RowSplit split;
+        split.dateAndLockLater = isFolder;
+        if (early != early_.cend())
+            split.unlockMade = early->unlock;
+        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
+                                 listed, true, split);
         if (out.report.nameCheck.state == StepResult::Pending)
             checksLater_.append({r, listed});
     }
+    // Every folder reached shows its date as its content's changes leave it, refused or not.
+    if (isFolder)
+        later_.append({r, listed});
+    if (out.report.modifiedAfter)
+        showDate(r, *out.report.modifiedAfter);
     if (!out.report.newPath.isEmpty())
         followRenamedItem(r, QByteArray(row.path), out.report.newPath);
     if (out.report.lockedAfter)
@@ -319,6 +343,148 @@ void PasseTrait::processRow(qsizetype r)
     } else {
         out.state = RowOutcome::Applied;
     }
+}
+
+ParentRecord PasseTrait::parentRecord(qsizetype r) const
+{
+    const qsizetype element = rows_.at(r).number - 1;
+    return element >= 0 && element < records_.parents.size() ? records_.parents.at(element) : ParentRecord();
+}
+
+ItemIdentity PasseTrait::listedIdentity(qsizetype r, const ItemIdentity& found) const
+{
+    const PassRow& row = rows_.at(r);
+    const qsizetype element = row.number - 1;
+    const std::optional<ItemIdentity> itemRecorded =
+        element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
+    return itemRecorded.value_or(ItemIdentity{found.device, found.inode, cellIsAlias(row.cells)});
+}
+
+std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r)
+{
+    const PassRow& row = rows_.at(r);
+    if (row.path.isEmpty() || ops_.enterFolder(parentPath(row.path), parentRecord(r)) != 0)
+        return std::nullopt;
+    const std::optional<ItemIdentity> identity = ops_.identity(row.path);
+    if (!identity || *identity != listedIdentity(r, *identity))
+        return std::nullopt;
+    return identity;
+}
+
+void PasseTrait::earlyChunk()
+{
+    // Rows scanned, and folders acted on, in one chunk.
+    constexpr qsizetype kScanChunk = 4096;
+    constexpr int kMostActed = 256;
+    const bool unlocking = options_.verrouil == Verrouil::Deverrouiller;
+    const bool shifting = options_.modifDate == ModifDate::Decaler;
+    if (!unlocking && !shifting) {
+        earlyScanned_ = rows_.size();
+        return;
+    }
+    const qsizetype end = std::min(rows_.size(), earlyScanned_ + kScanChunk);
+    int acted = 0;
+    for (; earlyScanned_ < end && acted < kMostActed; ++earlyScanned_) {
+        const qsizetype r = earlyScanned_;
+        PassRow& row = rows_[r];
+        const bool locked = cellIsLocked(row.cells);
+        if (!cellIsFolder(row.cells) || cellIsInvisible(row.cells) || (!shifting && !locked) ||
+            refusedAtOnce(row.path, row.cells.ColNomComplet))
+            continue;
+        ++acted;
+        try {
+            // A folder that is not the one listed is left for its row, which fails it.
+            const std::optional<ItemIdentity> listed = bindRow(r);
+            if (!listed)
+                continue;
+            Early e;
+            e.wasLocked = locked;
+            if (shifting)
+                e.dateBefore = ops_.modifiedSeconds(row.path);
+            if (unlocking && locked) {
+                const int error = ops_.setLocked(row.path, false, *listed);
+                e.unlock = StepResult{error == 0 ? StepResult::Done : StepResult::Failed, error};
+                if (error == 0) {
+                    row.cells.ColVerr = lockCell(false, false);
+                    markChanged(r);
+                }
+            }
+            early_.insert(r, e);
+        } catch (...) {
+            // Left for its row, which meets the same failure.
+        }
+    }
+}
+
+void PasseTrait::processLater()
+{
+    if (!laterSorted_) {
+        laterSorted_ = true;
+        // The names read back later are read in the folders as the rows left them; nothing read ahead
+        // for the rows is trusted for the folders' dates.
+        settleChecksLater();
+        ops_.leaveFolder();
+        // Deepest first: a folder's date and lock come after those of the folders inside it.
+        QList<std::pair<qsizetype, qsizetype>> byDepth;
+        byDepth.reserve(later_.size() - laterDone_);
+        for (qsizetype i = laterDone_; i < later_.size(); ++i)
+            byDepth.append({-rows_.at(later_.at(i).first).path.count('/'), i});
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<std::pair<qsizetype, ItemIdentity>> sorted = later_.first(laterDone_);
+        sorted.reserve(later_.size());
+        for (const auto& [depth, i] : std::as_const(byDepth))
+            sorted.append(later_.at(i));
+        later_ = std::move(sorted);
+    }
+    const auto [r, listed] = later_.at(laterDone_++);
+    PassRow& row = rows_[r];
+    RowOutcome& out = outcomes_[r];
+    const RowCells shown = row.cells;
+    int error = 0;
+    try {
+        // The folder's current path, through its folder as recorded, acting on the item listed only.
+        error = ops_.enterFolder(parentPath(row.path), parentRecord(r));
+        if (error == 0) {
+            const auto early = early_.constFind(r);
+            TraiterFichLater(out.report, row.path, options_, ops_, listed,
+                             early != early_.cend() ? early->dateBefore : std::nullopt);
+        }
+    } catch (...) {
+        error = EIO;
+    }
+    if (error != 0) {
+        const auto fail = [error](StepResult& step) {
+            if (step.state == StepResult::Pending)
+                step = {StepResult::Failed, error};
+        };
+        if (out.report.date.state != StepResult::Pending && out.report.lock.state != StepResult::Pending)
+            return;
+        fail(out.report.date);
+        fail(out.report.lock);
+        out.report.failed = true;
+    }
+    if (out.report.lockedAfter)
+        row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
+    if (out.report.modifiedAfter)
+        showDate(r, *out.report.modifiedAfter);
+    if (out.report.failed) {
+        row.cells.ColEtat = EtatProbleme;
+        out.state = RowOutcome::Failed;
+        alert_ = true;
+    }
+    if (row.cells != shown)
+        markChanged(r);
+}
+
+void PasseTrait::showDate(qsizetype r, qint64 seconds)
+{
+    RowCells& cells = rows_[r].cells;
+    QString secs = QString::number(seconds);
+    if (cells.ColDateSec == secs)
+        return;
+    cells.ColModif = dateCellText(seconds);
+    cells.ColDateSec = std::move(secs);
 }
 
 void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)

@@ -3,6 +3,9 @@
 // each present row and, in an applied pass, applies each visible one on disk; it honours the stop request
 // and always reaches its end. A timer of the window drives tick() and copies the changed rows back into
 // the list; sounds, dialogs and the busy flags at the end stay with the window (planFinPasse says which).
+// Whatever the rows' order, an applied pass unlocks the folders it is to unlock before any row, and dates
+// and locks the folders it reached after every row, deepest first: a rename inside a folder needs the
+// folder writable and changes its date.
 
 #include "NewNamesAhead.h"
 #include "OptionReset.h"
@@ -12,6 +15,7 @@
 #include "RowMarks.h"
 #include "RowPreview.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -90,9 +94,11 @@ public:
     // For a pass cut short otherwise: the rows below a folder already renamed take their new paths and
     // every row whose path moved is told.
     void settlePaths();
+    // For a pass cut short otherwise, after settlePaths(): the folders reached get their date and lock now.
+    void settleFolders();
 
     Kind kind() const { return kind_; }
-    bool finished() const { return cursor_ >= rows_.size() && !follow_; }
+    bool finished() const { return cursor_ >= rows_.size() && !follow_ && laterDone_ >= later_.size(); }
     bool stopped() const { return stopped_; }
     // Some row failed, was missing or showed "∆" (DrapThrAlerte).
     bool alert() const { return alert_; }
@@ -109,7 +115,23 @@ private:
     void failRow(qsizetype r);
     void markChanged(qsizetype r);
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
-    bool bulkPending() const { return indexed_ < rows_.size() || follow_.has_value(); }
+    bool bulkPending() const
+    {
+        return indexed_ < rows_.size() || earlyScanned_ < rows_.size() || follow_.has_value();
+    }
+    // The folder of row r as the intake recorded it; nothing recorded for a row it did not make.
+    ParentRecord parentRecord(qsizetype r) const;
+    // The identity the pass acts on for row r, given the one found at its path now.
+    ItemIdentity listedIdentity(qsizetype r, const ItemIdentity& found) const;
+    // Binds the folder of row r as recorded: the identity to act on, none when the row's item is not
+    // there.
+    std::optional<ItemIdentity> bindRow(qsizetype r);
+    // The folder rows' unlock, and the date a shift counts from, before any row changes their content.
+    void earlyChunk();
+    // A folder row's date, lock and date read-back, once every row has been processed.
+    void processLater();
+    // The date cells of row r, set to a date read on disk in whole seconds.
+    void showDate(qsizetype r, qint64 seconds);
     // The new names of the rows from the cursor up to upTo, made side by side.
     void makeNewNamesAhead(qsizetype upTo);
     void bulkChunk();
@@ -143,6 +165,19 @@ private:
         QByteArray newPath;
     };
     std::optional<Follow> follow_;
+    // Applied pass: what was done to a folder row, or read of it, before the pass came to it.
+    struct Early
+    {
+        std::optional<StepResult> unlock;
+        std::optional<qint64> dateBefore;
+        bool wasLocked = false; // the row's recorded lock state, its cell showing the disk's since
+    };
+    QHash<qsizetype, Early> early_;
+    qsizetype earlyScanned_ = 0;
+    // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.
+    QList<std::pair<qsizetype, ItemIdentity>> later_;
+    qsizetype laterDone_ = 0;
+    bool laterSorted_ = false;
     QList<bool> changed_;
     QList<int> changedOrder_;
     qsizetype cursor_ = 0;

@@ -19,11 +19,48 @@ bool run(StepResult& step, int error)
     return error == 0;
 }
 
+// The date step on the item, recorded in the report with the date read back.
+void applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFileOps& ops,
+               const ItemIdentity& self, std::optional<qint64> dateBefore)
+{
+    std::optional<qint64> target;
+    if (r.modifDate == ModifDate::DateHeure)
+        target = wholeSeconds(r.dateModifFich);
+    else if (const std::optional<qint64> own = dateBefore ? dateBefore : ops.modifiedSeconds(item))
+        target = *own + qint64(r.ajSec);
+    if (!target) {
+        run(rep.date, EINVAL);
+        return;
+    }
+    if (!run(rep.date, ops.setModifiedSeconds(item, *target, self)))
+        return;
+    rep.modifiedAfter = ops.modifiedSeconds(item);
+    if (rep.modifiedAfter != target)
+        rep.date = {StepResult::Failed, 0};
+}
+
+void noteLockState(RowReport& rep)
+{
+    if (rep.lock.state == StepResult::Done)
+        rep.lockedAfter = true;
+    else if (rep.unlock.state == StepResult::Done)
+        rep.lockedAfter = false;
+}
+
 } // namespace
+
+bool refusedAtOnce(const QByteArray& path, const QString& colNomComplet)
+{
+    if (colNomComplet == MarqueNonTraite)
+        return true;
+    const QString cur = QFile::decodeName(lastName(path)).normalized(QString::NormalizationForm_C);
+    return colNomComplet != cur &&
+           (!nomValide(colNomComplet) || losesUndecodableBytes(lastName(path), colNomComplet));
+}
 
 RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool isFolder, bool isLocked,
                       const Reglages& r, RowFileOps& ops, const FolderSettingsHook& folderSettings,
-                      std::optional<ItemIdentity> identity, bool nameCheckLater)
+                      std::optional<ItemIdentity> identity, bool nameCheckLater, const RowSplit& split)
 {
     RowReport rep;
     if (colNomComplet == MarqueNonTraite) {
@@ -51,7 +88,13 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     // Nothing at the path matches no item: each step then fails as the path leads nowhere.
     const ItemIdentity self = identity ? *identity : ops.identity(path).value_or(ItemIdentity{});
     // A failure up to the visibility skips the date, the lock and the name check.
-    bool blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false, self));
+    bool blocked = false;
+    if (split.unlockMade && unlockAsked) {
+        rep.unlock = *split.unlockMade;
+        blocked = rep.unlock.state != StepResult::Done;
+    } else {
+        blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false, self));
+    }
 
     if (!blocked && renamed) {
         const QByteArray newName = colNomComplet.toUtf8();
@@ -73,7 +116,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
             blocked = true;
         } else {
             try {
-                folderSettings(item);
+                blocked = !run(rep.folderSettings, folderSettings(item));
             } catch (...) {
                 rep.folderSettings = {StepResult::Failed, 0};
                 blocked = true;
@@ -83,21 +126,19 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
 
     bool failed = blocked;
     if (!blocked) {
-        if (dateAsked) {
-            std::optional<qint64> target;
-            if (r.modifDate == ModifDate::DateHeure)
-                target = wholeSeconds(r.dateModifFich);
-            else if (const std::optional<qint64> own = ops.modifiedSeconds(item))
-                target = *own + qint64(r.ajSec);
-            if (!target)
-                run(rep.date, EINVAL);
-            else if (run(rep.date, ops.setModifiedSeconds(item, *target, self)) &&
-                     ops.modifiedSeconds(item) != target)
-                rep.date = {StepResult::Failed, 0};
-            failed = rep.date.state == StepResult::Failed;
+        if (split.dateAndLockLater) {
+            if (dateAsked)
+                rep.date.state = StepResult::Pending;
+            if (lockAsked)
+                rep.lock.state = StepResult::Pending;
+        } else {
+            if (dateAsked) {
+                applyDate(rep, item, r, ops, self, std::nullopt);
+                failed = rep.date.state == StepResult::Failed;
+            }
+            if (lockAsked && !run(rep.lock, ops.setLocked(item, true, self)))
+                failed = true;
         }
-        if (lockAsked && !run(rep.lock, ops.setLocked(item, true, self)))
-            failed = true;
         if (renamed && !failed) {
             if (nameCheckLater && ops.identityLater(item)) {
                 rep.nameCheck.state = StepResult::Pending;
@@ -121,12 +162,27 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     skipped(rep.lock, lockAsked);
     skipped(rep.nameCheck, renamed);
 
-    if (rep.lock.state == StepResult::Done)
-        rep.lockedAfter = true;
-    else if (rep.unlock.state == StepResult::Done)
-        rep.lockedAfter = false;
+    noteLockState(rep);
     rep.failed = failed;
     return rep;
+}
+
+void TraiterFichLater(RowReport& rep, const QByteArray& path, const Reglages& r, RowFileOps& ops,
+                      const ItemIdentity& identity, std::optional<qint64> dateBefore)
+{
+    bool failed = false;
+    if (rep.date.state == StepResult::Pending) {
+        rep.date = {};
+        applyDate(rep, path, r, ops, identity, dateBefore);
+        failed = rep.date.state == StepResult::Failed;
+    }
+    if (rep.lock.state == StepResult::Pending && !run(rep.lock, ops.setLocked(path, true, identity)))
+        failed = true;
+    // The date as it is now, of this very item: its content's changes moved it, asked for or not.
+    if (ops.verify(path, identity) == 0)
+        rep.modifiedAfter = ops.modifiedSeconds(path);
+    noteLockState(rep);
+    rep.failed = rep.failed || failed;
 }
 
 } // namespace Rename

@@ -345,6 +345,7 @@ void WinMainRename::TimerTrait_Action()
         // The list still learns the paths of the rows below a folder renamed on disk.
         try {
             pass_->settlePaths();
+            pass_->settleFolders();
             pending_.append(pass_->takeChangedRows());
             for (bool done = false; !done;) {
                 QElapsedTimer rest;

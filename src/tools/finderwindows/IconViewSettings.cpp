@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace FinderWindows {
 
 QStringList manageFenetrArgs(const QByteArray& folderPath, const IconViewSettings& s)
@@ -27,11 +29,13 @@ QStringList manageFenetrArgs(const QByteArray& folderPath, const IconViewSetting
             s.CheckBoxTicIgQDoss ? QStringLiteral("True") : QStringLiteral("False")};
 }
 
-void Manage_Fenetr(const QByteArray& folderPath, const IconViewSettings& settings)
+int Manage_Fenetr(const QByteArray& folderPath, const IconViewSettings& settings)
 {
-    const QString result = Fncts::ManageFenetr(manageFenetrArgs(folderPath, settings));
-    if (result == Fncts::kManageFenetrOk)
-        return;
+    const Fncts::FolderSettingsAnswer answer =
+        Fncts::ApplyFolderSettings(manageFenetrArgs(folderPath, settings));
+    if (!answer.fault)
+        return answer.error;
+    const QString& result = answer.answer;
     Fncts::ArretUrg = App::get().TraitEnCours;
     // The platform's plain alert: no dialog flag, no window covered.
     Platform::MessageRequest alert;
@@ -40,6 +44,7 @@ void Manage_Fenetr(const QByteArray& folderPath, const IconViewSettings& setting
     alert.actionCaption = Localisation::Btn_Ok();
     alert.icon = Platform::MessageRequest::Note;
     Platform::dialogs().showMessage(alert);
+    return EIO;
 }
 
 } // namespace FinderWindows

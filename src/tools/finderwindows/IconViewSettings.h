@@ -30,8 +30,10 @@ struct IconViewSettings
 // box), the text size as its row text and the arrangement as its row index.
 QStringList manageFenetrArgs(const QByteArray& folderPath, const IconViewSettings& settings);
 
-// WinMain.Manage_Fenetr: runs the script for one processed folder. Any answer but " " raises the stop
+// WinMain.Manage_Fenetr: runs the script for one processed folder; 0 when done, else an errno value that
+// fails the folder's row. A folder that refuses the settings as any change may be refused (a full disk, a
+// file replaced meanwhile) is only that; an answer the program should never get also raises the stop
 // request when a pass runs (App.TraitEnCours) and shows the answer in a plain alert.
-void Manage_Fenetr(const QByteArray& folderPath, const IconViewSettings& settings);
+int Manage_Fenetr(const QByteArray& folderPath, const IconViewSettings& settings);
 
 } // namespace FinderWindows

@@ -269,15 +269,15 @@ QByteArray mergeViewProperties(const QByteArray& ini, const ViewChanges& c, cons
     return out.join('\n') + '\n';
 }
 
-QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings& s)
+int writeViewPropertiesError(const QByteArray& folderPath, const IconViewSettings& s)
 {
     Platform::FolderHandle folder;
     if (const int err = folder.open(folderPath))
-        return failureText(folderPath, err);
+        return err;
     const bool onlyFolders = s.RadGrpTaillicon == 1 && s.CheckBoxTicIgQDoss && holdsOnlyFolders(folder.fd());
     const ViewChanges changes = viewChangesFor(s, onlyFolders);
     if (changes.isEmpty())
-        return Fncts::kManageFenetrOk;
+        return 0;
     const QDateTime now = QDateTime::currentDateTime();
 
     int err = 0;
@@ -288,15 +288,19 @@ QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings
         if (const auto& hook = beforeDirectoryFileReplaced())
             hook(folderPath);
         // Only the file read and merged is replaced: another one put in its place meanwhile stays whole.
-        err = Platform::replaceFileAtIf(folder.fd(), kDirectoryFile, mergeViewProperties(file, changes, now),
-                                        read);
-        return err == 0 ? Fncts::kManageFenetrOk : failureText(folderPath, err);
+        return Platform::replaceFileAtIf(folder.fd(), kDirectoryFile, mergeViewProperties(file, changes, now),
+                                         read);
     }
     const QByteArray value = Platform::descriptorXattr(folder.fd(), kViewPropertiesXattr, &err);
     if (err != 0 && err != ENODATA)
-        return failureText(folderPath, err);
-    err = Platform::setDescriptorXattr(folder.fd(), kViewPropertiesXattr,
-                                       mergeViewProperties(value, changes, now));
+        return err;
+    return Platform::setDescriptorXattr(folder.fd(), kViewPropertiesXattr,
+                                        mergeViewProperties(value, changes, now));
+}
+
+QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings& s)
+{
+    const int err = writeViewPropertiesError(folderPath, s);
     return err == 0 ? Fncts::kManageFenetrOk : failureText(folderPath, err);
 }
 
@@ -313,6 +317,16 @@ QString ViewPropertiesScripts::manageFenetr(const QStringList& params)
     if (!settings)
         return failure;
     return writeViewProperties(QFile::encodeName(params.at(0)), *settings);
+}
+
+Fncts::FolderSettingsAnswer ViewPropertiesScripts::applyFolderSettings(const QStringList& params)
+{
+    // Texts out of their range come from no control of the panel: a fault.
+    QString failure;
+    const std::optional<IconViewSettings> settings = settingsFromArgs(params, &failure);
+    if (!settings)
+        return {0, true, failure};
+    return {writeViewPropertiesError(QFile::encodeName(params.at(0)), *settings), false, {}};
 }
 
 QString ViewPropertiesScripts::majIconesFenetres(const QStringList&)

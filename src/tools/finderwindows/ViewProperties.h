@@ -49,8 +49,11 @@ bool hasDolphinGroup(const QByteArray& ini);
 // Timestamp set, every other line kept as it was; the text unchanged when there is nothing to change.
 QByteArray mergeViewProperties(const QByteArray& ini, const ViewChanges& changes, const QDateTime& now);
 
-// Applies the choices to the folder at the absolute path: " " when written (or nothing to write), else a
-// text saying what failed. A .directory is rewritten only while it is the file that was read.
+// Applies the choices to the folder at the absolute path: 0 when written (or nothing to write), else the
+// errno value of the failure (ESTALE: the .directory read was replaced meanwhile). A .directory is
+// rewritten only while it is the file that was read.
+int writeViewPropertiesError(const QByteArray& folderPath, const IconViewSettings& settings);
+// The same, answered as the script answers: " ", else a text saying what failed.
 QString writeViewProperties(const QByteArray& folderPath, const IconViewSettings& settings);
 
 // Called between the reading of a folder's .directory and its rewriting: tests put another file there.
@@ -62,6 +65,7 @@ class ViewPropertiesScripts final : public Fncts::FolderWindowScripts
 {
 public:
     QString manageFenetr(const QStringList& params) override;
+    Fncts::FolderSettingsAnswer applyFolderSettings(const QStringList& params) override;
     QString majIconesFenetres(const QStringList& params) override;
 };
 

@@ -348,10 +348,10 @@ void WinIcDoss::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
-void WinIcDoss::Manage_Fenetr(const QByteArray& folderPath)
+int WinIcDoss::Manage_Fenetr(const QByteArray& folderPath)
 {
     // A panel closed during a pass applies nothing from the next folder on.
     if (!switchOn())
-        return;
-    FinderWindows::Manage_Fenetr(folderPath, get()->settings());
+        return 0;
+    return FinderWindows::Manage_Fenetr(folderPath, get()->settings());
 }

@@ -37,8 +37,8 @@ public:
     bool Event_CancelClosing(bool quitting);
 
     // WinMain.Manage_Fenetr: the choices applied to one processed folder, only while the panel's switch
-    // in the main window is on.
-    static void Manage_Fenetr(const QByteArray& folderPath);
+    // in the main window is on; 0, or the errno value that fails the folder's row.
+    static int Manage_Fenetr(const QByteArray& folderPath);
 
     QGroupBox* GroupBoxWinTB = nullptr;
     RadioGroup* RadGrpBarOutilsF = nullptr;

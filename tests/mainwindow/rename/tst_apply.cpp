@@ -1,6 +1,7 @@
 // Applying rows on disk: real temporary folders for what the disk does, an in-memory stand-in that fails
 // each step for what a failure leaves behind.
 
+#include "DateOptions.h"
 #include "FakeRowOps.h"
 #include "FnctsState.h"
 #include "PasseTrait.h"
@@ -88,6 +89,100 @@ bool applyWithRenameAt(PasseTrait& pass, int row, const QByteArray& from, const 
     return done;
 }
 
+// The real operations, except that a rename inside a folder without owner write permission is refused,
+// as the file system refuses it to anyone but root (who runs the tests).
+class FolderLocksRefuse final : public RowFileOps
+{
+public:
+    explicit FolderLocksRefuse(RowFileOps& real) : real_(real) {}
+
+    int enterFolder(const QByteArray& folder, const ParentRecord& record) override
+    {
+        return real_.enterFolder(folder, record);
+    }
+    void leaveFolder() override { real_.leaveFolder(); }
+    void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const override
+    {
+        real_.readAhead(paths, statuses, names);
+    }
+    std::optional<ItemIdentity> identity(const QByteArray& path) const override
+    {
+        return real_.identity(path);
+    }
+    bool exists(const QByteArray& path) const override { return real_.exists(path); }
+    std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
+    {
+        return real_.modifiedSeconds(path);
+    }
+    bool isExtensionHidden(const QByteArray& path) const override { return real_.isExtensionHidden(path); }
+    bool linkTargetExists(const QByteArray& path) const override { return real_.linkTargetExists(path); }
+    bool identityLater(const QByteArray& path) override { return real_.identityLater(path); }
+    QList<std::optional<ItemIdentity>> identitiesAskedLater() override
+    {
+        return real_.identitiesAskedLater();
+    }
+    int verify(const QByteArray& path, const ItemIdentity& expected) const override
+    {
+        return real_.verify(path, expected);
+    }
+    int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override
+    {
+        struct stat st;
+        if (::lstat(parentPath(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR))
+            return EACCES;
+        return real_.rename(path, newName, expected);
+    }
+    int setModifiedSeconds(const QByteArray& path, qint64 seconds, const ItemIdentity& expected) override
+    {
+        return real_.setModifiedSeconds(path, seconds, expected);
+    }
+    int setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected) override
+    {
+        return real_.setLocked(path, locked, expected);
+    }
+    int setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected) override
+    {
+        return real_.setExtensionHidden(path, hidden, expected);
+    }
+
+private:
+    RowFileOps& real_;
+};
+
+// The tree of a folder listed with its content, every item dated 2026-01-01 12:00, locked or not; the
+// relative paths in the order the intake lists them.
+const QList<QByteArray> kFolderTree{"d", "d/a.txt", "d/b.txt", "d/c.txt", "d/sous", "d/sous/inner.txt"};
+const QDateTime kTreeDate(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+
+QList<PassRow> makeFolderTree(TempTree& tree, bool locked)
+{
+    QList<PassRow> rows;
+    for (const QByteArray& item : kFolderTree) {
+        const bool folder = !item.endsWith(".txt");
+        const QByteArray path = folder ? tree.folder(item) : tree.file(item, item);
+        rows.append(row(path, rows.size() + 1, QString(), folder, locked));
+    }
+    // Dated and locked deepest first, once everything is made.
+    for (qsizetype i = kFolderTree.size() - 1; i >= 0; --i) {
+        tree.setModified(kFolderTree.at(i), kTreeDate);
+        if (locked)
+            ::chmod(tree.path(kFolderTree.at(i)).constData(),
+                    rows.at(i).cells.ColExt == MarqueDossier ? 0555 : 0444);
+    }
+    return rows;
+}
+
+// Gives the owner write permission back everywhere below root, so that the tree can be removed.
+void unlockAll(TempTree& tree, const QByteArray& relative = {})
+{
+    const QByteArray path = relative.isEmpty() ? tree.root() : tree.path(relative);
+    ::chmod(path.constData(), tree.isFolder(relative) || relative.isEmpty() ? 0755 : 0644);
+    if (relative.isEmpty() || tree.isFolder(relative)) {
+        for (const QByteArray& name : tree.list(relative))
+            unlockAll(tree, relative.isEmpty() ? name : relative + '/' + name);
+    }
+}
+
 QString stateName(StepResult::State s)
 {
     switch (s) {
@@ -148,6 +243,11 @@ private Q_SLOTS:
     void rowsBelowARenamedFolderAreToldOnce();
     void aPassCutShortSettlesThePathsMoved();
     void folderSettingsThatThrowFailTheirRowOnly();
+    void folderSettingsRefusedFailTheirRowOnly();
+    void folderAndContentEndAsPreviewed_data();
+    void folderAndContentEndAsPreviewed();
+    void aStoppedPassStillDatesAndLocksTheFoldersReached();
+    void foldersUnlockedEarlyButNeverReachedShowIt();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
@@ -584,6 +684,7 @@ void TstApply::rowsBelowARenamedFolderAreToldOnce()
     appendKept(fake, rows, keptInA(0, 1));
     rows.append(row("/d/A", 2, "A2", true));
     fake.add("/d/A");
+    rows.last().cells.ColDateSec = QString::number(fake.items.value("/d/A").mtime);
     appendKept(fake, rows, keptInA(1, 3));
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
     qint64 now = 0;
@@ -644,7 +745,7 @@ void TstApply::folderSettingsThatThrowFailTheirRowOnly()
     const QByteArray inner = tree.file("F/x.txt", "X");
     PasseTrait pass(PasseTrait::PasseAppli, {row(folder, 1, "G", true), row(inner, 2, "x2.txt")}, Opts(),
                     ops);
-    pass.setFolderSettings([](const QByteArray&) { throw std::runtime_error("folder window"); });
+    pass.setFolderSettings([](const QByteArray&) -> int { throw std::runtime_error("folder window"); });
     const auto run = [&pass] {
         while (!pass.tick().finished) {
         }
@@ -987,7 +1088,10 @@ void TstApply::eachStepActsOnlyOnTheItemExpected()
     tree.setModified(inPlace, old);
     const int mode = tree.mode(inPlace);
     int hookCalls = 0;
-    const FolderSettingsHook hook = [&hookCalls](const QByteArray&) { ++hookCalls; };
+    const FolderSettingsHook hook = [&hookCalls](const QByteArray&) {
+        ++hookCalls;
+        return 0;
+    };
 
     const RowReport rep = TraiterFich(path, newName, folder, locked, options, ops, hook, listed);
     ops.leaveFolder();
@@ -1049,6 +1153,162 @@ void TstApply::namesReadBackInManyFolders()
         QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
                  QByteArray::number(i));
     }
+}
+
+void TstApply::folderSettingsRefusedFailTheirRowOnly()
+{
+    TempTree tree;
+    const QByteArray a = tree.folder("a");
+    const QByteArray b = tree.folder("b");
+    const QByteArray c = tree.folder("c");
+    QList<QByteArray> given;
+    PasseTrait pass(PasseTrait::PasseAppli,
+                    {row(a, 1, "a", true), row(b, 2, "b", true), row(c, 3, "c", true)}, Opts(), ops);
+    pass.setFolderSettings([&given, &b](const QByteArray& folder) {
+        given << folder;
+        return folder == b ? ENOSPC : 0;
+    });
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(given, (QList<QByteArray>{a, b, c}));
+    QVERIFY(pass.alert());
+    QVERIFY(!pass.stopped());
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.folderSettings, (StepResult{StepResult::Failed, ENOSPC}));
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
+}
+
+void TstApply::folderAndContentEndAsPreviewed_data()
+{
+    QTest::addColumn<QList<int>>("order"); // the rows of kFolderTree in the list's order
+    QTest::addColumn<int>("lock");
+    QTest::addColumn<int>("shift"); // seconds; 0 leaves the dates
+    const QList<std::pair<const char*, QList<int>>> orders{{"as listed", {0, 1, 2, 3, 4, 5}},
+                                                           {"content first", {5, 4, 3, 2, 1, 0}},
+                                                           {"names descending", {4, 5, 0, 3, 2, 1}}};
+    for (const auto& [name, order] : orders) {
+        QTest::addRow("%s, lock, date a day back", name) << order << int(Verrouil::Verrouiller) << -86400;
+        QTest::addRow("%s, unlock, date an hour on", name) << order << int(Verrouil::Deverrouiller) << 3600;
+        QTest::addRow("%s, lock only", name) << order << int(Verrouil::Verrouiller) << 0;
+    }
+}
+
+// A folder listed with its content and renamed with it: whatever the list's order, every item ends as its
+// row was previewed, named, locked or unlocked and dated; and every row shows the date on disk.
+void TstApply::folderAndContentEndAsPreviewed()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, lock);
+    QFETCH(int, shift);
+    const bool locking = Verrouil(lock) == Verrouil::Verrouiller;
+    TempTree tree;
+    const QList<PassRow> listed = makeFolderTree(tree, !locking);
+    Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil(lock));
+    if (shift != 0)
+        options.decalage(shift);
+
+    PasseTrait preview(PasseTrait::PasseApercu, listed, options, ops);
+    while (!preview.tick().finished) {
+    }
+    QVERIFY(!preview.alert());
+    QList<PassRow> rows;
+    for (int i : order)
+        rows.append(preview.rows().at(i));
+
+    const qint64 passStart = QDateTime::currentSecsSinceEpoch();
+    FolderLocksRefuse refusing(ops);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, options, refusing);
+    while (!pass.tick().finished) {
+    }
+    const QList<QByteArray> renamed{"D", "D/A.txt", "D/B.txt", "D/C.txt", "D/SOUS", "D/SOUS/INNER.txt"};
+    QCOMPARE(tree.list(), QList<QByteArray>{"D"});
+    QCOMPARE(tree.list("D"), (QList<QByteArray>{"A.txt", "B.txt", "C.txt", "SOUS"}));
+    QCOMPARE(tree.list("D/SOUS"), QList<QByteArray>{"INNER.txt"});
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QByteArray& item = renamed.at(order.at(r));
+        const bool folder = tree.isFolder(item);
+        QCOMPARE(pass.outcome(int(r)).state, RowOutcome::Applied);
+        const PassRow& shown = pass.rows().at(r);
+        QVERIFY2(shown.cells.ColEtat != EtatProbleme, item.constData());
+        QCOMPARE(shown.path, tree.path(item));
+        QCOMPARE(tree.mode(item) & 0222, locking ? 0 : 0200);
+        QCOMPARE(shown.cells.ColVerr, lockCell(locking, false));
+        const qint64 onDisk = tree.modified(item).toSecsSinceEpoch();
+        if (shift != 0)
+            QCOMPARE(onDisk, kTreeDate.toSecsSinceEpoch() + shift);
+        else if (folder)
+            QVERIFY2(onDisk >= passStart, item.constData()); // its content was renamed
+        else
+            QCOMPARE(onDisk, kTreeDate.toSecsSinceEpoch());
+        QCOMPARE(shown.cells.ColDateSec, QString::number(onDisk));
+        QCOMPARE(shown.cells.ColModif, dateCellText(onDisk));
+    }
+    QVERIFY(!pass.alert());
+    unlockAll(tree);
+}
+
+// Stopped after the folder's own row: the folder reached is still dated and locked, after the rows done;
+// the rows not reached are left as they were.
+void TstApply::aStoppedPassStillDatesAndLocksTheFoldersReached()
+{
+    TempTree tree;
+    const QList<PassRow> listed = makeFolderTree(tree, false);
+    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Verrouiller).decalage(-86400);
+    PasseTrait preview(PasseTrait::PasseApercu, listed, options, ops);
+    while (!preview.tick().finished) {
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
+    // One row or one chunk of bulk work a step: "d" and "d/a.txt" are done.
+    while (pass.cursor() < 2)
+        pass.step(0);
+    QVERIFY(tree.mode("D") & 0200); // not locked yet: its content comes after it
+    Fncts::ArretUrg = true;
+    PasseTrait::Tick t = pass.tick();
+    QCOMPARE(t.delayMs, 500);
+    while (!(t = pass.tick()).finished) {
+    }
+    QVERIFY(pass.stopped());
+    QCOMPARE(tree.list("D"), (QList<QByteArray>{"A.txt", "b.txt", "c.txt", "sous"}));
+    QCOMPARE(tree.mode("D") & 0222, 0);
+    QCOMPARE(tree.modified("D").toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() - 86400);
+    QCOMPARE(tree.mode("D/A.txt") & 0222, 0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.rows().at(0).cells.ColDateSec, QString::number(kTreeDate.toSecsSinceEpoch() - 86400));
+    for (int r = 2; r < 6; ++r) {
+        QCOMPARE(pass.outcome(r).state, RowOutcome::NotReached);
+        QCOMPARE(tree.modified("D/" + kFolderTree.at(r).mid(2)), kTreeDate);
+    }
+    QVERIFY(tree.mode("D/sous") & 0200);
+    Fncts::ArretUrg = false;
+    unlockAll(tree);
+}
+
+// Unlocking: every folder to unlock is unlocked before the first row; one the stop kept the pass from stays
+// unlocked, and its row shows it so.
+void TstApply::foldersUnlockedEarlyButNeverReachedShowIt()
+{
+    TempTree tree;
+    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller);
+    PasseTrait preview(PasseTrait::PasseApercu, makeFolderTree(tree, true), options, ops);
+    while (!preview.tick().finished) {
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
+    while (pass.cursor() < 1)
+        pass.step(0);
+    Fncts::ArretUrg = true;
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(pass.outcome(4).state, RowOutcome::NotReached);
+    QVERIFY(tree.mode("D/sous") & 0200);
+    QCOMPARE(pass.rows().at(4).cells.ColVerr, lockCell(false, false));
+    QVERIFY(pass.takeChangedRows().contains(4));
+    // A file not reached keeps its lock and its cell.
+    QCOMPARE(tree.mode("D/c.txt") & 0222, 0);
+    QCOMPARE(pass.rows().at(3).cells.ColVerr, lockCell(true, false));
+    Fncts::ArretUrg = false;
+    unlockAll(tree);
 }
 
 #include "tst_apply.moc"

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void missingRowComesBackUpright();
     void aRowThatThrowsFailsAlone();
     void aFolderNoLongerRecordedFailsItsRows();
+    void folderDatesAfterTheRowsKeepToTheBudget();
     void endOfPass_data();
     void endOfPass();
     void processCommand();
@@ -319,6 +320,41 @@ void TstPass::aFolderNoLongerRecordedFailsItsRows()
     // Nothing was asked of the disk for the rows of the stale folder.
     QCOMPARE(fake.calls, QStringList{QStringLiteral("rename")});
     QCOMPARE(fake.items.keys(), (QList<QByteArray>{"/d/f0.txt", "/d/f1.txt", "/e/new-g.txt"}));
+}
+
+// The folders' dates are read back after every row, deepest first, in slices within their budget like the
+// rows', and shown in their rows.
+void TstPass::folderDatesAfterTheRowsKeepToTheBudget()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows;
+    for (int i = 0; i < 30; ++i) {
+        const QByteArray path = (i % 2 ? "/d/e/f" : "/d/f") + QByteArray::number(i);
+        fake.add(path, 5000 + i);
+        PassRow r;
+        r.number = i + 1;
+        r.path = path;
+        r.cells.ColVerr = MarqueVerrNon;
+        r.cells.ColExt = MarqueDossier;
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(path));
+        r.cells.ColDateSec = QStringLiteral("0");
+        rows.append(r);
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), fake);
+    fake.clock = &now;
+    fake.msPerRead = 10;
+    pass.setClock([this] { return now; });
+    int ticks = 0;
+    while (!pass.tick(100).finished)
+        ++ticks;
+    QVERIFY(ticks >= 4);
+    QVERIFY(pass.longestSliceMs() <= 100 + 20);
+    QVERIFY(!pass.alert());
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(pass.rows().at(i).cells.ColDateSec, QString::number(5000 + i));
+    // The rows' folders in turn, then the deeper folders first.
+    QCOMPARE(fake.entered.size(), 60);
+    QCOMPARE(fake.entered.mid(30), QList<QByteArray>(15, "/d/e") + QList<QByteArray>(15, "/d"));
 }
 
 void TstPass::endOfPass_data()

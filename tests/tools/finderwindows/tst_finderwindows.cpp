@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "ViewProperties.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
@@ -577,11 +578,22 @@ private Q_SLOTS:
         const QByteArray folder = tree.folder("Été");
         FinderWindows::ViewPropertiesScripts scripts;
         Fncts::setFolderWindowScripts(&scripts);
-        FinderWindows::Manage_Fenetr(folder, iconsBelowWithSize());
+        QCOMPARE(FinderWindows::Manage_Fenetr(folder, iconsBelowWithSize()), 0);
         QVERIFY(fakes().dialogs.messages.isEmpty());
         QCOMPARE(entries(xattrOf(folder)).value(QStringLiteral("Dolphin/ViewMode")), QStringLiteral("0"));
-        FinderWindows::Manage_Fenetr(tree.path("missing"), iconsBelowWithSize());
+        // A folder that is not there is an ordinary failure, the row's to report: no alert, no stop.
+        App::get().TraitEnCours = true;
+        QCOMPARE(FinderWindows::Manage_Fenetr(tree.path("missing"), iconsBelowWithSize()), ENOENT);
+        QVERIFY(fakes().dialogs.messages.isEmpty());
+        QVERIFY(fakes().devCheck.messages.isEmpty());
+        QVERIFY(!Fncts::ArretUrg);
+        // Texts no control of the panel gives are the program's own fault: reported, and the pass stops.
+        IconViewSettings wrong = iconsBelowWithSize();
+        wrong.PopupRang = 9;
+        QVERIFY(FinderWindows::Manage_Fenetr(folder, wrong) != 0);
         QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QVERIFY(Fncts::ArretUrg);
+        App::get().TraitEnCours = false;
     }
 };
 

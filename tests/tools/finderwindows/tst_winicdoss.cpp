@@ -5,11 +5,13 @@
 #include "App.h"
 #include "AppCommands.h"
 #include "BundleScripts.h"
+#include "FileListModel.h"
 #include "FinderWindowsPlugIn.h"
 #include "FnctsState.h"
 #include "IntakeController.h"
 #include "Localisation.h"
 #include "RadioGroup.h"
+#include "RowMarks.h"
 #include "SegmentedButton.h"
 #include "TempTree.h"
 #include "ViewProperties.h"
@@ -28,6 +30,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <cerrno>
 #include <sys/xattr.h>
 
 using Platform::FileItem;
@@ -292,6 +295,56 @@ private Q_SLOTS:
         QVERIFY(fakes().dialogs.messages.size() >= 2);
         QCOMPARE(fakes().dialogs.messages.first().explanation, QStringLiteral("'refused'"));
         QCOMPARE(fakes().dialogs.messages.last().message, Localisation::Txt_Process_annule());
+        QVERIFY(!Fncts::ArretUrg);
+        QVERIFY(Fncts::DrapMenu);
+    }
+
+    // An ordinary refusal (a full disk) fails that folder's row only: the others are written, no stop, no
+    // message but the usual end one.
+    void aFolderThatRefusesFailsItsRowOnly()
+    {
+        TempTree t;
+        if (!t.supportsUserXattr())
+            QSKIP("no user extended attributes here");
+        const QByteArray a = t.folder("a");
+        const QByteArray b = t.folder("b");
+        const QByteArray c = t.folder("c");
+        for (const QByteArray& f : {a, b, c})
+            add(f, true);
+        struct FullDiskForB final : Fncts::FolderWindowScripts
+        {
+            QString manageFenetr(const QStringList& p) override { return real.manageFenetr(p); }
+            Fncts::FolderSettingsAnswer applyFolderSettings(const QStringList& p) override
+            {
+                if (p.at(0).endsWith(QLatin1String("/b")))
+                    return {ENOSPC, false, {}};
+                return real.applyFolderSettings(p);
+            }
+            QString majIconesFenetres(const QStringList&) override { return {}; }
+            FinderWindows::ViewPropertiesScripts real;
+        } scripts;
+        Fncts::setFolderWindowScripts(&scripts);
+        const auto restore = qScopeGuard([] {
+            Fncts::setFolderWindowScripts(nullptr);
+            FinderWindows::plugInFinderWindows();
+        });
+        WinIcDoss::get()->RadGrpPosTxt->setSelectedIndex(2);
+        pressSwitch();
+        QVERIFY(process());
+        pressSwitch();
+        QVERIFY(hasViewProperties(a));
+        QVERIFY(!hasViewProperties(b));
+        QVERIFY(hasViewProperties(c));
+        const FileList::FileListModel& model =
+            FileList::WinMainFileList::instanceIfExists()->controller().model();
+        QCOMPARE(model.rows(), 3);
+        for (int r = 0; r < 3; ++r) {
+            const bool refused = model.elementOfRow(r).path() == b;
+            QCOMPARE(model.cell(r, FileList::ColEtat) == Rename::EtatProbleme, refused);
+        }
+        QCOMPARE(fakes().dialogs.messages.size(), 1);
+        QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_CertainsFichPasTraites());
+        QVERIFY(fakes().devCheck.messages.isEmpty());
         QVERIFY(!Fncts::ArretUrg);
         QVERIFY(Fncts::DrapMenu);
     }

@@ -108,12 +108,19 @@ void App::EnableMenuBoutons()
     enableHooks_.removeIf([](const EnableHook& h) { return h.owner.isNull(); });
     // A hook may register another one; walk a copy.
     const QList<EnableHook> hooks = enableHooks_;
-    ++enablingDepth_;
-    const auto done = qScopeGuard([this] { --enablingDepth_; });
-    for (const EnableHook& h : hooks) {
-        if (h.owner && h.apply)
-            h.apply();
+    const bool outermost = enablingDepth_ == 0;
+    if (outermost && BeforeEnabling)
+        BeforeEnabling();
+    {
+        ++enablingDepth_;
+        const auto done = qScopeGuard([this] { --enablingDepth_; });
+        for (const EnableHook& h : hooks) {
+            if (h.owner && h.apply)
+                h.apply();
+        }
     }
+    if (outermost && AfterEnabling)
+        AfterEnabling();
 }
 
 void App::addEnableHook(QObject* owner, std::function<void()> apply)

@@ -88,6 +88,10 @@ public:
     bool Enabling() const { return enablingDepth_ > 0; }
     // A window registers how it applies the idle flag; the hook goes away with its owner.
     void addEnableHook(QObject* owner, std::function<void()> apply);
+    // Run before and after the windows' hooks of an outermost EnableMenuBoutons: the keyboard's keeper
+    // (installed by the shell) sees which control the hooks closed or opened. Unset does nothing.
+    std::function<void()> BeforeEnabling;
+    std::function<void()> AfterEnabling;
 
     // Shows (true) or closes (false) a tool window by its class name ("WinClDoss" …); the folder-window
     // panel "WinIcDoss" is hidden rather than closed. Installed by the shell; unset does nothing.

@@ -8,6 +8,7 @@
 #include "ColonPath.h"
 #include "DataFolders.h"
 #include "FileListModel.h"
+#include "FileListView.h"
 #include "FnctsState.h"
 #include "InputSettle.h"
 #include "IntakeController.h"
@@ -35,11 +36,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <vector>
@@ -267,6 +271,10 @@ class TstMainRoad : public QObject
     void stopScenario(bool byEscape);
     void closeKeyScenario();
     void menuKeysScenario();
+    void keysAfterAnIntakeScenario(bool handOver);
+    void traiterAfterEscScenario();
+    void commandKeyQueuedPastAPassScenario();
+    void datePickerDuringAPreviewScenario();
 
 private Q_SLOTS:
     void init()
@@ -294,6 +302,11 @@ private Q_SLOTS:
     void stopHalfwayLosesNothing();
     void closeKeyClosesTheWindowItIsTypedIn();
     void menuKeysDuringAPreview();
+    void keysAfterAnIntakeLandInTheField_data();
+    void keysAfterAnIntakeLandInTheField();
+    void traiterAfterEscKeepsTheKeyboard();
+    void aCommandKeyQueuedPastAPassIsDropped();
+    void aPreviewWaitsForTheDatePicker();
 };
 
 void TstMainRoad::renameATreeFromTheCommandLine()
@@ -630,6 +643,245 @@ void TstMainRoad::menuKeysScenario()
     for (const QByteArray& name : t().list("AbcAb" + kTop))
         QVERIFY2(name.startsWith("AbcAbphoto "), name.constData());
     QVERIFY(fakes().dialogs.messages.isEmpty());
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+void TstMainRoad::keysAfterAnIntakeLandInTheField_data()
+{
+    QTest::addColumn<bool>("handOver");
+    QTest::newRow("five files handed over by a second launch") << true;
+    QTest::newRow("five files dropped on the list") << false;
+}
+
+// The intake closes the options while it runs; once it has ended, the field that had the keys has them
+// again, and what the person types goes on where the typing stopped.
+void TstMainRoad::keysAfterAnIntakeLandInTheField()
+{
+    QFETCH(bool, handOver);
+    t().file("first.txt", "1");
+    for (int f = 0; f < 5; ++f)
+        t().file("more/m" + QByteArray::number(f) + ".txt", "m");
+    QCOMPARE(runProgram({t().path("first.txt")}, [this, handOver] { keysAfterAnIntakeScenario(handOver); }),
+             0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::keysAfterAnIntakeScenario(bool handOver)
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    QCOMPARE(model().rows(), 1);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWindow* keyboard = w->windowHandle();
+    QLineEdit* prefix = w->TextFieldPrefix;
+    QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(prefix->width() - 4, prefix->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    const QString before = prefix->text();
+    QTest::keyClick(keyboard, 'a', Qt::NoModifier, 60);
+    QCOMPARE(prefix->text(), before + QLatin1Char('a'));
+
+    QList<QByteArray> paths;
+    for (int f = 0; f < 5; ++f)
+        paths << t().path("more/m" + QByteArray::number(f) + ".txt");
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    if (handOver) {
+        // The second launch's half runs on its own thread: it waits for this program's answer.
+        const QString socket = Shell::SingleInstance::defaultSocketPath();
+        QFuture<Shell::SingleInstance::HandOver> sent = QtConcurrent::run([socket, paths] {
+            Shell::SingleInstance launch(socket);
+            return launch.handOver(paths);
+        });
+        QVERIFY(QTest::qWaitFor([&sent] { return sent.isFinished(); }, 10000));
+        QCOMPARE(sent.result(), Shell::SingleInstance::HandOver::Delivered);
+    } else {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QByteArray& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromUtf8(path));
+        mime.setUrls(urls);
+        QWidget* viewport = w->ListBoxFich->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+    }
+    QVERIFY(intakeEnded.count() > 0 || intakeEnded.wait(20000));
+    QVERIFY(settled());
+    verifyIdle();
+    QCOMPARE(model().rows(), 6);
+
+    // At a person's pace, to whatever has the keyboard in the window.
+    for (const char key : {'b', 'c', 'd'})
+        QTest::keyClick(keyboard, key, Qt::NoModifier, 60);
+    QCOMPARE(prefix->text(), before + QStringLiteral("abcd"));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// Esc stops the preview of a typed key; Ctrl+R from the same field then previews every row again and
+// applies it. Both passes close the options, and the keyboard waits off them; at the end the field has it
+// again and the next key goes on its text.
+void TstMainRoad::traiterAfterEscKeepsTheKeyboard()
+{
+    for (int f = 0; f < 10; ++f)
+        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { traiterAfterEscScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::traiterAfterEscScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    QCOMPARE(model().rows(), 11);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QLineEdit* prefix = w->TextFieldPrefix;
+    replaceText(prefix, QStringLiteral("A"));
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+    QWindow* keyboard = w->windowHandle();
+    QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(prefix->width() - 4, prefix->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    const auto waitIdle = [] {
+        QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
+        QVERIFY(settled());
+    };
+
+    // One row a slice, so that the preview of a key still runs when Esc comes.
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+    QTest::keyClick(keyboard, 'b', Qt::NoModifier, 60);
+    QVERIFY(rename()->passRunning());
+    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 3; }, 5000));
+    QTest::keyClick(keyboard, Qt::Key_Escape, Qt::NoModifier, 60);
+    waitIdle();
+    QCOMPARE(model().cell(model().rows() - 1, FileList::ColNomComplet), Rename::MarqueNonTraite);
+    QCOMPARE(QApplication::focusWidget(), prefix);
+
+    // Where the keyboard is at each tick of the two passes.
+    QStringList focusOnFields;
+    int ticks = 0;
+    const QMetaObject::Connection watch = connect(w->TimerTrait, &QTimer::timeout, w, [&] {
+        if (!rename()->passRunning())
+            return;
+        ++ticks;
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            focusOnFields << QApplication::focusWidget()->objectName();
+    });
+    QTest::keyClick(keyboard, Qt::Key_R, Qt::ControlModifier, 60);
+    QVERIFY(rename()->passRunning());
+    QVERIFY(w->TraiterLitArreter());
+    waitIdle();
+    disconnect(watch);
+    rename()->setSliceClock({});
+    QVERIFY(ticks > 11);
+    QVERIFY2(focusOnFields.isEmpty(), qPrintable(focusOnFields.join(QLatin1Char(' '))));
+    verifyIdle();
+    QVERIFY(t().exists("Ab" + kTop) && !t().exists(kTop));
+    for (const QByteArray& name : t().list("Ab" + kTop))
+        QVERIFY2(name.startsWith("Abphoto "), name.constData());
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    QTest::keyClick(keyboard, 'c', Qt::NoModifier, 60);
+    QCOMPARE(prefix->text(), QStringLiteral("Abc"));
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// Ctrl+R typed during an applied pass and delivered only after its end was typed while "Traiter" was off:
+// it starts no second pass.
+void TstMainRoad::aCommandKeyQueuedPastAPassIsDropped()
+{
+    for (int f = 0; f < 10; ++f)
+        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { commandKeyQueuedPastAPassScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::commandKeyQueuedPastAPassScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    QCOMPARE(model().rows(), 11);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    replaceText(w->TextFieldPrefix, QStringLiteral("A"));
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+    bool posted = false;
+    const QMetaObject::Connection atEnd = connect(rename(), &WinMainRename::passEnded, w, [&posted, w] {
+        if (posted)
+            return;
+        posted = true;
+        // Read by the program once it is back in its loop, after the end.
+        QMetaObject::invokeMethod(
+            w, [w] { QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::ControlModifier); },
+            Qt::QueuedConnection);
+    });
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
+    QTest::qWait(200);
+    disconnect(atEnd);
+    rename()->setSliceClock({});
+    QVERIFY(posted);
+    QCOMPARE(ended.count(), 1);
+    verifyIdle();
+    QVERIFY(t().exists("A" + kTop) && !t().exists(kTop));
+    const QList<QByteArray> names = t().list("A" + kTop);
+    QCOMPARE(names.size(), 10);
+    for (const QByteArray& name : names)
+        QVERIFY2(name.startsWith("Aphoto "), name.constData());
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// The date picker opened from a running preview keeps the busy state it found and puts it back when it
+// closes: the preview waits for it, so that it never ends under the picker, and the program is idle once
+// the picker is cancelled and the preview is done.
+void TstMainRoad::aPreviewWaitsForTheDatePicker()
+{
+    for (int f = 0; f < 10; ++f)
+        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { datePickerDuringAPreviewScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::datePickerDuringAPreviewScenario()
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
+    click(w->CheckBoxPrefix);
+    QVERIFY(rename()->previewOnly());
+    QVERIFY(w->SegButtCalend->isEnabled());
+
+    // Cancelled well after the preview's own length, from within the picker's loop.
+    bool cancelled = false;
+    QTimer::singleShot(600, w, [&] {
+        QWidget* picker = QApplication::activeModalWidget();
+        if (!picker)
+            return;
+        cancelled = true;
+        QTest::keyClick(picker, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w->SegButtCalend->segment(), Qt::LeftButton);
+    QVERIFY(cancelled);
+    QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning(); }, 20000));
+    QVERIFY(settled());
+    rename()->setSliceClock({});
+    verifyIdle();
+    QVERIFY(w->PushButtAddFich->isEnabled());
+    for (int r = 0; r < model().rows(); ++r)
+        QVERIFY(model().cell(r, FileList::ColNomComplet) != Rename::MarqueNonTraite);
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }
 

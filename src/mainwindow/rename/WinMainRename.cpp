@@ -27,11 +27,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 namespace Rename {
@@ -187,8 +187,6 @@ void WinMainRename::Traiter()
             previewAgain_ = false;
             startPass();
         }
-        if (!focusKept_)
-            keepFocus();
         App::get().EnableMenuBoutons();
         break;
     case Traitement::ApercuPuisAppli:
@@ -256,14 +254,6 @@ void WinMainRename::ChangeReglage()
 void WinMainRename::L_TimerTrait()
 {
     kind_ = w_->DrapTraitFich ? PasseTrait::PasseAppli : PasseTrait::PasseApercu;
-    // A radio item has the focus inside its group: the group is the option control.
-    QWidget* const focus = QApplication::focusWidget();
-    const QList<QWidget*> options = w_->OptionControls();
-    const bool focusStaysOpen = focus && std::any_of(options.begin(), options.end(), [focus](QWidget* c) {
-                                    return c == focus || c->isAncestorOf(focus);
-                                });
-    if (Fncts::DrapMenu && (kind_ == PasseTrait::PasseAppli || applyAfter_ || !focusStaysOpen))
-        keepFocus();
     // Known as running before the controls are set, so that a preview leaves the options open.
     running_ = true;
     if (Rename::L_TimerTrait(App::get().TraitEnCours)) {
@@ -475,7 +465,7 @@ void WinMainRename::finPasse(bool failedInside)
     pendingHead_ = 0;
     if (applyAfter && kind_ == PasseTrait::PasseApercu && previewComplete_) {
         // Every row now shows what "Traiter" asked for: the applied pass follows, with the busy state,
-        // the wheel and the kept focus as they are.
+        // the wheel and the kept keyboard as they are.
         w_->DrapTraitFich = true;
         kind_ = PasseTrait::PasseAppli;
         startPass();
@@ -535,41 +525,19 @@ void WinMainRename::finPasse(bool failedInside)
         Fncts::ArretUrg = false;
         if (list)
             list->intake().clearQueue();
-        restoreFocus();
         // An option changed after the stop was asked: the list shows its preview, not the stopped one.
         if (previewAgain)
             ChangeReglage();
     } else if (f.lancerDrop && list) {
-        // The controls stay disabled through the intake; the field that had the keys is not waited for.
-        focusKept_.clear();
+        // The controls stay closed through the intake, whose end gives the keyboard back.
         Fncts::DrapMenu = false;
         app.TraitEnCours = true;
         w_->ProgWheelTt->show();
         list->intake().L_ThreadDropElts();
     } else {
         app.EnableMenuBoutons();
-        restoreFocus();
     }
     Q_EMIT passEnded();
-}
-
-void WinMainRename::keepFocus()
-{
-    // Disabling the focused option field would hand the keyboard to the next control; the window takes
-    // the keys meanwhile (Esc stops) and the field gets them back at the end.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != w_ && w_->isAncestorOf(focus)) {
-        focusKept_ = focus;
-        w_->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void WinMainRename::restoreFocus()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (focusKept_ && focusKept_->isEnabled() && focusKept_->isVisible() && (!focus || focus == w_))
-        focusKept_->setFocus(Qt::OtherFocusReason);
-    focusKept_.clear();
 }
 
 // ---- Option handlers

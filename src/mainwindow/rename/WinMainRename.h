@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -91,8 +90,6 @@ private:
     bool jobRunning() const;
     // The choices of the end of an applied pass, with the modifier keys held now.
     void takeEndChoices();
-    void keepFocus();
-    void restoreFocus();
 
     // Option handlers.
     void simpleOption();
@@ -130,7 +127,6 @@ private:
     qsizetype pendingHead_ = 0;
     bool engineFinished_ = false;
     QHash<qint64, int> rowOfNumber_; // element number -> list row, rebuilt when the list moved
-    QPointer<QWidget> focusKept_;
     bool previewAgain_ = false;   // an option changed while a stop of the preview was pending
     bool applyAfter_ = false;     // "Traiter" was given: the running preview is applied once complete
     bool previewComplete_ = true; // the last preview reached every row

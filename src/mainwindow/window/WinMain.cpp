@@ -7,6 +7,7 @@
 #include "ControlPlacement.h"
 #include "DropHighlight.h"
 #include "FileListView.h"
+#include "FocusKeeper.h"
 #include "FrameUi.h"
 #include "InputSettle.h"
 #include "Localisation.h"
@@ -192,6 +193,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent)
 
     // Watches the busy state's changes from the first one on.
     Shell::InputSettle::get();
+    Shell::FocusKeeper::install();
     App::get().addEnableHook(this, [this] { EnableControls(); });
     // The list's model, drops, clicks and buttons; then the rename engine over that list.
     FileList::WinMainFileList::installInto(this);

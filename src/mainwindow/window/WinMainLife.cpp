@@ -9,6 +9,7 @@
 #include "ExtTableCheck.h"
 #include "FileListView.h"
 #include "FnctsState.h"
+#include "FocusKeeper.h"
 #include "FontTables.h"
 #include "FrameUi.h"
 #include "InputSettle.h"
@@ -488,13 +489,13 @@ void WinMain::EnableControls()
     for (QWidget* w : std::initializer_list<QWidget*>{PushButtPressPapList, PushButtReordNoList, PushButtHash,
                                                       PushButtInfo, PushButtAddDoss, PushButtAddFich,
                                                       PushButtDelElt, PushButtDelList})
-        w->setEnabled(idle);
+        Shell::FocusKeeper::setOpen(w, idle);
     for (QWidget* w : OptionControls())
-        w->setEnabled(options);
+        Shell::FocusKeeper::setOpen(w, options);
     const bool intake = options && CheckBoxContDoss->isChecked();
     for (QWidget* w :
          std::initializer_list<QWidget*>{TextFieldNivSsDoss, CheckBoxListSsDoss, CheckBoxListInvis})
-        w->setEnabled(intake);
+        Shell::FocusKeeper::setOpen(w, intake);
     // Black at transparency 192 of 255 dims the arrows with their buttons.
     const auto arrowColour = [](QLabel* label, bool enabled) {
         const QColor arrow = enabled ? QColor(0, 0, 0) : QColor(0, 0, 0, 255 - 192);
@@ -515,7 +516,7 @@ void WinMain::EnableControls()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{SegButtWinIcDoss, SegButtWinClDoss, SegButtWinAlDoss,
                                                       SegButtWinBtmod, SegButtWinFncts})
-        w->setEnabled(idle);
+        Shell::FocusKeeper::setOpen(w, idle);
     CheckBoxMajIcFinder->setEnabled(false);
 }
 

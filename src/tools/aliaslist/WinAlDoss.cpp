@@ -18,6 +18,7 @@
 #include "FnctsSound.h"
 #include "FnctsState.h"
 #include "FnctsText.h"
+#include "FocusKeeper.h"
 #include "FolderDropZone.h"
 #include "FrameRules.h"
 #include "FrameUi.h"
@@ -370,7 +371,7 @@ void WinAlDoss::L_ThreadAlias()
         if (listText.isEmpty())
             return;
     }
-    CanvFocus->setFocus();
+    Shell::FocusKeeper::park(CanvFocus);
     AliasList::JobInput input;
     input.memorise = memorising_;
     input.folder = canonicalFolder(DossTalias());

@@ -12,6 +12,7 @@
 #include "FnctsSound.h"
 #include "FnctsState.h"
 #include "FnctsText.h"
+#include "FocusKeeper.h"
 #include "FolderDropZone.h"
 #include "FrameRules.h"
 #include "FrameUi.h"
@@ -445,7 +446,7 @@ void WinClDoss::L_ThreadNettoi()
     // Busy from here on: the list's preparation may show a self-check message, whose loop could
     // otherwise let a second press start a second job.
     launching_ = true;
-    CanvFocus->setFocus();
+    Shell::FocusKeeper::park(CanvFocus);
     Settings::AppSettings& kept = App::get().KeptAppSettings;
     Cleanup::NamesList list{kept.NomsAnettDrp, kept.NomsAnettTxt};
     fillRows(Cleanup::FaireTabList(-2, ListboxNoms->rows(), list));

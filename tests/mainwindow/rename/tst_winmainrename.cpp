@@ -32,6 +32,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using FileList::FileListModel;
@@ -221,6 +223,9 @@ private Q_SLOTS:
     void anAppliedPassClosesEveryOption_data();
     void anAppliedPassClosesEveryOption();
     void soundsDoNotHoldTheKeys();
+    void aStopPressReleasedAfterTheEndDoesNothing();
+    void aPreviewStoppedBeforeItsFirstRowMarksEveryRow();
+    void traiterStoppedDuringItsPreviewIsCancelled();
 };
 
 void TstWinMainRename::init()
@@ -1219,6 +1224,107 @@ void TstWinMainRename::soundsDoNotHoldTheKeys()
     QCOMPARE(w->TextFieldPrefix->text(), QStringLiteral("P-abcdefgh"));
     QVERIFY(fakes().sounds.played.count(Platform::Sound::Bop) >= 2);
     QVERIFY2(typing < 16 * 30 + 500, qPrintable(QString::number(typing)));
+}
+
+// The button pressed while it read "Arrêter" and released once the pass has ended stops nothing that runs
+// and starts nothing: it meant the stop, and no stop request outlives the pass.
+void TstWinMainRename::aStopPressReleasedAfterTheEndDoesNothing()
+{
+    TempTree t;
+    const int n = 20;
+    QList<QByteArray> renamed;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i);
+        add(t.file(name));
+        renamed << "P-" + name;
+    }
+    std::sort(renamed.begin(), renamed.end());
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(settles());
+    slowPasses();
+    QSignalSpy ended(rename(), &WinMainRename::passEnded);
+    w->PushButtTraiter->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(inputSettled());
+    QVERIFY(w->TraiterLitArreter());
+    QTest::mousePress(w->PushButtTraiter, Qt::LeftButton);
+    QVERIFY(rename()->passRunning());
+    QVERIFY(ended.wait(20000));
+    QVERIFY(inputSettled());
+    QCOMPARE(w->PushButtTraiter->text(), QStringLiteral("Traiter"));
+    QTest::mouseRelease(w->PushButtTraiter, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!rename()->passRunning());
+    QVERIFY(!Fncts::ArretUrg);
+    verifyIdle();
+    QCOMPARE(t.list(), renamed);
+    QVERIFY(fakes().dialogs.messages.isEmpty());
+
+    // The next preview reaches every row, with no self-check message.
+    rename()->setSliceClock({});
+    w->CheckBoxSuffix->click();
+    QVERIFY(settles());
+    for (int r = 0; r < model().rows(); ++r) {
+        QVERIFY(cell(r, FileList::ColNomComplet) != Rename::MarqueNonTraite);
+        QVERIFY(cell(r, FileList::ColEtat) != Rename::EtatProbleme);
+    }
+    QVERIFY2(fakes().devCheck.messages.isEmpty(),
+             qPrintable(fakes().devCheck.messages.join(QLatin1Char(10))));
+}
+
+// Esc given before a preview has read a row: no row goes on showing the names of the preview before it.
+void TstWinMainRename::aPreviewStoppedBeforeItsFirstRowMarksEveryRow()
+{
+    TempTree t;
+    const int n = 6;
+    for (int i = 0; i < n; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    WinMain* w = window();
+    w->CheckBoxPrefix->click();
+    QVERIFY(settles());
+    QCOMPARE(cell(0, FileList::ColNomComplet), QStringLiteral("P-f0"));
+    w->CheckBoxSuffix->click();
+    QVERIFY(rename()->passRunning());
+    QVERIFY(!rename()->pass());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QVERIFY(settles());
+    verifyIdle();
+    for (int r = 0; r < n; ++r) {
+        QCOMPARE(cell(r, FileList::ColNomComplet), Rename::MarqueNonTraite);
+        QCOMPARE(cell(r, FileList::ColEtat), Rename::EtatProbleme);
+    }
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+// "Traiter" given while a preview runs, and that preview then stopped: the command was cancelled, and the
+// window says so once; nothing is renamed.
+void TstWinMainRename::traiterStoppedDuringItsPreviewIsCancelled()
+{
+    TempTree t;
+    const int n = 12;
+    for (int i = 0; i < n; ++i)
+        add(t.file("f" + QByteArray::number(i)));
+    const QList<QByteArray> before = t.list();
+    WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    slowPasses();
+    QTest::mouseClick(w->CheckBoxPrefix, Qt::LeftButton, {}, QPoint(6, w->CheckBoxPrefix->height() / 2));
+    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 2; }, 5000));
+    QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton);
+    QVERIFY(w->TraiterLitArreter());
+    QVERIFY(rename()->previewRunning());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(settles());
+    verifyIdle();
+    QCOMPARE(fakes().dialogs.messages.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.first().message, Localisation::Txt_Process_annule());
+    QCOMPARE(t.list(), before);
+    QVERIFY(!w->DrapTraitFich);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 
 VORTHANEL_WIDGET_TEST_MAIN(TstWinMainRename)

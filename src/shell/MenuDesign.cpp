@@ -2,6 +2,8 @@
 
 #include "Localisation.h"
 
+#include <QCoreApplication>
+
 namespace Shell {
 
 namespace {
@@ -12,14 +14,9 @@ MenuEntry command(const char* name, const QString& text, const char* shortcut = 
     return MenuEntry{QLatin1String(name), kind, text, QLatin1String(shortcut), false, false};
 }
 
-MenuEntry automatic(const char* name, const char* literalText, const char* shortcut)
+MenuEntry automatic(const char* name, const QString& literalText, const char* shortcut)
 {
-    return MenuEntry{QLatin1String(name),
-                     EntryKind::Plain,
-                     QLatin1String(literalText),
-                     QLatin1String(shortcut),
-                     true,
-                     true};
+    return MenuEntry{QLatin1String(name), EntryKind::Plain, literalText, QLatin1String(shortcut), true, true};
 }
 
 MenuEntry editing(const char* name, const QString& text, const char* shortcut)
@@ -30,6 +27,20 @@ MenuEntry editing(const char* name, const QString& text, const char* shortcut)
 MenuEntry separator(const char* name, EntryKind kind = EntryKind::Separator)
 {
     return MenuEntry{QLatin1String(name), kind, QStringLiteral("-"), QString(), true, true};
+}
+
+// The Quit and Undo entries are the platform's, in the user's language: Qt's own tables (qtbase) hold the
+// text Qt gives its quit entry, and the one the text fields' context menu gives the undo the Edit menu
+// passes on to them. Without a table they stay in English.
+QString quitText()
+{
+    return QLatin1Char('&') +
+           Localisation::literalForWidget(QCoreApplication::translate("QCocoaMenuItem", "Quit"));
+}
+
+QString undoText()
+{
+    return QCoreApplication::translate("QLineEdit", "&Undo");
 }
 
 } // namespace
@@ -67,13 +78,13 @@ QList<MenuDesign> menuBarDesign()
         command("FichierVisiblFile", Menu_FichierVisiblFich()),
         command("FichierVisiblDoss", Menu_FichierVisiblDoss()),
         separator("UntitledSeparator2"),
-        MenuEntry{QStringLiteral("FichierQuitter"), EntryKind::Quit, QStringLiteral("&Quit"),
-                  QStringLiteral("Ctrl+Q"), true, true},
+        MenuEntry{QStringLiteral("FichierQuitter"), EntryKind::Quit, quitText(), QStringLiteral("Ctrl+Q"),
+                  true, true},
     };
 
     MenuDesign edit{QStringLiteral("EditMenu"), Menu_Edit(), {}};
     edit.entries = {
-        automatic("EditUndo", "&Undo", "Ctrl+Z"),
+        automatic("EditUndo", undoText(), "Ctrl+Z"),
         separator("UntitledSeparator5"),
         editing("EditCut", Menu_EditCut(), "Ctrl+X"),
         editing("EditCopy", Menu_EditCopy(), "Ctrl+C"),

@@ -25,6 +25,12 @@ std::span<const Entry> entries();
 // The text of a name in the current language, or its French default; empty for a name that does not exist.
 QString text(const char* name);
 
+// A built-in French text as this desktop shows it: the keys by the names a PC keyboard prints (Command
+// Ctrl, Option Alt, Control Super, Shift Maj; signs side by side as one chord, "Super+Alt") and the file
+// manager where the text says the Finder shows an item. The wording is otherwise kept; a translation names
+// the keys and the programs as its own language does.
+QString forThisDesktop(const QString& text);
+
 // "&" stays "&" in buttons, check boxes, group boxes and menus, where Qt would read it as a mnemonic.
 QString literalForWidget(const QString& text);
 

@@ -16,6 +16,7 @@
 #include <QLocalSocket>
 #include <QSet>
 #include <QThread>
+#include <QTranslator>
 
 #include <atomic>
 #include <csignal>
@@ -151,6 +152,38 @@ private Q_SLOTS:
         QCOMPARE(bound.first(), QStringLiteral("AppleApropos"));
         QCOMPARE(bound.at(25), QStringLiteral("FichierInvVisSelElts"));
         QCOMPARE(bound.last(), QStringLiteral("WinFnctsMenu"));
+    }
+
+    // The platform's Quit and Undo entries speak the user's language through Qt's own tables.
+    void quitAndUndoInTheUserLanguage_data()
+    {
+        QTest::addColumn<bool>("qtTables");
+        QTest::addColumn<QString>("quit");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("French tables") << true << QStringLiteral("&Quitter") << QStringLiteral("&Annuler");
+        QTest::newRow("no table: English") << false << QStringLiteral("&Quit") << QStringLiteral("&Undo");
+    }
+    void quitAndUndoInTheUserLanguage()
+    {
+        QFETCH(bool, qtTables);
+        QFETCH(QString, quit);
+        QFETCH(QString, undo);
+        QTranslator qt;
+        if (qtTables) {
+            if (!qt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QSKIP("Qt's French tables are not installed");
+            QVERIFY(QCoreApplication::installTranslator(&qt));
+        }
+        QHash<QString, QString> texts;
+        for (const MenuDesign& menu : menuBarDesign()) {
+            for (const MenuEntry& e : menu.entries)
+                texts.insert(e.name, e.text);
+        }
+        QCoreApplication::removeTranslator(&qt);
+        QCOMPARE(texts.value(QStringLiteral("FichierQuitter")), quit);
+        QCOMPARE(texts.value(QStringLiteral("EditUndo")), undo);
+        QCOMPARE(menuBarDesign().first().entries.last().name, QStringLiteral("FichierQuitter"));
+        QCOMPARE(menuBarDesign().at(1).entries.first().name, QStringLiteral("EditUndo"));
     }
 
     // ---- Menu enabling: a table of busy state × entry

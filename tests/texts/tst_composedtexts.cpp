@@ -151,7 +151,7 @@ void TestTexts::dropReport_data()
                "Certains fichiers n'ont pas été traités car soit ils étaient verrouillés, soit il y a eu un "
                "problème d'autorisation, soit il n'y avait pas d'extension correspondante, soit ils n’ont "
                "pas pu être renommés.\n \n"
-               "(Maintenir ⌃ enfoncée pour avoir une alerte à chaque élément).");
+               "(Maintenir Super enfoncée pour avoir une alerte à chaque élément).");
     QTest::newRow("empty aliases only")
         << false << true << false << Txt_CertainsFichAliasVide() + br + Txt_TipsErrChqElt();
     QTest::newRow("all three in order") << true << true << true
@@ -227,18 +227,18 @@ void TestTexts::checksumMessage_data()
         << head + QStringLiteral(
                       "Le Checksum SHA3-256 de ce fichier ne correspond pas à celui qui était dans "
                       "presse-papiers.\n \nSouhaitez-vous copier le Checksum SHA3-256 de ce fichier dans le "
-                      "presse-papiers (⌥ pour copier également le nom) ?");
+                      "presse-papiers (Alt pour copier également le nom) ?");
     QTest::newRow("nothing on the clipboard offers the copy")
         << ChecksumOutcome::NoChecksumOnClipboard << QStringLiteral("SHA-256") << QString()
         << head + QStringLiteral(
                       "Le presse-papiers ne contenait pas un Checksum.\n \nSouhaitez-vous copier le Checksum "
-                      "SHA-256 de ce fichier dans le presse-papiers (⌥ pour copier également le nom) ?");
+                      "SHA-256 de ce fichier dans le presse-papiers (Alt pour copier également le nom) ?");
     QTest::newRow("no match names the first candidate, the offer the normal type")
         << ChecksumOutcome::NoMatch << QStringLiteral("SHA-256") << QStringLiteral("MD5")
         << head + QStringLiteral(
                       "Le Checksum SHA-256 de ce fichier ne correspond pas à celui qui était dans "
                       "presse-papiers.\n \nSouhaitez-vous copier le Checksum MD5 de ce fichier dans le "
-                      "presse-papiers (⌥ pour copier également le nom) ?");
+                      "presse-papiers (Alt pour copier également le nom) ?");
     QTest::newRow("not computed") << ChecksumOutcome::NotComputed << QStringLiteral("CRC32") << QString()
                                   << head + QStringLiteral("Error ! Please contact the authors.\n"
                                                            "Unable to calculate CRC32 Checksum !");
@@ -358,7 +358,7 @@ void TestTexts::infoSheetSizeAndKind_data()
         << QStringLiteral("Genre : Alias (sans cible)") << QStringLiteral("Type : ????");
     QTest::newRow("alias with target")
         << qint64(0) << ItemKind::Alias << false << true << QStringLiteral("Taille : 0 Ko (0 octets)")
-        << QStringLiteral("Genre : Alias (⌥ affiche la cible dans le Finder)")
+        << QStringLiteral("Genre : Alias (Alt affiche la cible dans le gestionnaire de fichiers)")
         << QStringLiteral("Type : ????");
 }
 
@@ -512,7 +512,7 @@ void TestTexts::helpAndVersionTexts()
                  build.stamp + QStringLiteral("."));
     QCOMPARE(versionHelpTag(QStringLiteral("1.8.5"), build),
              QStringLiteral("Vorthanel v.1.8.5 built for Linux x86-64 with Qt 6.4.2 on ") + build.stamp +
-                 QStringLiteral("\n(⌥ clic pour copier dans le presse-papiers)"));
+                 QStringLiteral("\n(Alt clic pour copier dans le presse-papiers)"));
 }
 
 void TestTexts::aboutTexts()

@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTranslator>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace Localisation;
 
@@ -57,6 +60,22 @@ const QHash<QString, Counts>& expectedCounts()
 QString frenchOf(const Entry& e)
 {
     return QString::fromUtf8(e.french);
+}
+
+// The text a name stores, before this desktop's key names and words.
+QString stored(const char* name)
+{
+    for (const Entry& e : entries()) {
+        if (std::strcmp(e.name, name) == 0)
+            return frenchOf(e);
+    }
+    return {};
+}
+
+// Paragraph n (from 1) of the About text.
+QString aboutParagraph(int n)
+{
+    return Infos_Texte().split(QStringLiteral("\n \n")).value(n - 1);
 }
 
 } // namespace
@@ -192,13 +211,13 @@ void TestTexts::frenchDefaults_data()
     QTest::newRow("both apostrophes")
         << ChBoxVrifExtLnk() << QStringLiteral("Vérifier l'extension (.lnk) de l’alias");
     QTest::newRow("key symbols")
-        << Btn_PressPapList_HT()
+        << stored("Btn_PressPapList_HT")
         << QStringLiteral(
                "Copier les chemins des éléments sélectionnés de la liste dans le presse-papiers (+ ⌥ pour "
                "ShellPath Terminal, + ⌘ pour ShellPath Finder (Mac seulement), + ⌃ pour UrlPath, + ⌥⌃ pour "
                "les Nouveaux Noms avec extensions, + ⌥⇧ pour les Nouveaux Noms sans extensions, + ⌃⇧ pour "
                "les Nouvelles Extensions)");
-    QTest::newRow("typos kept") << ButtCalend_HT()
+    QTest::newRow("typos kept") << stored("ButtCalend_HT")
                                 << QStringLiteral(
                                        "⌃ clic sur une date d'un fichier de la liste pour pour en faire la "
                                        "date par défaut");
@@ -208,7 +227,7 @@ void TestTexts::frenchDefaults_data()
         << GrBoxSuppLienPj() << QStringLiteral("Fichier contenant les alias");
     QTest::newRow("CR inside a message")
         << Txt_LireCeci() << QStringLiteral("ATTENTION !\r \rSoyez prudent en manipulant les extensions.");
-    QTest::newRow("LF first") << Infos_StTextVersion()
+    QTest::newRow("LF first") << stored("Infos_StTextVersion")
                               << QStringLiteral("\n(⌥ clic pour copier dans le presse-papiers)");
     QTest::newRow("rights tail") << Infos_StTextCopRight() << QStringLiteral(". Tous droits réservés.");
 }
@@ -218,6 +237,125 @@ void TestTexts::frenchDefaults()
     QFETCH(QString, actual);
     QFETCH(QString, expected);
     QCOMPARE(actual, expected);
+}
+
+void TestTexts::keysAndProgramsByTheirLinuxNames_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    // The keys as a PC keyboard names them (Command Ctrl, Option Alt, Control Super, Shift Maj), a chord
+    // as the menus write one, and the file manager that shows the items: the rest of each text as stored.
+    QTest::newRow("Btn_Hash_HT") << Btn_Hash_HT()
+                                 << QStringLiteral("Calculer le Checksum du fichier et le comparer à celui "
+                                                   "contenu dans le presse-papiers.\n(Ctrl et Alt clic pour "
+                                                   "fonction spéciale, voir FAQ)");
+    QTest::newRow("Btn_PopMenuHash_HT")
+        << Btn_PopMenuHash_HT()
+        << QStringLiteral(
+               "Presser Ctrl et Alt pour modifier le type de cryptage hash de la fonction spéciale");
+    QTest::newRow("Btn_PressPapList_HT: chords, and a Mac-only form kept")
+        << Btn_PressPapList_HT()
+        << QStringLiteral(
+               "Copier les chemins des éléments sélectionnés de la liste dans le presse-papiers (+ "
+               "Alt pour ShellPath Terminal, + Ctrl pour ShellPath Finder (Mac seulement), + Super "
+               "pour UrlPath, + Super+Alt pour les Nouveaux Noms avec extensions, + Alt+Maj pour "
+               "les Nouveaux Noms sans extensions, + Super+Maj pour les Nouvelles Extensions)");
+    QTest::newRow("Btn_ReordNoList_HT")
+        << Btn_ReordNoList_HT()
+        << QStringLiteral("Réaffecter les numéro de ligne (1ère colonne) suivant le tri actuel\n(Ctrl et Alt "
+                          "clic pour remettre les largeurs de colonnes par défaut)");
+    QTest::newRow("ButtCalend_HT") << ButtCalend_HT()
+                                   << QStringLiteral(
+                                          "Super clic sur une date d'un fichier de la liste pour pour "
+                                          "en faire la date par défaut");
+    QTest::newRow("ChBoxFermCalClic_HT")
+        << ChBoxFermCalClic_HT() << QStringLiteral("Choix inversé en pressant la touche Maj lors du clic");
+    QTest::newRow("GrBoxDoss_HT") << GrBoxDoss_HT()
+                                  << QStringLiteral(
+                                         "Glisser déposer un dossier ici (Maj clic sur le bouton pour "
+                                         "révéler ce dossier dans le gestionnaire de fichiers)");
+    QTest::newRow("GrBoxElt_HT") << GrBoxElt_HT()
+                                 << QStringLiteral(
+                                        "Glisser déposer un élément ici (Maj clic sur le bouton pour "
+                                        "révéler cet élément dans le gestionnaire de fichiers)");
+    QTest::newRow("UpDownArr_HT")
+        << UpDownArr_HT()
+        << QStringLiteral("Maintenir appuyée la touche Alt lors du clic pour faire des pas de 10");
+    QTest::newRow("Txt_AltAffCible") << Txt_AltAffCible()
+                                     << QStringLiteral(
+                                            " (Alt affiche la cible dans le gestionnaire de fichiers)");
+    QTest::newRow("Txt_ChkHashCopPressPap")
+        << Txt_ChkHashCopPressPap()
+        << QStringLiteral(
+               "Souhaitez-vous copier le Checksum ¿% de ce fichier dans le presse-papiers (Alt pour "
+               "copier également le nom) ?");
+    QTest::newRow("Txt_TipsErrChqElt")
+        << Txt_TipsErrChqElt()
+        << QStringLiteral("(Maintenir Super enfoncée pour avoir une alerte à chaque élément).");
+    QTest::newRow("Infos_StTextVersion")
+        << Infos_StTextVersion() << QStringLiteral("\n(Alt clic pour copier dans le presse-papiers)");
+    QTest::newRow("Btn_AffDsFind") << Btn_AffDsFind()
+                                   << QStringLiteral("Afficher dans le gestionnaire de fichiers");
+    QTest::newRow("StTextRafraichFinder")
+        << StTextRafraichFinder()
+        << QStringLiteral("Rafraîchissement des fenêtres du gestionnaire de fichiers en cours…");
+    QTest::newRow("ChBoxMajIcFinder")
+        << ChBoxMajIcFinder()
+        << QStringLiteral("Rafraîchir les fenêtres du gestionnaire de fichiers après traitement.");
+    QTest::newRow("Infos_Texte, paragraph 1")
+        << aboutParagraph(1)
+        << QStringLiteral(
+               "Ce programme permet de gérer le nom et l'extension des fichiers. Les noms ne seront "
+               "réellement modifiés que si vous cliquez le bouton “Traiter”. Tout en cliquant ce "
+               "bouton, pressez la touche Alt pour inverser le choix de vider la liste en fin de "
+               "traitement et pressez la touche Super pour inverser le choix de réinitialiser les "
+               "réglages en fin de traitement.");
+    QTest::newRow("Infos_Texte, paragraph 2")
+        << aboutParagraph(2)
+        << QStringLiteral(
+               "Vous pouvez glisser déposer directement les fichiers/dossiers sur les listes. Super "
+               "clic un chemin de la liste pour le copier dans le presse-papiers (+ Alt pour "
+               "ShellPath), Alt clic pour afficher l'élément dans le gestionnaire de fichiers.");
+    QTest::newRow("Infos_Texte, paragraph 3")
+        << aboutParagraph(3)
+        << QStringLiteral("Pressez la touche Alt ou Super à l’ouverture d’une fenêtre de sélection de "
+                          "fichiers/dossiers afin d’afficher les éléments invisibles et de permettre la "
+                          "sélection d’un Alias (Mac uniquement).");
+    QTest::newRow("Infos_Texte, paragraph 6")
+        << aboutParagraph(6)
+        << QStringLiteral(
+               "Maintenir pressée la touche Alt tout en déplaçant la fenêtre “Icônes fenêtres” afin "
+               "de rétablir sa position par défaut (même résultat en déplaçant la fenêtre "
+               "principale).");
+    QTest::newRow("Infos_Texte, paragraph 7")
+        << aboutParagraph(7)
+        << QStringLiteral(
+               "Maintenir pressée la touche Alt tout en déposant des fichiers (ou des dossiers) sur "
+               "l'icône de l'application pour supprimerle lien vers l'email (pièce-jointe) de ce "
+               "fichier (Mac uniquement).");
+}
+
+void TestTexts::keysAndProgramsByTheirLinuxNames()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestTexts::noTextNamesAKeyByItsSign()
+{
+    const QRegularExpression finderShows(QStringLiteral("(dans le|du) Finder"));
+    int changed = 0;
+    for (const Entry& e : entries()) {
+        const QString shown = e.accessor();
+        for (const char16_t sign : {u'\u2318', u'\u2325', u'\u2303', u'\u21E7'})
+            QVERIFY2(!shown.contains(QChar(sign)), e.name);
+        QVERIFY2(!shown.contains(finderShows), e.name);
+        // The texts that name a key or the Finder; every other text shows as stored.
+        if (shown != frenchOf(e))
+            ++changed;
+    }
+    QCOMPARE(changed, 17);
 }
 
 void TestTexts::listTextsSplitIntoRowsAndHeadings()

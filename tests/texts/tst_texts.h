@@ -19,6 +19,9 @@ private Q_SLOTS:
     void onlyTheKnownPairsShareATranslation();
     void frenchDefaults_data();
     void frenchDefaults();
+    void keysAndProgramsByTheirLinuxNames_data();
+    void keysAndProgramsByTheirLinuxNames();
+    void noTextNamesAKeyByItsSign();
     void listTextsSplitIntoRowsAndHeadings();
     void unknownNameGivesNothing();
     void translationReplacesOnlyItsOwnName();

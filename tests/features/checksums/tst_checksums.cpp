@@ -527,7 +527,8 @@ void TestChecksums::infoSheetLines_data()
 
     ItemFacts alias = file;
     alias.size = 20;
-    QStringList aliasLines{"Taille : 0 Ko (20 octets)", "Genre : Alias (⌥ affiche la cible dans le Finder)",
+    QStringList aliasLines{"Taille : 0 Ko (20 octets)",
+                           "Genre : Alias (Alt affiche la cible dans le gestionnaire de fichiers)",
                            "Type : ????", "Créateur : ????"};
     aliasLines << "Verrouillé : ☐"
                << "Invisible : ☐"
@@ -721,7 +722,8 @@ void TestChecksums::infoWalkRefreshesLockMark()
     const QStringList lines = fakes.dialogs.messages.front().message.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines[7], QStringLiteral("Verrouillé : ☑"));
-    QCOMPARE(fakes.dialogs.messages.front().alternateCaption, QStringLiteral("Afficher dans le Finder"));
+    QCOMPARE(fakes.dialogs.messages.front().alternateCaption,
+             QStringLiteral("Afficher dans le gestionnaire de fichiers"));
     // No alias target: Option reveals the item itself.
     QCOMPARE(fakes.desktop.revealed, QList<QByteArray>{path});
 }

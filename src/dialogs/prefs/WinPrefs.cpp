@@ -53,6 +53,31 @@ QLabel* label(QWidget* parent, const char* name, const QRect& frame, const QStri
     return l;
 }
 
+// The box of a text area shows no focus of its own: its lines take the highlight colour while the area has
+// the keyboard.
+class FocusedFrame final : public QObject
+{
+public:
+    explicit FocusedFrame(QPlainTextEdit* area) : QObject(area), normal_(area->palette()) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        QPalette p = normal_;
+        if (event->type() == QEvent::FocusIn) {
+            const QColor line = p.color(QPalette::Active, QPalette::Highlight);
+            for (auto role :
+                 {QPalette::WindowText, QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                p.setColor(role, line);
+        }
+        static_cast<QWidget*>(watched)->setPalette(p);
+        return false;
+    }
+
+private:
+    const QPalette normal_;
+};
+
 QPlainTextEdit* textArea(QWidget* parent, const char* name, const QRect& frame)
 {
     auto* t = new QPlainTextEdit(parent);
@@ -68,6 +93,7 @@ QPlainTextEdit* textArea(QWidget* parent, const char* name, const QRect& frame)
         p.setColor(group, QPalette::Text, Qt::black);
     }
     t->setPalette(p);
+    t->installEventFilter(new FocusedFrame(t));
     return t;
 }
 
@@ -188,10 +214,13 @@ void WinPrefs::createControls()
     PushButtOk->setDefault(true);
     SetCancelButton(PushButtAnnuler);
 
-    const QList<QWidget*> order{
-        CheckBoxFermCalClic, CheckBoxAutoUpdt,     PushButtReglDef,    PushButtAnnuler, PushButtOk,
-        EdFieldFind,         EdFieldRepl,          EdFieldCaractWeb,   SliderVol,       PopMenuHash,
-        PopupLstBxFontNom,   PopupLstBxFontTaille, PopupLstBxFontHaut, CheckBoxHighCpu};
+    // Tab follows the reading order, top to bottom and left to right.
+    // Tab follows the reading order, top to bottom and left to right.
+    const QList<QWidget*> order{EdFieldFind,         EdFieldRepl,       EdFieldCaractWeb,
+                                CheckBoxFermCalClic, CheckBoxHighCpu,   CheckBoxAutoUpdt,
+                                PopMenuHash,         PopupLstBxFontNom, PopupLstBxFontTaille,
+                                PopupLstBxFontHaut,  SliderVol,         PushButtReglDef,
+                                PushButtAnnuler,     PushButtOk};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 

@@ -204,6 +204,8 @@ public:
     Settings::WinMainSettings settingsToSave(const std::array<bool, 4>& toolWindowsOpen) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -228,6 +230,7 @@ private:
     void reopenToolWindows();
     void saveSettings(const std::array<bool, 4>& toolWindowsOpen);
     void Event_Moved();
+    void fitOnScreen();
 
     struct TabEntry
     {
@@ -237,6 +240,8 @@ private:
     };
 
     QWidget* content_ = nullptr;
+    // The bounds were fitted before the window manager framed the window.
+    bool fitWhenFramed_ = false;
     Fncts::BlockLabelSet* blockLabels_ = nullptr;
     QList<TabEntry> tabEntries_;
     MainWindow::DataFolderSetup dataFolder_;

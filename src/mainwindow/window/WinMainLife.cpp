@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <limits>
 
@@ -273,12 +274,44 @@ void WinMain::resizeEvent(QResizeEvent* event)
 
 // ---- Settings
 
+void WinMain::fitOnScreen()
+{
+    const QList<Platform::ScreenInfo> screens = Platform::screens().screens();
+    if (screens.isEmpty())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = MainWindow::fitOnScreen(geometry(), frame, screens.first().available,
+                                                 minimumSizeHint().expandedTo(minimumSize()));
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
+void WinMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fitWhenFramed_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool WinMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager frames a window before it shows it: at the first exposure the frame is known.
+    if (fitWhenFramed_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        fitWhenFramed_ = false;
+        watched->removeEventFilter(this);
+        fitOnScreen();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void WinMain::applySettings(const Settings::WinMainSettings& s)
 {
-    // Default or saved, the bounds must leave the bottom row within reach on the main display.
-    const QList<Platform::ScreenInfo> screens = Platform::screens().screens();
-    setGeometry(screens.isEmpty() ? s.Fenetre
-                                  : MainWindow::fitOnScreen(s.Fenetre, screens.first().available));
+    // Default or saved, the bounds must leave the title bar and the bottom row within reach on the main
+    // display.
+    setGeometry(s.Fenetre);
+    fitOnScreen();
+    fitWhenFramed_ = !windowHandle() || windowHandle()->frameMargins().isNull();
     SegButtWinIcDoss->setSegmentSelected(s.SegButtWinIcDoss);
     SegButtWinClDoss->setSegmentSelected(s.SegButtWinClDoss);
     SegButtWinAlDoss->setSegmentSelected(s.SegButtWinAlDoss);

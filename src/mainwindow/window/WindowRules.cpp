@@ -1,5 +1,6 @@
 #include "WindowRules.h"
 
+#include "ControlPlacement.h"
 #include "FnctsText.h"
 #include "VerifTexte.h"
 
@@ -11,19 +12,14 @@ bool screenTooSmall(const QSize& mainDisplay, const QSize& windowMinimum)
            mainDisplay.height() - kScreenMargin < windowMinimum.height();
 }
 
-QRect fitOnScreen(const QRect& bounds, const QRect& available, const QSize& windowMinimum)
+QRect fitOnScreen(const QRect& bounds, const QMargins& frame, const QRect& available,
+                  const QSize& windowMinimum)
 {
     if (!available.isValid())
         return bounds;
-    const int width =
-        qBound(windowMinimum.width(), bounds.width(), qMax(windowMinimum.width(), available.width()));
-    const int height =
-        qBound(windowMinimum.height(), bounds.height(), qMax(windowMinimum.height(), available.height()));
-    const int left =
-        qBound(available.left(), bounds.left(), qMax(available.left(), available.right() + 1 - width));
-    const int top =
-        qBound(available.top(), bounds.top(), qMax(available.top(), available.bottom() + 1 - height));
-    return {left, top, width, height};
+    // The main display alone, whatever screen the saved bounds were on.
+    return Fncts::fitOnFreeArea(QRect(bounds.topLeft(), bounds.size().expandedTo(windowMinimum)), frame,
+                                {{available, available}}, windowMinimum);
 }
 
 qint64 dayNumber(const QDateTime& when)

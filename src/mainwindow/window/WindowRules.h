@@ -5,6 +5,7 @@
 // Reading the screens, the dates and the controls is the window's business.
 
 #include <QDateTime>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,10 +22,12 @@ inline constexpr int kScreenMargin = 60;
 // True when the main display cannot hold the smallest window with the margin around it.
 bool screenTooSmall(const QSize& mainDisplay, const QSize& windowMinimum = kMinimumSize);
 
-// The window's bounds, default or saved, brought within the screen's available area: made smaller as far
-// as the minimum allows, then moved in. Where the area is smaller than the minimum, the top left corner
-// stays in it, so that the title bar and the menus can be reached.
-QRect fitOnScreen(const QRect& bounds, const QRect& available, const QSize& windowMinimum = kMinimumSize);
+// The window's bounds (its client area), default or saved, brought within the screen's available area with
+// the frame around them, title bar and borders included: made smaller as far as the minimum allows, then
+// moved in. Where the area is smaller than the minimum, the frame's top left corner stays in it, so that the
+// title bar and the menus can be reached. The frame is none until a window manager has framed the window.
+QRect fitOnScreen(const QRect& bounds, const QMargins& frame, const QRect& available,
+                  const QSize& windowMinimum = kMinimumSize);
 
 // Whole days since 1970-01-01 00:00 UTC, rounded down; 0 for an invalid date.
 qint64 dayNumber(const QDateTime& when);

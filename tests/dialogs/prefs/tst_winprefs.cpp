@@ -20,11 +20,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 using TestSupport::fakes;
 
@@ -360,6 +363,48 @@ private Q_SLOTS:
         }
         QCOMPARE(w->EdFieldCaractWeb->height(), 103 - (615 - height));
         QVERIFY(w->GrBoxCarWeb->geometry().bottom() < w->CheckBoxFermCalClic->y());
+        w->PushButtAnnuler->click();
+    }
+
+    // Tab goes through the controls as they read, top to bottom and left to right, and nothing else takes a
+    // stop; Maj+Tab goes back the same way. Each stop shows its focus.
+    void tabFollowsTheReadingOrder_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Maj+Tab") << true;
+    }
+    void tabFollowsTheReadingOrder()
+    {
+        QFETCH(bool, backwards);
+        QPointer<WinPrefs> w = openPrefs();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QStringList expected{"EdFieldFind",         "EdFieldRepl",       "EdFieldCaractWeb",
+                             "CheckBoxFermCalClic", "CheckBoxHighCpu",   "CheckBoxAutoUpdt",
+                             "PopMenuHash",         "PopupLstBxFontNom", "PopupLstBxFontTaille",
+                             "PopupLstBxFontHaut",  "SliderVol",         "PushButtReglDef",
+                             "PushButtAnnuler",     "PushButtOk"};
+        QCOMPARE(QApplication::focusWidget(), w->EdFieldFind);
+        if (backwards)
+            std::reverse(expected.begin() + 1, expected.end());
+        const auto framedInHighlight = [](const QPlainTextEdit* area) {
+            const QPalette p = area->palette();
+            return p.color(QPalette::Dark) == p.color(QPalette::Highlight) &&
+                   p.color(QPalette::WindowText) == p.color(QPalette::Highlight);
+        };
+        QStringList stops;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            stops.append(focused->objectName());
+            // A text area's box shows the focus, and only while the area has it.
+            for (const QPlainTextEdit* area : {w->EdFieldFind, w->EdFieldRepl, w->EdFieldCaractWeb})
+                QCOMPARE(framedInHighlight(area), area == focused);
+            QTest::keyClick(focused, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier, 20);
+        }
+        QCOMPARE(stops, expected);
+        QCOMPARE(QApplication::focusWidget(), w->EdFieldFind);
         w->PushButtAnnuler->click();
     }
 

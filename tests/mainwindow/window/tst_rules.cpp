@@ -31,6 +31,45 @@ private Q_SLOTS:
         QCOMPARE(MainWindow::screenTooSmall(display), tooSmall);
     }
 
+    // The whole frame, title bar included, within the main display's free area: the window made lower as far
+    // as its minimum allows, then moved in.
+    void boundsFitWithTheFrame_data()
+    {
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        const QMargins openbox(1, 20, 1, 5);
+        const QRect small(0, 0, 1024, 620);
+        const QRect full(0, 0, 1920, 1080);
+        QTest::newRow("default bounds on 1024x620 under a window manager")
+            << QRect(20, 0, 860, 620) << openbox << small << QRect(20, 20, 860, 595);
+        QTest::newRow("no window manager yet: no frame")
+            << QRect(20, 0, 860, 620) << QMargins() << small << QRect(20, 0, 860, 620);
+        QTest::newRow("under a top panel")
+            << QRect(20, 0, 860, 620) << openbox << QRect(0, 25, 1024, 595) << QRect(20, 45, 860, 579);
+        QTest::newRow("free area below the minimum with its frame: the title bar stays in it")
+            << QRect(20, 0, 860, 620) << openbox << QRect(0, 50, 1024, 570) << QRect(20, 70, 860, 579);
+        QTest::newRow("past the right edge")
+            << QRect(300, 100, 860, 579) << openbox << small << QRect(163, 36, 860, 579);
+        QTest::newRow("1920x1080: kept")
+            << QRect(530, 230, 860, 620) << openbox << full << QRect(530, 230, 860, 620);
+        QTest::newRow("1920x1080, saved at the top edge: the title bar on the screen")
+            << QRect(530, 0, 860, 620) << openbox << full << QRect(530, 20, 860, 620);
+    }
+    void boundsFitWithTheFrame()
+    {
+        QFETCH(QRect, bounds);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        const QSize minimum(820, 579);
+        const QRect fitted = fitOnScreen(bounds, frame, available, minimum);
+        QCOMPARE(fitted, expected);
+        if (available.height() >= minimum.height() + frame.top() + frame.bottom())
+            QVERIFY(available.contains(fitted.marginsAdded(frame)));
+    }
+
     void dailyCheck_data()
     {
         QTest::addColumn<bool>("autoCheck");

@@ -422,9 +422,9 @@ private Q_SLOTS:
             QStringLiteral("You launched the application in admin mode.")));
     }
 
-    // The window opens within the main display's free area, made smaller where it must, down to its
-    // minimum size, so that its bottom row ("Traiter" and the tool switches) can be reached; bounds that
-    // fit are kept.
+    // The window opens within the main display's free area, its frame (offscreen: 2 points each side)
+    // included, made smaller where it must, down to its minimum size, so that its title bar and its bottom
+    // row ("Traiter" and the tool switches) can be reached; bounds that fit are kept.
     void boundsFitTheScreen_data()
     {
         QTest::addColumn<QRect>("display");
@@ -432,16 +432,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<QRect>("expected");
         QTest::newRow("default bounds, 1024x620")
-            << QRect(0, 0, 1024, 620) << QRect(0, 0, 1024, 620) << QByteArray() << QRect(20, 0, 860, 620);
+            << QRect(0, 0, 1024, 620) << QRect(0, 0, 1024, 620) << QByteArray() << QRect(20, 2, 860, 616);
         QTest::newRow("default bounds, 1024x620 under a top bar")
-            << QRect(0, 0, 1024, 620) << QRect(0, 25, 1024, 595) << QByteArray() << QRect(20, 25, 860, 595);
+            << QRect(0, 0, 1024, 620) << QRect(0, 25, 1024, 595) << QByteArray() << QRect(20, 27, 860, 591);
         QTest::newRow("saved bounds over a bottom panel")
             << QRect(0, 0, 1280, 720) << QRect(0, 0, 1280, 690) << QByteArray("100,100,900,610")
-            << QRect(100, 80, 900, 610);
+            << QRect(100, 78, 900, 610);
         QTest::newRow("saved bounds that fit") << QRect(0, 0, 1920, 1080) << QRect(0, 25, 1920, 1055)
                                                << QByteArray("100,100,900,610") << QRect(100, 100, 900, 610);
-        QTest::newRow("free area below the minimum: the top stays in it")
-            << QRect(0, 0, 880, 620) << QRect(0, 70, 880, 550) << QByteArray() << QRect(20, 70, 860, 560);
+        QTest::newRow("free area below the minimum: the title bar stays in it")
+            << QRect(0, 0, 880, 620) << QRect(0, 70, 880, 550) << QByteArray() << QRect(18, 72, 860, 560);
     }
     void boundsFitTheScreen()
     {
@@ -454,8 +454,10 @@ private Q_SLOTS:
             tree->file("appdata/" + kData + "/Vorthanel Prefs.txt", "Fenetre WinMain :@: " + saved + "\n");
         WinMain* w = opened();
         QVERIFY(w->isVisible());
-        QCOMPARE(w->geometry(), expected);
-        if (available.height() >= MainWindow::kMinimumSize.height()) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(w->geometry(), expected);
+        if (available.height() >= w->minimumSizeHint().height() + 4) {
+            QVERIFY(available.contains(w->frameGeometry()));
             for (QWidget* bottomRow :
                  std::initializer_list<QWidget*>{w->PushButtTraiter, w->SegButtWinClDoss}) {
                 const QRect shown(bottomRow->mapToGlobal(QPoint(0, 0)), bottomRow->size());

@@ -7,6 +7,7 @@
 #include "CleanupJob.h"
 #include "ColonPath.h"
 #include "FnctsState.h"
+#include "FocusKeeper.h"
 #include "Localisation.h"
 #include "MenuBar1.h"
 #include "ProgressWheel.h"
@@ -52,7 +53,12 @@ class TestWinClDoss : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WinClDoss::plugIn(); }
+    void initTestCase()
+    {
+        WinClDoss::plugIn();
+        // As the program has it from its main window on.
+        Shell::FocusKeeper::install();
+    }
 
     void init()
     {
@@ -239,6 +245,26 @@ private Q_SLOTS:
         QVERIFY(w->LabelPath->text().isEmpty());
         QVERIFY(fakes().dialogs.messages.isEmpty());
         QVERIFY(App::get().NettoiEnCours && !App::get().NettoiEnCours());
+    }
+
+    // The job takes the keyboard to the window's focus canvas while it runs; the button that started it has
+    // the keys again at its end.
+    void theKeysComeBackAfterTheJob()
+    {
+        TempTree t;
+        t.file("a/.DS_Store");
+        App::get().KeptAppSettings.NomsAnettTxt = {"Icon?", ".DS_Store"};
+        App::get().KeptAppSettings.NomsAnettDrp = {false, true};
+        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        WinClDoss* w = openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
+        QVERIFY(w->NettoiEnCours());
+        QCOMPARE(QApplication::focusWidget(), w->CanvFocus);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+        QVERIFY(!t.exists("a/.DS_Store"));
+        QCOMPARE(QApplication::focusWidget(), w->PushButtNettoyer);
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

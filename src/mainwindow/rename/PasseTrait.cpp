@@ -263,8 +263,7 @@ void PasseTrait::processRow(qsizetype r)
     // a renamed folder, is still its row's.
     const std::optional<ItemIdentity> itemRecorded =
         element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
-    const ItemIdentity listed =
-        itemRecorded.value_or(ItemIdentity{identity->device, identity->inode, cellIsAlias(row.cells)});
+    const ItemIdentity listed = itemRecorded.value_or(ItemIdentity{identity->item, cellIsAlias(row.cells)});
     if (kind_ == PasseAppli && *identity != listed) {
         failRow(r);
         return;

@@ -16,10 +16,10 @@ namespace Fncts {
 
 namespace {
 
-int entryStatus(int folderFd, const QByteArray& name, struct stat* st)
+int entryStatus(int folderFd, const QByteArray& name, struct stat* st, Platform::ItemId* id = nullptr)
 {
     const auto& call = removalCalls().entryStatus;
-    return call ? call(folderFd, name, st) : Platform::entryStatusAt(folderFd, name, st);
+    return call ? call(folderFd, name, st, id) : Platform::entryStatusAt(folderFd, name, st, id);
 }
 
 int removeEntry(int folderFd, const QByteArray& name, bool folder)
@@ -58,9 +58,10 @@ public:
             return true;
         const QByteArray name = item.nameBytes();
         struct stat st;
-        if (const int err = entryStatus(parent, name, &st))
+        Platform::ItemId id;
+        if (const int err = entryStatus(parent, name, &st, &id))
             return err == ENOENT ? false : failure();
-        if (expected && (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+        if (expected && id != *expected)
             return true;
         if (isLocked(st))
             return failure();
@@ -72,8 +73,8 @@ public:
             // The folder opened must be the one just read: another swapped into its name meanwhile is
             // left whole.
             Platform::FolderHandle folder;
-            if (openFolder(folder, parent, name) != 0 || folder.device() != st.st_dev ||
-                folder.inode() != st.st_ino || Platform::mountIdOf(folder.fd()) != mount_)
+            if (openFolder(folder, parent, name) != 0 || folder.id() != id ||
+                Platform::mountIdOf(folder.fd()) != mount_)
                 return failure();
             const int contents = removeContents(folder.fd(), item);
             if (contents < 0)
@@ -81,8 +82,8 @@ public:
             left = contents > 0;
             // The name is removed only while it still holds the folder emptied: not an empty one put there.
             struct stat now;
-            if (entryStatus(parent, name, &now) == 0 &&
-                (now.st_dev != folder.device() || now.st_ino != folder.inode()))
+            Platform::ItemId nowId;
+            if (entryStatus(parent, name, &now, &nowId) == 0 && nowId != folder.id())
                 return failure();
         }
         if (const int err = removeEntry(parent, name, isFolder); err != 0 && err != ENOENT)

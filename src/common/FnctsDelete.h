@@ -24,19 +24,16 @@ using RemovalObserver = std::function<void(const FileItem& removed)>;
 // member uses the platform's call (entryStatusAt, removeEntryAt, FolderHandle::openChildAt).
 struct RemovalCalls
 {
-    std::function<int(int folderFd, const QByteArray& name, struct stat* st)> entryStatus;
+    std::function<int(int folderFd, const QByteArray& name, struct stat* st, Platform::ItemId* id)>
+        entryStatus;
     std::function<int(int folderFd, const QByteArray& name, bool folder)> removeEntry;
     std::function<int(Platform::FolderHandle& folder, int parentFd, const QByteArray& name)> openFolder;
 };
 // The calls in force; set them before a deletion starts, never while one runs.
 RemovalCalls& removalCalls();
 
-// An item as it was read earlier: its device and inode, a link's own.
-struct ItemIdentity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-};
+// An item as it was read earlier: its identity, a link's own.
+using ItemIdentity = Platform::ItemId;
 
 // Deletes the item, and for a folder (packages included) its whole tree: at each level the files go
 // first, then the subfolders, then the folder. Links are removed as themselves, never followed, so a

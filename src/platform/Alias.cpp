@@ -33,8 +33,9 @@ namespace {
 bool isLinkAt(int fd, const QByteArray& name, const ItemId* expected = nullptr)
 {
     struct stat st;
-    return ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
-           (!expected || itemIdOf(st) == *expected);
+    ItemId read;
+    return readStatusAt(fd, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &read) == 0 && S_ISLNK(st.st_mode) &&
+           (!expected || read == *expected);
 }
 
 } // namespace

@@ -96,15 +96,17 @@ int openDataFolder(const FileItem& folder, bool administrator, FolderHandle* han
     if (made && administrator)
         handle->setMode(0755);
     struct stat fst;
-    if (const int err = handle->statSelf(&fst))
+    ItemId id;
+    if (const int err = handle->statSelf(&fst, &id))
         return done(err);
     st.exists = true;
     st.isFolder = S_ISDIR(fst.st_mode);
     st.mode = fst.st_mode & 07777;
     st.uid = fst.st_uid;
     st.gid = fst.st_gid;
-    st.device = fst.st_dev;
-    st.inode = fst.st_ino;
+    st.device = id.device;
+    st.inode = id.inode;
+    st.birth = id.birth;
     if (administrator && !adminFolderSafe(st, ::geteuid()))
         return done(EPERM);
     return done(0);

@@ -211,6 +211,8 @@ FileStatus FileItem::status() const
     s.size = qint64(sx.stx_size);
     s.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     s.inode = sx.stx_ino;
+    if (sx.stx_mask & STATX_BTIME)
+        s.birth = qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
     s.modifiedMs = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
     s.modified = QDateTime::fromMSecsSinceEpoch(s.modifiedMs);
     if (sx.stx_mask & STATX_BTIME)
@@ -220,7 +222,7 @@ FileStatus FileItem::status() const
 
 namespace {
 
-FileStatus statusOf(const struct stat& st)
+FileStatus statusOf(const struct stat& st, const ItemId& id)
 {
     FileStatus s;
     s.exists = true;
@@ -231,8 +233,9 @@ FileStatus statusOf(const struct stat& st)
     s.uid = st.st_uid;
     s.gid = st.st_gid;
     s.size = qint64(st.st_size);
-    s.device = quint64(st.st_dev);
-    s.inode = st.st_ino;
+    s.device = id.device;
+    s.inode = id.inode;
+    s.birth = id.birth;
     s.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return s;
 }
@@ -242,12 +245,15 @@ FileStatus statusOf(const struct stat& st)
 FileStatus FileItem::statusWithoutDates() const
 {
     struct stat st;
-    if (isNull() || ::lstat(path_.constData(), &st) != 0) {
+    ItemId id;
+    const int e =
+        isNull() ? EINVAL : readStatusAt(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, &st, &id);
+    if (e != 0) {
         FileStatus s;
-        s.error = isNull() ? EINVAL : errno;
+        s.error = e;
         return s;
     }
-    return statusOf(st);
+    return statusOf(st, id);
 }
 
 bool FileItem::exists() const
@@ -401,12 +407,13 @@ QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses,
         if (!statuses)
             continue;
         struct stat st;
-        if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            statuses->append(statusOf(st));
-        } else {
+        ItemId id;
+        if (const int e = readStatusAt(fd, n.constData(), AT_SYMLINK_NOFOLLOW, &st, &id)) {
             FileStatus gone;
-            gone.error = errno;
+            gone.error = e;
             statuses->append(gone);
+        } else {
+            statuses->append(statusOf(st, id));
         }
     }
     if (error)

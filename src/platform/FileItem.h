@@ -4,6 +4,8 @@
 // caller resolves it); names that are not valid UTF-8 keep their bytes. Volumes, aliases, invisibility,
 // the lock and extended attributes have modules of their own beside this one.
 
+#include "SameItem.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -34,10 +36,13 @@ struct FileStatus
     qint64 size = 0;
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 birth = 0;      // see ItemId
     QDateTime modified;    // millisecond precision
     QDateTime created;     // invalid when the file system does not keep it
     qint64 modifiedMs = 0; // the modification date in milliseconds since 1970, when it exists
     int error = 0;         // errno of the failed lstat, 0 when it exists
+
+    ItemId id() const { return ItemId(device, inode, birth); }
 };
 
 class FileItem

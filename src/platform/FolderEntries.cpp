@@ -52,16 +52,16 @@ int folderEntryNames(int folderFd, QList<QByteArray>* names)
     return 0;
 }
 
-int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st)
+int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st, ItemId* id)
 {
     if (!isValidEntryName(name))
         return EINVAL;
-    return ::fstatat(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    return readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, st, id);
 }
 
-bool isSameItem(int fd, const struct stat& read)
+bool isSameItem(int fd, const ItemId& read)
 {
-    return checkOpenedItem(fd, itemIdOf(read)) == 0;
+    return checkOpenedItem(fd, read) == 0;
 }
 
 bool entryExistsAt(int folderFd, const QByteArray& name)

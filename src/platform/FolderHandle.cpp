@@ -34,10 +34,10 @@ bool isLockedMode(mode_t mode)
     return !S_ISLNK(mode) && !(mode & S_IWUSR);
 }
 
-// 0 when no item is expected or the status is the expected one's, else ESTALE.
-int isExpected(const struct stat& st, const ItemId* expected)
+// 0 when no item is expected or the identity read is the expected one's, else ESTALE.
+int isExpected(const ItemId& read, const ItemId* expected)
 {
-    return !expected || itemIdOf(st) == *expected ? 0 : NotTheSameItem;
+    return !expected || read == *expected ? 0 : NotTheSameItem;
 }
 
 // The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
@@ -52,9 +52,8 @@ public:
             error_ = errno;
             return;
         }
-        if (::fstat(fd_, &st_) != 0)
-            error_ = errno;
-        else if ((error_ = isExpected(st_, expected)) == 0)
+        ItemId read;
+        if ((error_ = readStatusOf(fd_, &st_, &read)) == 0 && (error_ = isExpected(read, expected)) == 0)
             std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
     }
     ~EntryPath()
@@ -86,8 +85,7 @@ FolderHandle::~FolderHandle()
     close();
 }
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept
-    : fd_(other.fd_), device_(other.device_), inode_(other.inode_)
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_), id_(other.id_)
 {
     other.fd_ = -1;
 }
@@ -97,8 +95,7 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
     if (this != &other) {
         close();
         fd_ = other.fd_;
-        device_ = other.device_;
-        inode_ = other.inode_;
+        id_ = other.id_;
         other.fd_ = -1;
     }
     return *this;
@@ -109,22 +106,19 @@ void FolderHandle::close()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    device_ = 0;
-    inode_ = 0;
+    id_ = {};
 }
 
 int FolderHandle::adopt(int fd)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
+    ItemId id;
+    if (const int e = readStatusOf(fd, nullptr, &id)) {
         ::close(fd);
         return e;
     }
     close();
     fd_ = fd;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    id_ = id;
     return 0;
 }
 
@@ -197,28 +191,28 @@ int FolderHandle::openChildAt(int parentFd, const QByteArray& name)
     return adopt(fd);
 }
 
-int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name, const struct stat& read)
+int FolderHandle::openChild(const FolderHandle& parent, const QByteArray& name, const ItemId& read)
 {
     if (&parent == this)
         return EINVAL;
     return openChildAt(parent.fd(), name, read);
 }
 
-int FolderHandle::openChildAt(int parentFd, const QByteArray& name, const struct stat& read)
+int FolderHandle::openChildAt(int parentFd, const QByteArray& name, const ItemId& read)
 {
     if (const int err = openChildAt(parentFd, name))
         return err;
-    if (device_ == read.st_dev && inode_ == read.st_ino)
+    if (id_ == read)
         return 0;
     close();
     return ESTALE;
 }
 
-int FolderHandle::statSelf(struct stat* st) const
+int FolderHandle::statSelf(struct stat* st, ItemId* id) const
 {
     if (!isOpen())
         return EBADF;
-    return ::fstat(fd_, st) == 0 ? 0 : errno;
+    return readStatusOf(fd_, st, id);
 }
 
 int FolderHandle::setMode(mode_t mode) const
@@ -228,13 +222,13 @@ int FolderHandle::setMode(mode_t mode) const
     return ::fchmod(fd_, mode) == 0 ? 0 : errno;
 }
 
-int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink) const
+int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink, ItemId* id) const
 {
     if (!isOpen())
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    return ::fstatat(fd_, name.constData(), st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    return readStatusAt(fd_, name.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, st, id);
 }
 
 int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected) const
@@ -248,9 +242,10 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
     // The rename takes names, not a descriptor: the entry is read just before it, the shortest window
     // the system leaves.
     struct stat st;
-    if (::fstatat(fd_, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (const int e = isExpected(st, expected))
+    ItemId read;
+    if (const int e = readStatusAt(fd_, from.constData(), AT_SYMLINK_NOFOLLOW, &st, &read))
+        return e;
+    if (const int e = isExpected(read, expected))
         return e;
     if (isLockedMode(st.st_mode))
         return EPERM;

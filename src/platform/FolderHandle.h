@@ -32,7 +32,7 @@ private:
     QList<qsizetype> starts_; // where each name starts, in byte order of the names once sorted
 };
 
-// The item a change of an entry is meant for: device and inode, as read earlier without following a link.
+// The item a change of an entry is meant for: its identity, as read earlier without following a link.
 class FolderHandle
 {
 public:
@@ -59,22 +59,23 @@ public:
     int openChild(const FolderHandle& parent, const QByteArray& name);
     // The same inside a folder that the caller holds open by its descriptor.
     int openChildAt(int parentFd, const QByteArray& name);
-    // The same for a folder whose status the caller read through the parent (statEntry, entryStatusAt):
-    // the folder opened must be the one read (same device and inode), else ESTALE and the handle stays
-    // closed, so a folder swapped in between the read and the opening is never acted on.
-    int openChild(const FolderHandle& parent, const QByteArray& name, const struct stat& read);
-    int openChildAt(int parentFd, const QByteArray& name, const struct stat& read);
+    // The same for a folder whose identity the caller read through the parent (statEntry, entryStatusAt):
+    // the folder opened must be the one read, else ESTALE and the handle stays closed, so a folder swapped
+    // in between the read and the opening is never acted on.
+    int openChild(const FolderHandle& parent, const QByteArray& name, const ItemId& read);
+    int openChildAt(int parentFd, const QByteArray& name, const ItemId& read);
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     // The identity of the opened folder, read when it was opened.
-    dev_t device() const { return device_; }
-    ino_t inode() const { return inode_; }
+    const ItemId& id() const { return id_; }
+    dev_t device() const { return dev_t(id_.device); }
+    ino_t inode() const { return ino_t(id_.inode); }
 
     void close();
 
     // ---- The open folder itself, through its descriptor. 0 or an errno value; EBADF when not open.
-    int statSelf(struct stat* st) const;
+    int statSelf(struct stat* st, ItemId* id = nullptr) const;
     int setMode(mode_t mode) const;
 
     // ---- The entries of the open folder, each by its name (one valid entry name, never a path). Each
@@ -82,7 +83,8 @@ public:
     // a call says so. A change given the item it is meant for acts only on that item: ESTALE, and nothing
     // done, when another entry has taken the name (compared on the descriptor the change goes through,
     // or for a rename, which takes names, read just before it).
-    int statEntry(const QByteArray& name, struct stat* st, bool followLink = false) const;
+    int statEntry(const QByteArray& name, struct stat* st, bool followLink = false,
+                  ItemId* id = nullptr) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
     int renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected = nullptr) const;
@@ -107,8 +109,7 @@ private:
     int adopt(int fd);
 
     int fd_ = -1;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    ItemId id_;
 };
 
 } // namespace Platform

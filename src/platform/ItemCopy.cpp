@@ -75,19 +75,23 @@ public:
     // Copies the entry `name` of the folder `from` into the folder `to`; 0 or an errno value. What was
     // made stays, recorded, for removeMade. With read, the entry's status as the caller read it: what is
     // opened is compared with that read, not with another one.
-    int copyEntry(int from, int to, const QByteArray& name, const struct stat* read = nullptr)
+    int copyEntry(int from, int to, const QByteArray& name, const struct stat* read = nullptr,
+                  const ItemId* readId = nullptr)
     {
         struct stat st;
-        if (read)
+        ItemId id;
+        if (read && readId) {
             st = *read;
-        else if (::fstatat(from, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
+            id = *readId;
+        } else if (const int e = readStatusAt(from, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &id)) {
+            return e;
+        }
         if (S_ISLNK(st.st_mode))
             return copyLink(from, to, name, st);
         if (S_ISREG(st.st_mode))
-            return copyFile(from, to, name, st);
+            return copyFile(from, to, name, id);
         if (S_ISDIR(st.st_mode))
-            return copyFolder(from, to, name, st);
+            return copyFolder(from, to, name, id);
         return ENOTSUP;
     }
 
@@ -97,7 +101,7 @@ public:
     int settleFolderModes(int destination) const { return settle(destination, 0, int(made_.size())); }
 
     // Removes what a failed copy made from the destination: only the items made, each still the item
-    // made (same device and inode as when it was made), never through a link. Anything else found in
+    // made (the identity read as it was made), never through a link. Anything else found in
     // an item's place or inside a folder made is left, and the folder holding it with it.
     void removeMade(int destination) const { remove(destination, 0, int(made_.size())); }
 
@@ -112,15 +116,15 @@ private:
         int end = 0;     // one past the last item made inside a folder; for anything else, one past itself
     };
 
-    int record(const QByteArray& name, const struct stat& st)
+    int record(const QByteArray& name, const struct stat& st, const ItemId& id)
     {
-        made_.append({name, itemIdOf(st), S_ISDIR(st.st_mode), 0, int(made_.size()) + 1});
+        made_.append({name, id, S_ISDIR(st.st_mode), 0, int(made_.size()) + 1});
         return int(made_.size()) - 1;
     }
 
-    static bool isMade(const struct stat& st, const MadeItem& item)
+    static bool isMade(const struct stat& st, const ItemId& id, const MadeItem& item)
     {
-        return itemIdOf(st) == item.id && bool(S_ISDIR(st.st_mode)) == item.folder;
+        return id == item.id && bool(S_ISDIR(st.st_mode)) == item.folder;
     }
 
     // The folder made at index, opened through the open folder holding it, or -1 when its name holds
@@ -129,7 +133,8 @@ private:
     {
         const int fd = ::openat(folder, made_.at(index).name.constData(), kCopyFolderFlags);
         struct stat st;
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !isMade(st, made_.at(index)))) {
+        ItemId id;
+        if (fd >= 0 && (readStatusOf(fd, &st, &id) != 0 || !isMade(st, id, made_.at(index)))) {
             ::close(fd);
             return -1;
         }
@@ -167,7 +172,9 @@ private:
             // Looked at once more just before: the name is left when another item has taken it meanwhile,
             // and a folder that holds anything still is not removed.
             struct stat st;
-            if (::fstatat(folder, item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && isMade(st, item))
+            ItemId id;
+            if (readStatusAt(folder, item.name.constData(), AT_SYMLINK_NOFOLLOW, &st, &id) == 0 &&
+                isMade(st, id, item))
                 ::unlinkat(folder, item.name.constData(), item.folder ? AT_REMOVEDIR : 0);
         }
     }
@@ -189,33 +196,36 @@ private:
             return errno;
         // A link cannot be opened as itself: its identity is read by name right after it is made.
         struct stat madeSt;
-        if (::fstatat(to, name.constData(), &madeSt, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
+        ItemId madeId;
+        if (const int e = readStatusAt(to, name.constData(), AT_SYMLINK_NOFOLLOW, &madeSt, &madeId))
+            return e;
         if (!S_ISLNK(madeSt.st_mode))
             return EAGAIN;
-        record(name, madeSt);
+        record(name, madeSt, madeId);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::utimensat(to, name.constData(), times, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
 
-    int copyFile(int from, int to, const QByteArray& name, const struct stat& st)
+    int copyFile(int from, int to, const QByteArray& name, const ItemId& id)
     {
         Fd in(::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (in.fd < 0)
             return errno;
         struct stat opened;
-        if (::fstat(in.fd, &opened) != 0)
-            return errno;
-        if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || !S_ISREG(opened.st_mode))
+        ItemId openedId;
+        if (const int e = readStatusOf(in.fd, &opened, &openedId))
+            return e;
+        if (openedId != id || !S_ISREG(opened.st_mode))
             return EAGAIN; // swapped between the look and the opening
         Fd out(::openat(to, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.fd < 0)
             return errno;
         struct stat madeSt;
-        if (::fstat(out.fd, &madeSt) != 0)
-            return errno;
-        record(name, madeSt);
+        ItemId madeId;
+        if (const int e = readStatusOf(out.fd, &madeSt, &madeId))
+            return e;
+        record(name, madeSt, madeId);
         if (const int err = copyContent(in.fd, out.fd))
             return err;
         copyUserXattrs(in.fd, out.fd);
@@ -264,32 +274,34 @@ private:
         }
     }
 
-    int copyFolder(int from, int to, const QByteArray& name, const struct stat& st)
+    int copyFolder(int from, int to, const QByteArray& name, const ItemId& id)
     {
         Fd in(::openat(from, name.constData(), kCopyFolderFlags));
         if (in.fd < 0)
             return errno;
         struct stat opened;
-        if (::fstat(in.fd, &opened) != 0)
-            return errno;
-        if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+        ItemId openedId;
+        if (const int e = readStatusOf(in.fd, &opened, &openedId))
+            return e;
+        if (openedId != id)
             return EAGAIN;
         if (::mkdirat(to, name.constData(), 0700) != 0)
             return errno;
         // A folder cannot be made open: its identity is read by name right after it is made, and the
         // folder opened must be that one, else nothing goes into it.
         struct stat madeSt;
-        if (::fstatat(to, name.constData(), &madeSt, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
+        ItemId madeId;
+        if (const int e = readStatusAt(to, name.constData(), AT_SYMLINK_NOFOLLOW, &madeSt, &madeId))
+            return e;
         if (!S_ISDIR(madeSt.st_mode))
             return EAGAIN;
-        const int index = record(name, madeSt);
+        const int index = record(name, madeSt, madeId);
         if (const auto& hook = itemCopyCalls().folderMade)
             hook(to, name);
         Fd out(::openat(to, name.constData(), kCopyFolderFlags));
         if (out.fd < 0)
             return errno;
-        if (!isSameItem(out.fd, madeSt))
+        if (!isSameItem(out.fd, madeId))
             return EAGAIN;
         QList<QByteArray> names;
         if (const int err = folderEntryNames(in.fd, &names))
@@ -312,22 +324,21 @@ private:
     QList<MadeItem> made_;
 };
 
-// Whether the open folder `folder`, or one of the folders above it, is the folder (dev, ino).
-bool insideFolder(int folder, dev_t dev, ino_t ino)
+// Whether the open folder `folder`, or one of the folders above it, is the folder of that identity.
+bool insideFolder(int folder, const ItemId& source)
 {
     int current = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int depth = 0; current >= 0 && depth < 4096; ++depth) {
-        struct stat st;
-        if (::fstat(current, &st) != 0)
+        ItemId id;
+        if (readStatusOf(current, nullptr, &id) != 0)
             break;
-        if (st.st_dev == dev && st.st_ino == ino) {
+        if (id == source) {
             ::close(current);
             return true;
         }
         const int up = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat upSt;
-        const bool top =
-            up < 0 || (::fstat(up, &upSt) == 0 && upSt.st_dev == st.st_dev && upSt.st_ino == st.st_ino);
+        ItemId upId;
+        const bool top = up < 0 || (readStatusOf(up, nullptr, &upId) == 0 && upId == id);
         ::close(current);
         current = up;
         if (top)
@@ -356,19 +367,20 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
     if (const int err = parent.open(source.parent().path()))
         return err;
     struct stat st;
-    if (::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (expected && (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+    ItemId id;
+    if (const int e = readStatusAt(parent.fd(), name.constData(), AT_SYMLINK_NOFOLLOW, &st, &id))
+        return e;
+    if (expected && id != expected->id())
         return ESTALE;
     // The destination is the user's choice: a link to a folder there leads where the user meant.
     Fd dest(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dest.fd < 0)
         return errno;
-    if (S_ISDIR(st.st_mode) && insideFolder(dest.fd, st.st_dev, st.st_ino))
+    if (S_ISDIR(st.st_mode) && insideFolder(dest.fd, id))
         return EINVAL;
     // The item copied is the one read and checked above, whatever holds its name by the time it is opened.
     Copier copier;
-    int err = copier.copyEntry(parent.fd(), dest.fd, name, &st);
+    int err = copier.copyEntry(parent.fd(), dest.fd, name, &st, &id);
     if (err == 0)
         err = copier.settleFolderModes(dest.fd);
     if (err != 0) {

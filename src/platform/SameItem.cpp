@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -12,9 +13,17 @@ namespace Platform {
 namespace {
 
 // The entry's status, a link's own.
-int statNoFollow(int folderFd, const QByteArray& name, struct stat* st)
+int statNoFollow(int folderFd, const QByteArray& name, struct stat* st, ItemId* id)
 {
-    return ::fstatat(folderFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    return readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, st, id);
+}
+
+struct timespec timespecOf(const struct statx_timestamp& t)
+{
+    struct timespec ts;
+    ts.tv_sec = t.tv_sec;
+    ts.tv_nsec = t.tv_nsec;
+    return ts;
 }
 
 QByteArray readFailed(int* error, int e)
@@ -37,29 +46,50 @@ QByteArray readIfSame(int fd, const ItemId& expected, int* error, qint64 limit, 
 
 } // namespace
 
-ItemId itemIdOf(const struct stat& st)
+int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, ItemId* id)
 {
-    return {quint64(st.st_dev), quint64(st.st_ino)};
+    // statx is one call like fstatat, and the only one that tells the birth time.
+    struct statx sx;
+    if (::statx(folderFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return errno;
+    const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    if (st) {
+        *st = {};
+        st->st_dev = device;
+        st->st_ino = sx.stx_ino;
+        st->st_mode = sx.stx_mode;
+        st->st_nlink = sx.stx_nlink;
+        st->st_uid = sx.stx_uid;
+        st->st_gid = sx.stx_gid;
+        st->st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+        st->st_size = off_t(sx.stx_size);
+        st->st_blksize = blksize_t(sx.stx_blksize);
+        st->st_blocks = blkcnt_t(sx.stx_blocks);
+        st->st_atim = timespecOf(sx.stx_atime);
+        st->st_mtim = timespecOf(sx.stx_mtime);
+        st->st_ctim = timespecOf(sx.stx_ctime);
+    }
+    if (id) {
+        const qint64 birth =
+            (sx.stx_mask & STATX_BTIME) ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec : 0;
+        *id = ItemId(quint64(device), quint64(sx.stx_ino), birth);
+    }
+    return 0;
 }
 
 int itemIdAt(const QByteArray& path, bool followLink, ItemId* id)
 {
     if (path.isEmpty() || path.contains('\0'))
         return EINVAL;
-    struct stat st;
-    if ((followLink ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st)) != 0)
-        return errno;
-    *id = itemIdOf(st);
-    return 0;
+    return readStatusAt(AT_FDCWD, path.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, nullptr, id);
 }
 
 int checkOpenedItem(int fd, const ItemId& expected, struct stat* st)
 {
-    struct stat own;
-    struct stat& s = st ? *st : own;
-    if (::fstat(fd, &s) != 0)
-        return errno;
-    return itemIdOf(s) == expected ? 0 : NotTheSameItem;
+    ItemId opened;
+    if (const int e = readStatusOf(fd, st, &opened))
+        return e;
+    return opened == expected ? 0 : NotTheSameItem;
 }
 
 QByteArray readWholeFileIf(const QByteArray& path, const ItemId& expected, int* error, qint64 limit,
@@ -88,13 +118,10 @@ QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* i
     const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return readFailed(error, errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
+    if (const int e = readStatusOf(fd, nullptr, id)) {
         ::close(fd);
         return readFailed(error, e);
     }
-    *id = itemIdOf(st);
     return readWholeOpened(fd, error, limit);
 }
 
@@ -109,9 +136,10 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
     if (folderFd < 0 || !isValidEntryName(name))
         return EINVAL;
     struct stat old;
-    if (const int e = statNoFollow(folderFd, name, &old))
+    ItemId oldId;
+    if (const int e = statNoFollow(folderFd, name, &old, &oldId))
         return e;
-    if (itemIdOf(old) != expected)
+    if (oldId != expected)
         return NotTheSameItem;
     if (!S_ISREG(old.st_mode))
         return EINVAL;
@@ -123,9 +151,8 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
     const int fd = openTemporaryAt(folderFd, name, 0600, &fresh);
     if (fd < 0)
         return errno;
-    struct stat made;
-    int err = ::fstat(fd, &made) == 0 ? 0 : errno;
-    const ItemId written = itemIdOf(made);
+    ItemId written;
+    int err = readStatusOf(fd, nullptr, &written);
     // The new file takes the old one's permissions, and its owner when we may give it.
     if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         err = errno;
@@ -142,7 +169,8 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
     ItemId leftover = written;
     auto holds = [folderFd](const QByteArray& entry, const ItemId& id) {
         struct stat st;
-        return statNoFollow(folderFd, entry, &st) == 0 && S_ISREG(st.st_mode) && itemIdOf(st) == id;
+        ItemId read;
+        return statNoFollow(folderFd, entry, &st, &read) == 0 && S_ISREG(st.st_mode) && read == id;
     };
     if (err == 0) {
         if (const auto& hook = replaceFileCalls().beforeSwap)

@@ -1,28 +1,48 @@
 #pragma once
-// Whether what was opened by name is the item whose status was read before: the device and inode read
-// then, compared with those of the opened descriptor. An item swapped in between is another item and is
+// Whether what was opened by name is the item whose status was read before: the identity read then,
+// compared with that of the opened descriptor. An item swapped in between is another item and is
 // left as it is. Reading and replacing a whole file hold to the item the caller read.
 
 #include <QByteArray>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 
 namespace Platform {
 
-// An item's identity: its device and inode.
+// An item's identity: its device and inode, and its birth time where the file system gives it, since a
+// freed inode number is soon handed out again (ext4 gives it to the very next item made).
 struct ItemId
 {
     quint64 device = 0;
     quint64 inode = 0;
-    bool operator==(const ItemId&) const = default;
+    qint64 birth = 0; // nanoseconds since 1970; 0 where the file system does not tell
+
+    ItemId() = default;
+    ItemId(quint64 device, quint64 inode, qint64 birth) : device(device), inode(inode), birth(birth) {}
+
+    // A birth time counts only when both sides have one: without it, device and inode are all there is.
+    friend bool operator==(const ItemId& a, const ItemId& b)
+    {
+        return a.device == b.device && a.inode == b.inode &&
+               (a.birth == 0 || b.birth == 0 || a.birth == b.birth);
+    }
 };
 
 // The answer of the calls below when the entry is another item than the one expected.
 inline constexpr int NotTheSameItem = ESTALE;
 
-ItemId itemIdOf(const struct stat& st);
+// The status of what folderFd and path name, as fstatat reads it with flags (AT_SYMLINK_NOFOLLOW,
+// AT_EMPTY_PATH for the descriptor itself), and with it the item's identity, in one call: every identity
+// is read here. st or id may be null. 0 or an errno value.
+int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, ItemId* id);
+// The same for an open descriptor.
+inline int readStatusOf(int fd, struct stat* st, ItemId* id)
+{
+    return readStatusAt(fd, "", AT_EMPTY_PATH, st, id);
+}
 
 // The identity of the item at the path, a link's own or, with followLink, that of what it leads to. 0 or
 // an errno value.

@@ -21,8 +21,11 @@ int SequentialFile::open(const QByteArray& path, const ItemId* expected)
     if (fd < 0)
         return errno;
     struct stat st;
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (err == 0 && expected && itemIdOf(st) != *expected)
+    ItemId opened;
+    int err = readStatusOf(fd, &st, &opened);
+    if (err == 0 && !S_ISREG(st.st_mode))
+        err = EINVAL;
+    if (err == 0 && expected && opened != *expected)
         err = NotTheSameItem;
     if (err != 0) {
         ::close(fd);

@@ -18,13 +18,13 @@ namespace {
 
 constexpr char kUserPrefix[] = "user.";
 
-int readStatus(int folderFd, const QByteArray& name, struct stat* st)
+int readStatus(int folderFd, const QByteArray& name, struct stat* st, ItemId* id)
 {
     // The root folder has no parent to be read through.
     if (folderFd == AT_FDCWD)
-        return ::lstat(name.constData(), st) == 0 ? 0 : errno;
+        return readStatusAt(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, st, id);
     const auto& call = xattrWalkCalls().entryStatus;
-    return call ? call(folderFd, name, st) : entryStatusAt(folderFd, name, st);
+    return call ? call(folderFd, name, st, id) : entryStatusAt(folderFd, name, st, id);
 }
 
 // A file or folder opened without following a link, its attributes reached through the descriptor.
@@ -56,11 +56,12 @@ public:
         }
         if (fd_ < 0)
             return errno;
-        return ::fstat(fd_, &st_) == 0 ? 0 : errno;
+        return readStatusOf(fd_, &st_, &id_);
     }
 
     int fd() const { return fd_; }
     const struct stat& status() const { return st_; }
+    const ItemId& id() const { return id_; }
 
     ssize_t list(char* names, size_t size) const
     {
@@ -76,6 +77,7 @@ private:
     struct stat st_
     {
     };
+    ItemId id_;
     char proc_[40] = {};
 };
 
@@ -128,7 +130,8 @@ private:
     void clearEntry(int folderFd, const QByteArray& name, const FileItem& item, bool top)
     {
         struct stat st;
-        if (const int error = readStatus(folderFd, name, &st)) {
+        ItemId read;
+        if (const int error = readStatus(folderFd, name, &st, &read)) {
             fail(item, error);
             return;
         }
@@ -148,8 +151,7 @@ private:
         }
         // What was opened must be what was read: anything swapped in meanwhile is left.
         const struct stat& now = opened.status();
-        if (now.st_dev != st.st_dev || now.st_ino != st.st_ino ||
-            (now.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) {
+        if (opened.id() != read || (now.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) {
             fail(item, ESTALE);
             return;
         }

@@ -31,7 +31,7 @@ XattrClearResult clearUserXattrs(const FileItem& item, bool recursive);
 // tree in between. Empty: the platform's entryStatusAt.
 struct XattrWalkCalls
 {
-    std::function<int(int folderFd, const QByteArray& name, struct stat* st)> entryStatus;
+    std::function<int(int folderFd, const QByteArray& name, struct stat* st, ItemId* id)> entryStatus;
 };
 // The calls in force; set them before a walk starts, never while one runs.
 XattrWalkCalls& xattrWalkCalls();

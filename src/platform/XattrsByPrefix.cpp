@@ -62,9 +62,9 @@ int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<Q
         return errno;
     const QByteArray path = procPath(fd);
     struct stat st;
-    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (err == 0 && expected &&
-        (quint64(st.st_dev) != expected->device || quint64(st.st_ino) != expected->inode))
+    ItemId opened;
+    int err = readStatusOf(fd, &st, &opened);
+    if (err == 0 && expected && opened != expected->id())
         err = ESTALE;
     QList<QByteArray> names;
     if (err == 0)

@@ -201,8 +201,9 @@ private Q_SLOTS:
         TempTree t;
         for (const char* f : {"root/a", "root/other/x", "root/z/y"})
             t.file(f);
-        Fncts::removalCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st) {
-            const int err = Platform::entryStatusAt(fd, name, st);
+        Fncts::removalCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st,
+                                               Platform::ItemId* id) {
+            const int err = Platform::entryStatusAt(fd, name, st, id);
             if (err == 0 && name == "other")
                 st->st_dev += 1;
             return err;
@@ -256,9 +257,8 @@ private Q_SLOTS:
     {
         TempTree t;
         t.file("folder/item");
-        struct stat st;
-        QCOMPARE(::lstat(t.path("folder/item").constData(), &st), 0);
-        const Fncts::ItemIdentity asked{quint64(st.st_dev), quint64(st.st_ino)};
+        Fncts::ItemIdentity asked;
+        QCOMPARE(Platform::itemIdAt(t.path("folder/item"), false, &asked), 0);
         // Made while the first still exists, so that it cannot reuse its inode.
         t.file("folder/new", "other");
         QCOMPARE(std::rename(t.path("folder/new").constData(), t.path("folder/item").constData()), 0);
@@ -294,9 +294,8 @@ private Q_SLOTS:
             victims.append("v" + QByteArray::number(i) + ".txt");
             t.file("work/victim/" + victims.last(), "keep");
         }
-        struct stat st;
-        QCOMPARE(::lstat(t.path("top/junk").constData(), &st), 0);
-        const Fncts::ItemIdentity identity{quint64(st.st_dev), quint64(st.st_ino)};
+        Fncts::ItemIdentity identity;
+        QCOMPARE(Platform::itemIdAt(t.path("top/junk"), false, &identity), 0);
         int swaps = 0;
         Fncts::removalCalls().openFolder = [&](Platform::FolderHandle& folder, int fd,
                                                const QByteArray& name) {

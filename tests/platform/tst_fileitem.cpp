@@ -247,12 +247,13 @@ private Q_SLOTS:
 
         // Opened after a status read: another folder in the name by then is refused and not kept open.
         struct stat real;
-        QCOMPARE(top.statEntry("real", &real), 0);
-        QCOMPARE(h.openChild(top, "real", real), 0);
+        Platform::ItemId realId;
+        QCOMPARE(top.statEntry("real", &real, false, &realId), 0);
+        QCOMPARE(h.openChild(top, "real", realId), 0);
         QCOMPARE(h.inode(), real.st_ino);
         QCOMPARE(::rename(t.path("top/real").constData(), t.path("top/moved").constData()), 0);
         QCOMPARE(::mkdir(t.path("top/real").constData(), 0755), 0);
-        QCOMPARE(h.openChild(top, "real", real), ESTALE);
+        QCOMPARE(h.openChild(top, "real", realId), ESTALE);
         QVERIFY(!h.isOpen());
     }
 

@@ -1,10 +1,14 @@
 // Replacing a whole file while another program of the same user changes the folder: only the file read
-// is replaced, only by the file written, and nothing outside the folder is touched.
+// is replaced, only by the file written, and nothing outside the folder is touched. An item's identity is
+// that one item's, never that of another made later under its inode number.
 
+#include "BindMount.h"
 #include "FolderHandle.h"
 #include "SameItem.h"
 #include "TempTree.h"
 #include "TestMain.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +98,109 @@ private Q_SLOTS:
             QCOMPARE(t.list("d"), (QList<QByteArray>{"f", "link", "old"}));
             QCOMPARE(t.read("d/old"), old);
         }
+    }
+
+    // ext4 gives an item made just after another was deleted the old one's inode number: the same device
+    // and inode with another birth time is another item, whichever way it is reached. Where a side has no
+    // birth time (a file system that keeps none), device and inode decide as before.
+    void anItemBornAgainUnderTheSameInodeIsAnother_data()
+    {
+        QTest::addColumn<qint64>("birthShift"); // nanoseconds added to the birth time read
+        QTest::addColumn<bool>("birthKnown");   // else the identity expected has none
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the very items") << qint64(0) << true << true;
+        QTest::newRow("born a nanosecond later") << qint64(1) << true << false;
+        QTest::newRow("born a second earlier") << qint64(-1000000000) << true << false;
+        QTest::newRow("no birth time to compare") << qint64(1) << false << true;
+    }
+    void anItemBornAgainUnderTheSameInodeIsAnother()
+    {
+        QFETCH(qint64, birthShift);
+        QFETCH(bool, birthKnown);
+        QFETCH(bool, same);
+        TempTree t;
+        const QByteArray old = "[Dolphin]\nViewMode=1\n";
+        t.file("d/sub/f", old);
+        Platform::ItemId folderId;
+        Platform::ItemId fileId;
+        QCOMPARE(Platform::itemIdAt(t.path("d/sub"), false, &folderId), 0);
+        QCOMPARE(Platform::itemIdAt(t.path("d/sub/f"), false, &fileId), 0);
+        struct statx sx;
+        QCOMPARE(::statx(AT_FDCWD, t.path("d/sub").constData(), 0, STATX_BTIME, &sx), 0);
+        if (!(sx.stx_mask & STATX_BTIME))
+            QSKIP("the file system of the test folder keeps no birth time");
+        QVERIFY(folderId.birth != 0 && fileId.birth != 0);
+        auto expected = [&](const Platform::ItemId& read) {
+            return Platform::ItemId(read.device, read.inode, birthKnown ? read.birth + birthShift : 0);
+        };
+        const int refusal = same ? 0 : Platform::NotTheSameItem;
+
+        Platform::FolderHandle parent;
+        QCOMPARE(parent.open(t.path("d")), 0);
+        Platform::FolderHandle sub;
+        QCOMPARE(sub.openChild(parent, "sub", expected(folderId)), refusal);
+        QCOMPARE(sub.isOpen(), same);
+        Platform::FolderHandle opened;
+        QCOMPARE(opened.openChild(parent, "sub"), 0);
+        QCOMPARE(opened.id() == expected(folderId), same);
+        QCOMPARE(Platform::checkOpenedItem(opened.fd(), expected(folderId)), refusal);
+
+        int err = -1;
+        const QByteArray read = Platform::readWholeFileAtIf(opened.fd(), "f", expected(fileId), &err, 1024);
+        QCOMPARE(err, refusal);
+        QCOMPARE(read, same ? old : QByteArray());
+        const Platform::ItemId fileExpected = expected(fileId);
+        QCOMPARE(opened.setEntryLocked("f", true, &fileExpected), refusal);
+        QCOMPARE(t.mode("d/sub/f") & 0222, same ? 0 : 0200);
+        QCOMPARE(opened.setEntryLocked("f", false, &fileExpected), refusal);
+        QCOMPARE(Platform::replaceFileAtIf(opened.fd(), "f", "[Dolphin]\nViewMode=2\n", fileExpected),
+                 refusal);
+        QCOMPARE(t.read("d/sub/f"), same ? QByteArray("[Dolphin]\nViewMode=2\n") : old);
+    }
+
+    // Honest use keeps an item's identity: a hard link's name, the same folder through a bind mount, a
+    // file saved in place, a rename, and the item read by name or through its descriptor.
+    void anItemKeepsItsIdentity()
+    {
+        TempTree t;
+        t.file("d/f", "one");
+        Platform::ItemId id;
+        QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &id), 0);
+        Platform::ItemId read;
+        QCOMPARE(::link(t.path("d/f").constData(), t.path("d/hard").constData()), 0);
+        QCOMPARE(Platform::itemIdAt(t.path("d/hard"), false, &read), 0);
+        QVERIFY(read == id);
+        QCOMPARE(read.birth, id.birth);
+        {
+            // Saved in place: truncated and written again, as an editor that keeps the file does.
+            QFile f(QString::fromUtf8(t.path("d/f")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write("two, longer") > 0);
+        }
+        QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &read), 0);
+        QCOMPARE(read.birth, id.birth);
+        QVERIFY(read == id);
+        QCOMPARE(::rename(t.path("d/f").constData(), t.path("d/g").constData()), 0);
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("d")), 0);
+        struct stat st;
+        QCOMPARE(folder.statEntry("g", &st, false, &read), 0);
+        QVERIFY(read == id);
+        const int fd = ::openat(folder.fd(), "g", O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(Platform::checkOpenedItem(fd, id), 0);
+        ::close(fd);
+
+        t.folder("mnt");
+        Platform::ItemId folderId;
+        QCOMPARE(Platform::itemIdAt(t.path("d"), false, &folderId), 0);
+        const TestSupport::BindMount bind(t.path("d"), t.path("mnt"));
+        if (!bind.mounted())
+            QSKIP("a bind mount needs root");
+        QCOMPARE(Platform::itemIdAt(t.path("mnt"), false, &read), 0);
+        QVERIFY(read == folderId);
+        QCOMPARE(Platform::itemIdAt(t.path("mnt/g"), false, &read), 0);
+        QVERIFY(read == id);
     }
 };
 

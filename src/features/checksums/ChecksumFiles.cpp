@@ -154,7 +154,7 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             continue;
         }
         // The digest is of the file found above: an alias's own identity is that of the file it leads to.
-        Platform::ItemId elementId{elementStatus.device, elementStatus.inode};
+        Platform::ItemId elementId = elementStatus.id();
         const bool elementRead =
             !elementStatus.isSymlink || Platform::itemIdAt(element.path(), true, &elementId) == 0;
         const DigestResult digest =
@@ -168,7 +168,7 @@ FilesRunResult runChecksumFiles(const Platform::FileItem& folder, const QList<Ro
             line(FileMark::NotComputed);
             continue;
         }
-        const Platform::ItemId fileId{status.device, status.inode};
+        const Platform::ItemId fileId = status.id();
         struct stat opened;
         const std::optional<QByteArray> bytes = readChecksumFile(file, fileId, &opened);
         if (!bytes) {

@@ -57,7 +57,7 @@ ItemFacts readFacts(const Platform::FileItem& item)
         const Platform::FileStatus pkgStatus = pkgInfo.isNull() ? Platform::FileStatus() : pkgInfo.status();
         if (Fncts::PasNil_Existe_Alias(pkgInfo, true) && pkgStatus.exists && !pkgStatus.isFolder) {
             // The file read is the one just found to be a file, not whatever holds its name by then.
-            const Platform::ItemId id{pkgStatus.device, pkgStatus.inode};
+            const Platform::ItemId id = pkgStatus.id();
             f.pkgInfoFirstLine = FichPkgInfo_Hash(pkgInfo, true, QString(), nullptr, &id);
         }
     }

@@ -85,7 +85,7 @@ void SuppElt(const FileItem& item, FileItem& derEltSelect)
         return;
     // The item as chosen: another one put in its place while the question is up is not deleted.
     const Platform::FileStatus chosen = item.statusWithoutDates();
-    const Fncts::ItemIdentity identity{chosen.device, chosen.inode};
+    const Fncts::ItemIdentity identity = chosen.id();
     Fncts::BeepNbT(1);
     const int answer =
         Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), shownPath(item), Localisation::Btn_Supp(),

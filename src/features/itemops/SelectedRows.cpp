@@ -80,7 +80,7 @@ void SelectedRows::run(Kind kind)
             continue;
         const Platform::FileStatus status = model.elementOfRow(row).statusWithoutDates();
         const std::optional<Rename::ItemIdentity> listed = model.listedIdentity(row);
-        if (listed && status.exists && (status.device != listed->device || status.inode != listed->inode))
+        if (listed && status.exists && status.id() != listed->item)
             replaced.insert(row);
         if (kind == Kind::Delete || kind == Kind::Copy)
             before.insert(row, status);
@@ -125,7 +125,7 @@ void SelectedRows::run(Kind kind)
             failed |= !makeLinkIn(item, destination, kind == Kind::Alias);
             break;
         case Kind::Delete: {
-            const Fncts::ItemIdentity asked{before[row].device, before[row].inode};
+            const Fncts::ItemIdentity asked = before[row].id();
             if (Fncts::RemoveFileOrFolder(item, false, {}, &asked))
                 failed = true;
             else

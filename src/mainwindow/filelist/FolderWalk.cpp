@@ -66,7 +66,7 @@ private:
         result_.entries.append(entryOf(x, st, folder, ownFolder(x)));
         if (folder && options_.contDoss) {
             path_.append({st.device, st.inode});
-            const Rename::ItemIdentity id{st.device, st.inode};
+            const Platform::ItemId id = st.id();
             ContentDoss(x, options_.depth, {id, id, 0});
             path_.removeLast();
         }
@@ -83,7 +83,7 @@ private:
         const Platform::FileStatus st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
         if (!st.exists || !st.isFolder)
             return {};
-        const Rename::ItemIdentity id{st.device, st.inode};
+        const Platform::ItemId id = st.id();
         return {id, id, 0};
     }
 
@@ -99,8 +99,7 @@ private:
         e.onDiskFolder = st.isFolder;
         e.locked = st.exists && !st.isSymlink && !(st.mode & 0200);
         e.modifiedMs = st.modifiedMs;
-        e.device = st.device;
-        e.inode = st.inode;
+        e.id = st.id();
         // Made here, where the walks side by side share the work, rather than in the hand-over's slices.
         if (st.exists)
             e.colonPath = absPaths_.text(item, st.isFolder);
@@ -201,7 +200,7 @@ private:
                 if (level > 0) {
                     const Identity id{st.device, st.inode};
                     if (!path_.contains(id)) {
-                        const Rename::ItemIdentity folderId{st.device, st.inode};
+                        const Platform::ItemId folderId = st.id();
                         const Rename::ParentRecord below =
                             child == entry ? Rename::ParentRecord{folderId, here.anchor, here.levels + 1}
                                            : Rename::ParentRecord{folderId, folderId, 0};

@@ -39,8 +39,7 @@ struct HandOverEntry
     bool locked = false;
     Rename::ParentRecord parent; // its folder as the walk found it
     qint64 modifiedMs = 0;
-    quint64 device = 0; // the item's own identity, a link's own when isAlias
-    quint64 inode = 0;
+    Platform::ItemId id; // the item's own identity, a link's own when isAlias
     // The colon path, with its trailing ":" for a folder, made by the walk from its status read (null: make
     // it from the item).
     QString colonPath;

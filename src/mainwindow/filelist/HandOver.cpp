@@ -150,9 +150,9 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     // The item the row stands for from now on: the processing pass acts on no other under its name.
     std::optional<Rename::ItemIdentity> identity;
     if (entry.statusRead)
-        identity = Rename::ItemIdentity{entry.device, entry.inode, entry.isAlias};
+        identity = Rename::ItemIdentity{entry.id, entry.isAlias};
     else if (const Platform::FileStatus st = item.statusWithoutDates(); st.exists)
-        identity = Rename::ItemIdentity{st.device, st.inode, st.isSymlink};
+        identity = Rename::ItemIdentity{st.id(), st.isSymlink};
     model_.addElement(Fncts::GetItemMoT_f(item, false), p, cells, entry.parent, identity);
     return false;
 }

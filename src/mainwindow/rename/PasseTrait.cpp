@@ -357,7 +357,7 @@ ItemIdentity PasseTrait::listedIdentity(qsizetype r, const ItemIdentity& found) 
     const qsizetype element = row.number - 1;
     const std::optional<ItemIdentity> itemRecorded =
         element >= 0 && element < records_.items.size() ? records_.items.at(element) : std::nullopt;
-    return itemRecorded.value_or(ItemIdentity{found.device, found.inode, cellIsAlias(row.cells)});
+    return itemRecorded.value_or(ItemIdentity{found.item, cellIsAlias(row.cells)});
 }
 
 std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r)

@@ -18,22 +18,12 @@ namespace {
 // Whether what was read ahead was read in this very folder.
 template <typename Read> bool readIn(const Read* read, const Platform::FolderHandle& folder)
 {
-    return read && read->folderDevice == folder.device() && read->folderInode == folder.inode();
+    return read && read->folder == folder.id();
 }
 
-ItemIdentity identityOf(const struct stat& st)
+ItemIdentity identityOf(const struct stat& st, const Platform::ItemId& id)
 {
-    return {quint64(st.st_dev), quint64(st.st_ino), S_ISLNK(st.st_mode)};
-}
-
-bool sameIdentity(const Platform::FolderHandle& folder, const ItemIdentity& id)
-{
-    return quint64(folder.device()) == id.device && quint64(folder.inode()) == id.inode;
-}
-
-Platform::ItemId entryIdentity(const ItemIdentity& id)
-{
-    return {id.device, id.inode};
+    return {id, S_ISLNK(st.st_mode)};
 }
 
 } // namespace
@@ -97,7 +87,7 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
     }
     Platform::FolderHandle handle;
     int e = handle.openFollowing(anchor);
-    if (e == 0 && !sameIdentity(handle, record.anchor))
+    if (e == 0 && handle.id() != record.anchor)
         e = ESTALE;
     for (const QByteArray& name : std::as_const(below)) {
         if (e != 0)
@@ -106,7 +96,7 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
         e = child.openChild(handle, name);
         handle = std::move(child);
     }
-    if (e == 0 && !sameIdentity(handle, record.folder))
+    if (e == 0 && handle.id() != record.folder)
         e = ESTALE;
     if (e != 0)
         return e == ELOOP || e == ENOTDIR || e == ENOENT ? ESTALE : e;
@@ -115,31 +105,32 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
     return 0;
 }
 
-int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st) const
+int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform::ItemId* id) const
 {
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     if (!folder)
         return e ? e : EINVAL;
-    if (statValid_ && name == statName_) {
-        *st = stat_;
-        return 0;
+    if (!(statValid_ && name == statName_)) {
+        statValid_ = false;
+        const StatusReadAhead::Read* ahead = ahead_.take(path);
+        if (readIn(ahead, *folder)) {
+            if (ahead->error != 0)
+                return ahead->error;
+            stat_ = ahead->st;
+            statId_ = ahead->id;
+        } else if (const int err = folder->statEntry(name, &stat_, false, &statId_)) {
+            return err;
+        }
+        lastItemPath_ = path;
+        lastItem_ = stat_;
+        statName_ = name;
+        statValid_ = true;
     }
-    statValid_ = false;
-    const StatusReadAhead::Read* ahead = ahead_.take(path);
-    if (readIn(ahead, *folder)) {
-        if (ahead->error != 0)
-            return ahead->error;
-        *st = ahead->st;
-    } else if (const int err = folder->statEntry(name, st)) {
-        return err;
-    }
-    lastItemPath_ = path;
-    lastItem_ = *st;
-    statName_ = name;
-    stat_ = *st;
-    statValid_ = true;
+    *st = stat_;
+    if (id)
+        *id = statId_;
     return 0;
 }
 
@@ -185,9 +176,10 @@ void PlatformRowFileOps::closeFolder()
 std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path) const
 {
     struct stat st;
-    if (statOf(path, &st) != 0)
+    Platform::ItemId id;
+    if (statOf(path, &st, &id) != 0)
         return std::nullopt;
-    return identityOf(st);
+    return identityOf(st, id);
 }
 
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
@@ -298,8 +290,9 @@ void PlatformRowFileOps::readLaterInLeft() const
         const LaterReads& left = laterInLeft_.at(size_t(f));
         for (qsizetype i = 0; i < left.names.size(); ++i) {
             struct stat st;
-            if (left.folder->statEntry(left.names.at(i), &st) == 0)
-                read[starts.at(f) + i] = identityOf(st);
+            Platform::ItemId id;
+            if (left.folder->statEntry(left.names.at(i), &st, false, &id) == 0)
+                read[starts.at(f) + i] = identityOf(st, id);
         }
     });
     laterInLeft_.clear();
@@ -313,9 +306,10 @@ int PlatformRowFileOps::verify(const QByteArray& path, const ItemIdentity& expec
     if (!folder)
         return e;
     struct stat st;
-    if (const int err = folder->statEntry(name, &st))
+    Platform::ItemId id;
+    if (const int err = folder->statEntry(name, &st, false, &id))
         return err;
-    return identityOf(st) == expected ? 0 : ESTALE;
+    return identityOf(st, id) == expected ? 0 : ESTALE;
 }
 
 int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName,
@@ -325,7 +319,7 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
-    const Platform::ItemId item = entryIdentity(expected);
+    const Platform::ItemId& item = expected.item;
     return folder ? folder->renameEntry(name, newName, &item) : e;
 }
 
@@ -344,7 +338,7 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     struct timespec ts;
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = 0;
-    const Platform::ItemId item = entryIdentity(expected);
+    const Platform::ItemId& item = expected.item;
     return folder->setEntryModified(name, ts, &item);
 }
 
@@ -354,7 +348,7 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const Ite
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    const Platform::ItemId item = entryIdentity(expected);
+    const Platform::ItemId& item = expected.item;
     return folder ? folder->setEntryLocked(name, locked, &item) : e;
 }
 
@@ -367,7 +361,7 @@ int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, 
     if (!folder)
         return e;
     const QByteArray one = QByteArrayLiteral("1");
-    const Platform::ItemId item = entryIdentity(expected);
+    const Platform::ItemId& item = expected.item;
     return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
 }
 

@@ -52,7 +52,7 @@ private:
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
     // the folder's names with it.
-    int statOf(const QByteArray& path, struct stat* st) const;
+    int statOf(const QByteArray& path, struct stat* st, Platform::ItemId* id = nullptr) const;
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;
@@ -68,6 +68,7 @@ private:
     mutable Platform::FolderHandle folder_;
     mutable QByteArray statName_;
     mutable struct stat stat_ = {};
+    mutable Platform::ItemId statId_;
     mutable bool statValid_ = false;
     mutable StatusReadAhead ahead_;
     // The item read last by its path, kept across changes: a change names the item it touches.

@@ -3,6 +3,8 @@
 // can make any step fail. Paths are native bytes; every query is lstat-like (a link is never followed
 // unless a query says so). The real implementation over the platform layer is PlatformRowFileOps.
 
+#include "SameItem.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -10,12 +12,12 @@
 
 namespace Rename {
 
-// Which item a name leads to: two names lead to the same item when device and inode agree. A rename keeps
-// it; an item put in another's place (a link, a hard link, a file saved through a temporary one) has its own.
+// Which item a name leads to: two names lead to the same item when their identities agree (Platform::ItemId).
+// A rename keeps it; an item put in another's place (a link, a hard link, a file saved through a temporary
+// one, an item made where one was just deleted) has its own.
 struct ItemIdentity
 {
-    quint64 device = 0;
-    quint64 inode = 0;
+    Platform::ItemId item;
     bool link = false; // the name is a symbolic link (read without following it)
     bool operator==(const ItemIdentity&) const = default;
 };
@@ -25,8 +27,8 @@ struct ItemIdentity
 // levels < 0: nothing was recorded.
 struct ParentRecord
 {
-    ItemIdentity folder;
-    ItemIdentity anchor;
+    Platform::ItemId folder;
+    Platform::ItemId anchor;
     int levels = -1;
     bool operator==(const ParentRecord&) const = default;
 };

@@ -60,9 +60,8 @@ struct StatusReadAhead::Shared
                 folder.close();
                 folderError = folder.openFollowing(here.toByteArray());
             }
-            r.error = folderError != 0 ? folderError : folder.statEntry(lastName(path), &r.st);
-            r.folderDevice = folder.device();
-            r.folderInode = folder.inode();
+            r.error = folderError != 0 ? folderError : folder.statEntry(lastName(path), &r.st, false, &r.id);
+            r.folder = folder.id();
             r.valid = true;
         }
         for (qsizetype k = firstFolderOfBatch.at(b); k < firstFolderOfBatch.at(b + 1); ++k) {
@@ -72,8 +71,7 @@ struct StatusReadAhead::Shared
             n.result = path.startsWith('/') ? named.openFollowing(folderOf(path).toByteArray()) : EINVAL;
             if (n.result == 0)
                 n.result = named.exactEntryNames(kMostNames, &n.names);
-            n.folderDevice = named.device();
-            n.folderInode = named.inode();
+            n.folder = named.id();
             n.valid = true;
         }
     }

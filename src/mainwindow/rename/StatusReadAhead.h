@@ -18,14 +18,15 @@ namespace Rename {
 class StatusReadAhead
 {
 public:
-    // 0 or the errno of the read, the status (lstat-like), and the folder it was read in.
+    // 0 or the errno of the read, the status (lstat-like) with the item's identity, and the folder it was
+    // read in.
     struct Read
     {
         bool valid = false; // false: the read could not be made
         int error = 0;
         struct stat st = {};
-        dev_t folderDevice = 0;
-        ino_t folderInode = 0;
+        Platform::ItemId id;
+        Platform::ItemId folder;
     };
     // 0 or the errno of FolderHandle::exactEntryNames, the names, and the folder they were read in.
     struct FolderNames
@@ -33,8 +34,7 @@ public:
         bool valid = false;
         int result = 0;
         Platform::EntryNames names;
-        dev_t folderDevice = 0;
-        ino_t folderInode = 0;
+        Platform::ItemId folder;
     };
     // The most names read of one folder: a larger folder is not worth reading in passing.
     static constexpr qsizetype kMostNames = 4096;

@@ -64,7 +64,7 @@ private:
 
     static bool sameFolder(const FolderHandle& opened, const Platform::ItemId& read)
     {
-        return Platform::ItemId{quint64(opened.device()), quint64(opened.inode())} == read;
+        return opened.id() == read;
     }
 
     void readList(const FolderHandle& root)
@@ -100,7 +100,8 @@ private:
             if (stop_)
                 break;
             struct stat st;
-            if (const int err = handle.statEntry(name, &st)) {
+            Platform::ItemId id;
+            if (const int err = handle.statEntry(name, &st, false, &id)) {
                 if (err == ENOENT)
                     continue; // gone since the folder was read
                 log(in_.memorise ? "M1" : "R1", {colon(folder)});
@@ -112,7 +113,7 @@ private:
             const bool aliasLike = isLink || (!isFolder && name.endsWith(".lnk"));
             if (!aliasLike) {
                 if (isFolder && !Platform::hasPackageExtension(QString::fromUtf8(name)))
-                    subFolders.append({name, Platform::itemIdOf(st)});
+                    subFolders.append({name, id});
                 continue;
             }
             const FileItem child = folder.child(name);
@@ -122,7 +123,7 @@ private:
             if (in_.memorise)
                 memorise(child, target, names + QList<QByteArray>{name}, name.endsWith(".lnk"));
             else
-                restore(handle, name, Platform::itemIdOf(st), child, target, isLink);
+                restore(handle, name, id, child, target, isLink);
         }
         for (const auto& [name, id] : std::as_const(subFolders)) {
             FolderHandle sub;

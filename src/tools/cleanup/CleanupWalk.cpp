@@ -29,7 +29,7 @@ struct PendingFolder
 {
     std::shared_ptr<FolderHandle> parent; // null for the root
     QByteArray name;
-    struct stat status; // as read in the parent: the folder opened must be this one
+    Platform::ItemId id; // as read in the parent: the folder opened must be this one
     QByteArray path;
     QString colon; // without the trailing ":"
 };
@@ -71,8 +71,8 @@ public:
             if (Fncts::ArretUrg.load())
                 continue;
             auto folder = std::make_shared<FolderHandle>();
-            const int error = next.parent ? folder->openChild(*next.parent, next.name, next.status)
-                                          : folder->open(next.path);
+            const int error =
+                next.parent ? folder->openChild(*next.parent, next.name, next.id) : folder->open(next.path);
             if (error == ENOENT && next.parent)
                 continue; // gone meanwhile
             if (error != 0) {
@@ -84,8 +84,7 @@ public:
             const quint64 mount = Platform::mountIdOf(folder->fd());
             if (!next.parent) {
                 // Another folder put at the chosen path since the choice is not the one to clean.
-                if (input_.rootId && !(Platform::ItemId{quint64(folder->device()),
-                                                        quint64(folder->inode())} == *input_.rootId)) {
+                if (input_.rootId && folder->id() != *input_.rootId) {
                     log(QStringLiteral("E1"), next.colon + QLatin1Char(':'));
                     continue;
                 }
@@ -119,7 +118,8 @@ private:
             if (Fncts::ArretUrg.load())
                 break;
             struct stat st;
-            if (const int err = folder->statEntry(name, &st)) {
+            Platform::ItemId id;
+            if (const int err = folder->statEntry(name, &st, false, &id)) {
                 if (err == ENOENT)
                     continue;
                 log(QStringLiteral("E1"), colon + QLatin1Char(':'));
@@ -139,15 +139,14 @@ private:
             const bool match = name.isValidUtf8() && keys_.contains(Fncts::NrmStgEnc(display));
             if (!match) {
                 if (isFolder && !Platform::hasPackageExtension(display))
-                    below.append(PendingFolder{folder, name, st, path + '/' + name, childColon});
+                    below.append(PendingFolder{folder, name, id, path + '/' + name, childColon});
                 continue;
             }
             Answer answer = Answer::Supp;
             if (input_.confirm)
                 answer = hooks_.ask ? hooks_.ask(shown) : Answer::Arreter;
             if (answer == Answer::Supp)
-                chosen.append(
-                    Chosen{name, shown, Fncts::ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)}});
+                chosen.append(Chosen{name, shown, id});
             else if (answer == Answer::Arreter)
                 Fncts::ArretUrg.store(true);
         }

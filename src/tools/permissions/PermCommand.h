@@ -3,6 +3,8 @@
 // program and its argument vector (never a shell line), and the one-line text of them for the clipboard.
 // Reading the window, running the commands and reporting are the window's and PermRunner's business.
 
+#include "SameItem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,8 +25,7 @@ inline const QString kEchecCdeShell = QStringLiteral("#Echec Cde Shell#");
 struct PermTarget
 {
     QByteArray path; // native, absolute; empty: nothing to check
-    quint64 device = 0;
-    quint64 inode = 0;
+    Platform::ItemId id;
     bool operator==(const PermTarget&) const = default;
 };
 

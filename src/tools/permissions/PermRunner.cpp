@@ -54,20 +54,21 @@ int checkTarget(const PermTarget& target)
     // The entry is read through its opened parent, so what is compared is what the walk reached.
     Platform::FolderHandle folder;
     struct stat st;
+    Platform::ItemId id;
     if (item.hasParent()) {
         if (const int error = folder.open(item.parent().path()))
             return error;
-        if (const int error = folder.statEntry(item.nameBytes(), &st))
+        if (const int error = folder.statEntry(item.nameBytes(), &st, false, &id))
             return error;
         if (S_ISLNK(st.st_mode))
             return ELOOP;
     } else {
         if (const int error = folder.open(item.path()))
             return error;
-        if (const int error = folder.statSelf(&st))
+        if (const int error = folder.statSelf(&st, &id))
             return error;
     }
-    return quint64(st.st_dev) == target.device && quint64(st.st_ino) == target.inode ? 0 : ESTALE;
+    return id == target.id ? 0 : ESTALE;
 }
 
 PermRunner::PermRunner(QObject* parent) : QObject(parent), timer_(new QTimer(this))

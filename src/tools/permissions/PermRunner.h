@@ -60,7 +60,7 @@ private:
 QString missingProgram(const QList<PermCommand>& commands);
 
 // 0 when the target's path still leads to that very item: every folder on the way a real folder, never a
-// link, and the entry itself the item of that device and inode, not a link. Otherwise an errno value:
+// link, and the entry itself the item of that identity, not a link. Otherwise an errno value:
 // ELOOP or ENOTDIR for a link on the way, ESTALE for another item, or what the walk met.
 int checkTarget(const PermTarget& target);
 

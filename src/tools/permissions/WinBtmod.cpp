@@ -413,8 +413,7 @@ void WinBtmod::LireUsrGrpPerm()
 {
     const Platform::FileStatus status = EltPerm.status();
     // The commands will change this very item or nothing.
-    eltDevice_ = status.exists ? status.device : 0;
-    eltInode_ = status.exists ? status.inode : 0;
+    eltId_ = status.exists ? status.id() : Platform::ItemId();
     const quint32 mode = status.mode;
     PopMenuUser->setCurrentIndex(status.exists ? Perm::popupRowOf(TabUsers, Platform::userName(status.uid))
                                                : 0);
@@ -649,7 +648,7 @@ void WinBtmod::ChgtUsrGrpPerm(const Platform::FileItem& item, bool isFolder)
     for (int c = 0; c < 3; ++c)
         choices.boxes[c] = {rd_[c]->checkState(), wr_[c]->checkState(), xc_[c]->checkState()};
     choices.xattrProgram = xattrProgram();
-    choices.target = {item.path(), eltDevice_, eltInode_};
+    choices.target = {item.path(), eltId_};
     const QList<Perm::PermCommand> commands = Perm::composePermCommands(choices);
 
     if (commands.isEmpty()) {

@@ -122,6 +122,5 @@ private:
     Fncts::PathLabel* pathLabel_ = nullptr;
     Perm::PermRunner* runner_ = nullptr;
     // The identity of the item whose owner, group and permissions the controls were filled from.
-    quint64 eltDevice_ = 0;
-    quint64 eltInode_ = 0;
+    Platform::ItemId eltId_;
 };

@@ -128,8 +128,9 @@ private Q_SLOTS:
     {
         TempTree t;
         t.file("src/tree/a/1.txt", "1");
+        t.symlink("src/tree/a/link", "1.txt");
         t.file("src/tree/b/2.txt", "2");
-        // A named pipe is no file to copy: the copy stops there, after "a" was copied.
+        // A named pipe is no file to copy: the copy stops there, after "a" and its link were copied.
         QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
         t.folder("dest");
         QCOMPARE(Platform::copyItem(FileItem(t.path("src/tree")), FileItem(t.path("dest"))), ENOTSUP);
@@ -139,27 +140,35 @@ private Q_SLOTS:
 
     // Another program moves a made folder away and puts an outside folder, locked (a file 0444 in a
     // folder 0555), in its place; the copy fails afterwards, on a named pipe or on the folder it cannot
-    // open as the one made. The outside folder keeps its content and its modes: the clean-up removes
-    // only what the copy made, and unlocks nothing.
+    // open as the one made, or, with nothing else failing, when it comes to give the made folders their
+    // modes. The outside folder keeps its content and its modes: the clean-up removes only what the copy
+    // made, and unlocks nothing.
     void outsideFolderPutInAMadeFolderPlaceIsLeft_data()
     {
         QTest::addColumn<QByteArray>("whenMade"); // the folder whose making is the moment of the swap
         QTest::addColumn<QByteArray>("replaced"); // the made folder that the outside one replaces
+        QTest::addColumn<bool>("pipe");           // the source holds a named pipe, which fails the copy
         QTest::addColumn<int>("error");
         QTest::newRow("a folder finished before the failure")
-            << QByteArray("b") << QByteArray("dest/tree/a") << ENOTSUP;
+            << QByteArray("b") << QByteArray("dest/tree/a") << true << ENOTSUP;
         QTest::newRow("the folder just made, before it is opened")
-            << QByteArray("tree") << QByteArray("dest/tree") << EAGAIN;
+            << QByteArray("tree") << QByteArray("dest/tree") << true << EAGAIN;
+        QTest::newRow("a finished folder, the copy otherwise succeeding")
+            << QByteArray("b") << QByteArray("dest/tree/a") << false << EAGAIN;
+        QTest::newRow("the folder just made, the copy otherwise succeeding")
+            << QByteArray("tree") << QByteArray("dest/tree") << false << EAGAIN;
     }
     void outsideFolderPutInAMadeFolderPlaceIsLeft()
     {
         QFETCH(QByteArray, whenMade);
         QFETCH(QByteArray, replaced);
+        QFETCH(bool, pipe);
         QFETCH(int, error);
         TempTree t;
         t.file("src/tree/a/1.txt", "1");
         t.folder("src/tree/b");
-        QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
+        if (pipe)
+            QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
         t.file("outside/locked.txt", "keep", 0444);
         t.folder("dest");
         t.folder("moved");
@@ -184,6 +193,30 @@ private Q_SLOTS:
         QCOMPARE(t.list("dest"), QList<QByteArray>{"tree"});
         if (replaced != "dest/tree")
             QCOMPARE(t.list("dest/tree"), QList<QByteArray>{"a"});
+    }
+
+    // Another program puts a file of its own at the name of a file the copy made, before the copy fails
+    // on a named pipe: the clean-up removes what it made, and leaves that file, and the folder holding it.
+    void aFilePutAtAMadeFileNameIsLeft()
+    {
+        TempTree t;
+        t.file("src/tree/a/1.txt", "1");
+        t.folder("src/tree/b");
+        QCOMPARE(::mkfifo(t.path("src/tree/b/pipe").constData(), 0644), 0);
+        const QByteArray theirs = t.file("theirs.txt", "theirs");
+        const ino_t theirInode = FileItem(theirs).status().inode;
+        t.folder("dest");
+        bool swapped = false;
+        Platform::itemCopyCalls().folderMade = [&](int, const QByteArray& name) {
+            if (name == "b" && !swapped)
+                swapped = ::rename(theirs.constData(), t.path("dest/tree/a/1.txt").constData()) == 0;
+        };
+        QCOMPARE(Platform::copyItem(FileItem(t.path("src/tree")), FileItem(t.path("dest"))), ENOTSUP);
+        QVERIFY(swapped);
+        QCOMPARE(FileItem(t.path("dest/tree/a/1.txt")).status().inode, theirInode);
+        QCOMPARE(t.read("dest/tree/a/1.txt"), QByteArray("theirs"));
+        QCOMPARE(t.list("dest/tree"), QList<QByteArray>{"a"});
+        QCOMPARE(t.list("dest/tree/a"), QList<QByteArray>{"1.txt"});
     }
 
     // Folders take their modes once everything is copied, so a copy failing after a read-only folder

@@ -37,10 +37,10 @@ struct List
     // As the intake adds it: with the identity of the item it found.
     void addListed(const FileItem& item)
     {
-        struct stat st;
-        QVERIFY(::lstat(item.path().constData(), &st) == 0);
+        Platform::ItemId id;
+        QCOMPARE(Platform::itemIdAt(item.path(), false, &id), 0);
         controller.model().addElement(item, Fncts::AbsPath_f(item, true), Rename::RowCells{}, {},
-                                      Rename::ItemIdentity{quint64(st.st_dev), quint64(st.st_ino), false});
+                                      Rename::ItemIdentity{id, false});
     }
     void select(const QList<int>& positions)
     {

@@ -29,7 +29,7 @@ public:
     void add(const QByteArray& path, qint64 mtime = 1000, bool locked = false)
     {
         Item it;
-        it.id = {1, quint64(++lastInode)};
+        it.id = {Platform::ItemId(1, quint64(++lastInode), 0), false};
         it.mtime = mtime;
         it.locked = locked;
         items[path] = it;
@@ -39,7 +39,7 @@ public:
     {
         tick();
         if (failIdentityAfterRename && renamedOnce)
-            return Rename::ItemIdentity{9, 9};
+            return Rename::ItemIdentity{Platform::ItemId(9, 9, 0), false};
         const auto it = items.find(stored(path));
         return it == items.end() ? std::nullopt : std::optional(it->id);
     }

@@ -60,9 +60,10 @@ QList<QByteArray> keptInA(int first, int count)
 ItemIdentity idOf(const QByteArray& path)
 {
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
+    Platform::ItemId id;
+    if (Platform::readStatusAt(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, &st, &id) != 0)
         return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), S_ISLNK(st.st_mode)};
+    return {id, S_ISLNK(st.st_mode)};
 }
 
 // Runs an applied pass to its end.
@@ -1017,10 +1018,9 @@ void TstApply::readAheadAcrossChanges()
     ops.readAhead({x}, true, false);
     QVERIFY(::rename(tree.path("moved").constData(), tree.path("old").constData()) == 0);
     QVERIFY(::rename(tree.path("other").constData(), tree.path("moved").constData()) == 0);
-    struct stat st;
-    QVERIFY(::lstat(x.constData(), &st) == 0);
-    QCOMPARE(ops.identity(x),
-             std::optional<ItemIdentity>(ItemIdentity{quint64(st.st_dev), quint64(st.st_ino)}));
+    Platform::ItemId id;
+    QCOMPARE(Platform::itemIdAt(x, false, &id), 0);
+    QCOMPARE(ops.identity(x), std::optional<ItemIdentity>(ItemIdentity{id, false}));
     ops.leaveFolder();
 }
 

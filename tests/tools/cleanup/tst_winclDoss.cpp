@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Cleanup;
@@ -38,6 +40,22 @@ WinClDoss* openWindow()
 {
     Shell::hooks().toolWindows.value(QStringLiteral("WinClDoss")).show();
     return WinClDoss::instanceIfExists();
+}
+
+// Deletes the folder and makes it again at once, until the new folder has the old one's inode number, as
+// ext4 soon gives it (within a few tries; with another number the case is tried all the same).
+void deleteAndMakeAgain(TempTree& t, const QByteArray& folder)
+{
+    struct stat st;
+    QCOMPARE(::lstat(t.path(folder).constData(), &st), 0);
+    const ino_t old = st.st_ino;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QVERIFY(QDir(QString::fromUtf8(t.path(folder))).removeRecursively());
+        QCOMPARE(::mkdir(t.path(folder).constData(), 0755), 0);
+        QCOMPARE(::lstat(t.path(folder).constData(), &st), 0);
+        if (st.st_ino == old)
+            break;
+    }
 }
 
 void closeWindow()
@@ -268,13 +286,14 @@ private Q_SLOTS:
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before
-    // "Nettoyer": nothing is deleted in either, and the report names the path. However the folder was
-    // chosen, its identity dates from the choice; one restored from the settings takes it when the window
-    // first shows it.
+    // "Nettoyer", or it is deleted and another made at its path at once: nothing is deleted in any, and the
+    // report names the path. However the folder was chosen, its identity dates from the choice; one
+    // restored from the settings takes it when the window first shows it.
     void aFolderPutInTheChosenOnesPlaceIsLeft_data()
     {
         QTest::addColumn<QString>("choice");
-        QTest::addColumn<QString>("swap"); // what is put at the chosen path: nothing, a folder, a link
+        // What is put at the chosen path: nothing, a folder, a link, or a folder made after its deletion.
+        QTest::addColumn<QString>("swap");
         QTest::addColumn<bool>("confirm");
         QTest::newRow("chosen with the chooser, left in place") << "chooser"
                                                                 << "none" << false;
@@ -292,6 +311,10 @@ private Q_SLOTS:
                                                     << "folder" << false;
         QTest::newRow("chosen, the window closed and opened again") << "reopened"
                                                                     << "folder" << true;
+        QTest::newRow("chosen with the chooser, deleted and made again") << "chooser"
+                                                                         << "remade" << false;
+        QTest::newRow("restored from the settings, deleted and made again") << "restored"
+                                                                            << "remade" << false;
     }
     void aFolderPutInTheChosenOnesPlaceIsLeft()
     {
@@ -328,8 +351,14 @@ private Q_SLOTS:
         if (choice == QLatin1String("reopened"))
             closeWindow();
         QByteArray theirs = "outside/O";
-        if (swap != QLatin1String("none"))
+        if (swap == QLatin1String("remade")) {
+            deleteAndMakeAgain(t, "work/tree");
+            t.file("work/tree/junk/theirs", "theirs");
+            t.file("work/tree/sub/junk", "theirs too");
+            theirs = "work/tree";
+        } else if (swap != QLatin1String("none")) {
             QCOMPARE(std::rename(t.path("work/tree").constData(), t.path("work/tree.orig").constData()), 0);
+        }
         if (swap == QLatin1String("folder")) {
             QCOMPARE(std::rename(t.path("outside/O").constData(), t.path("work/tree").constData()), 0);
             theirs = "work/tree";
@@ -351,7 +380,8 @@ private Q_SLOTS:
         }
         QCOMPARE(t.read(theirs + "/junk/theirs"), QByteArray("theirs"));
         QCOMPARE(t.read(theirs + "/sub/junk"), QByteArray("theirs too"));
-        QCOMPARE(t.read("work/tree.orig/junk/mine"), QByteArray("mine"));
+        if (swap != QLatin1String("remade"))
+            QCOMPARE(t.read("work/tree.orig/junk/mine"), QByteArray("mine"));
         // The report only: no question was asked about either folder.
         QCOMPARE(fakes().dialogs.messages.size(), 1);
         if (swap == QLatin1String("link")) {

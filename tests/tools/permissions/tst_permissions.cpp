@@ -88,7 +88,7 @@ QStringList outcomesOfRun(const QList<Perm::PermCommand>& commands, bool admin)
 Perm::PermTarget targetOf(const QByteArray& path)
 {
     const Platform::FileStatus status = Platform::FileItem(path).status();
-    return {path, status.device, status.inode};
+    return {path, status.id()};
 }
 
 // The access list of an item itself, empty when it has none beyond its mode.
@@ -676,8 +676,9 @@ private Q_SLOTS:
             QCOMPARE(lsetxattr(path.constData(), "user.one", "1", 1, 0), 0);
         const QByteArray target = tree.isFolder(swapped) ? targets.at(0) : targets.at(3);
         bool done = false;
-        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st) {
-            const int error = Platform::entryStatusAt(fd, entry, st);
+        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st,
+                                                     Platform::ItemId* id) {
+            const int error = Platform::entryStatusAt(fd, entry, st, id);
             if (error == 0 && entry == whenRead && !done) {
                 done = true;
                 const QByteArray path = tree.path(swapped);
@@ -717,8 +718,9 @@ private Q_SLOTS:
         const QByteArray other = tree.file("other", "theirs");
         QCOMPARE(lsetxattr(other.constData(), "user.keep", "1", 1, 0), 0);
         bool done = false;
-        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st) {
-            const int error = Platform::entryStatusAt(fd, entry, st);
+        Platform::xattrWalkCalls().entryStatus = [&](int fd, const QByteArray& entry, struct stat* st,
+                                                     Platform::ItemId* id) {
+            const int error = Platform::entryStatusAt(fd, entry, st, id);
             if (error == 0 && entry == "f" && !done) {
                 done = true;
                 if (::rename(other.constData(), tree.path("top/f").constData()) != 0)
@@ -795,8 +797,9 @@ private Q_SLOTS:
         } else {
             QVERIFY(::rmdir(tree.path("top/m").constData()) == 0);
             QVERIFY(::rename(tree.path("outside").constData(), tree.path("top/m").constData()) == 0);
-            Platform::xattrWalkCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st) {
-                const int error = Platform::entryStatusAt(fd, name, st);
+            Platform::xattrWalkCalls().entryStatus = [](int fd, const QByteArray& name, struct stat* st,
+                                                        Platform::ItemId* id) {
+                const int error = Platform::entryStatusAt(fd, name, st, id);
                 if (error == 0 && name == "m")
                     st->st_dev += 1;
                 return error;

@@ -218,6 +218,16 @@ private Q_SLOTS:
             << passOpen
             << QStringList{"FichierStop"} + kWindowAccess + QStringList{"WinClDossMenu", "WinFnctsMenu"};
 
+        // "Traiter" applies the preview once complete; under a dialog it waits like every other command.
+        MenuState preview = pass;
+        preview.apercuSeul = true;
+        QTest::newRow("preview: Traiter too")
+            << preview << QStringList{"FichierTraiter", "FichierStop"} + kWindowAccess;
+
+        MenuState dialogDuringPreview = preview;
+        dialogDuringPreview.drapDiagBox = true;
+        QTest::newRow("dialog during a preview: nothing") << dialogDuringPreview << QStringList{};
+
         MenuState cleanUp;
         cleanUp.open.clDoss = true;
         cleanUp.clDossBusy = true;

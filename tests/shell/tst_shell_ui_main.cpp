@@ -6,6 +6,7 @@ int runMenusTests(int argc, char** argv);
 int runQuitTests(int argc, char** argv);
 int runWinInfosTests(int argc, char** argv);
 int runDocumentsTests(int argc, char** argv);
+int runInputSettleTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TestSupport::initTestEnvironment();
     int failed = 0;
-    for (auto run : {runMenusTests, runQuitTests, runWinInfosTests, runDocumentsTests})
+    for (auto run : {runMenusTests, runQuitTests, runWinInfosTests, runDocumentsTests, runInputSettleTests})
         failed += run(argc, argv);
     return failed;
 }

@@ -1,11 +1,12 @@
 // The main window as built and opened: every control where the design puts it, at 820 x 570 and after a
 // resize; creation and tab order, texts and colours; the opening against a real data folder; closing, the
-// quit protocol, the keyboard stop and the idle state of the controls.
+// quit protocol, the keyboard stop, the idle state of the controls and input straight after a tick.
 
 #include "DataFolders.h"
 #include "DropHighlight.h"
 #include "ExtTable.h"
 #include "FileListView.h"
+#include "InputSettle.h"
 #include "Localisation.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
@@ -602,6 +603,25 @@ private Q_SLOTS:
         QTest::mouseClick(w->SegButtWinClDoss->segment(), Qt::LeftButton);
         QVERIFY(!w->SegButtWinClDoss->segmentSelected());
         QCOMPARE(calls, (QStringList{QStringLiteral("WinClDoss shown"), QStringLiteral("WinClDoss closed")}));
+    }
+
+    // A field opened by the user's own tick is meant at once: the click and the key right after reach it.
+    void aFieldOpenedByATickTakesInputAtOnce()
+    {
+        WinMain* w = opened();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000));
+        QVERIFY(!w->TextFieldNivSsDoss->isEnabled());
+
+        QTest::mouseClick(w->CheckBoxContDoss, Qt::LeftButton);
+        QVERIFY(w->TextFieldNivSsDoss->isEnabled());
+        QTest::mouseClick(w->TextFieldNivSsDoss, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+
+        QCOMPARE(QApplication::focusWidget(), w->TextFieldNivSsDoss);
+        QCOMPARE(w->TextFieldNivSsDoss->text(), QStringLiteral("103"));
     }
 };
 

@@ -3,7 +3,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,13 +28,20 @@ int makeSymlink(const FileItem& target, const FileItem& folder, const QByteArray
 
 namespace {
 
-// A link, and with expected that very link.
-bool isLinkAt(int fd, const QByteArray& name, const ItemId* expected = nullptr)
+// The identity of the link `name` as it opens, only while it is a link that leads to targetPath: a link
+// can be made but not opened at once, so what holds its name is read back before it is taken as ours.
+bool madeLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath, ItemId* id)
 {
+    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat st;
-    ItemId read;
-    return readStatusAt(fd, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &read) == 0 && S_ISLNK(st.st_mode) &&
-           (!expected || read == *expected);
+    QByteArray read(targetPath.size() + 1, '\0');
+    const bool ours = readStatusOf(fd, &st, id) == 0 && S_ISLNK(st.st_mode) &&
+                      ::readlinkat(fd, "", read.data(), size_t(read.size())) == targetPath.size() &&
+                      read.left(targetPath.size()) == targetPath;
+    ::close(fd);
+    return ours;
 }
 
 } // namespace
@@ -45,7 +51,10 @@ LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteA
 {
     if (!isValidEntryName(name) || targetPath.isEmpty() || targetPath.contains('\0'))
         return LinkReplacement::NotMade;
-    if (!isLinkAt(folderFd, name, expected))
+    struct stat st;
+    ItemId old;
+    if (readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &old) != 0 || !S_ISLNK(st.st_mode) ||
+        (expected && old != *expected))
         return LinkReplacement::NotALink;
     QByteArray temp;
     bool made = false;
@@ -55,27 +64,13 @@ LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteA
         if (!made && errno != EEXIST)
             return LinkReplacement::NotMade;
     }
-    if (!made)
+    ItemId link;
+    // Another item already under the new link's name is not ours: it is left there.
+    if (!made || !madeLinkAt(folderFd, temp, targetPath, &link))
         return LinkReplacement::NotMade;
     // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
-    if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-        if (isLinkAt(folderFd, temp, expected)) {
-            ::unlinkat(folderFd, temp.constData(), 0);
-            return LinkReplacement::Replaced;
-        }
-        // What stood in the name goes back; should it fail, it is never removed under our name.
-        if (::renameat2(folderFd, temp.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0)
-            ::unlinkat(folderFd, temp.constData(), 0);
-        return LinkReplacement::NotALink;
-    }
-    // A file system that cannot swap: rename over the name, only while it still holds a link.
-    const int swapError = errno;
-    if ((swapError == EINVAL || swapError == ENOSYS || swapError == EOPNOTSUPP) &&
-        isLinkAt(folderFd, name, expected) &&
-        ::renameat(folderFd, temp.constData(), folderFd, name.constData()) == 0)
-        return LinkReplacement::Replaced;
-    ::unlinkat(folderFd, temp.constData(), 0);
-    return LinkReplacement::NotALink;
+    return swapIntoPlace(folderFd, temp, link, name, old) == 0 ? LinkReplacement::Replaced
+                                                               : LinkReplacement::NotALink;
 }
 
 QByteArray canonicalPath(const QByteArray& path)

@@ -20,6 +20,7 @@ enum class LinkReplacement { Replaced, NotALink, NotMade };
 // under a temporary name beside it and swapped in, so the name always holds one link or the other. Only
 // a link is ever replaced: a file or folder found there stays as it is (NotALink), and so does, with
 // expected, a link other than that one. NotMade when the new link could not be made; the old one stays.
+// The swap and its undo follow swapIntoPlace: an item put under either name meanwhile ends as NotALink.
 LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath,
                               const ItemId* expected = nullptr);
 

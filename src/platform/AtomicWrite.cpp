@@ -1,6 +1,7 @@
 #include "AtomicWrite.h"
 
 #include "FolderEntries.h"
+#include "SameItem.h"
 
 #include <QRandomGenerator>
 
@@ -105,14 +106,18 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     if (dir < 0 || !isValidEntryName(name))
         return EINVAL;
     QByteArray temp;
-    const int fd = openTemporaryAt(dir, name, 0644, &temp);
+    const int fd = openTemporaryAt(dir, name, 0666, &temp);
     if (fd < 0)
         return errno;
-    int err = 0;
+    ItemId written;
+    int err = readStatusOf(fd, nullptr, &written);
+    if (const auto& hook = replaceFileCalls().afterMade)
+        hook(dir, temp);
     // The new file takes the place of the old one: it keeps the old one's permissions, and its owner when
     // we are allowed to give it (an administrator editing a user's file must not take it over).
     struct stat old;
-    if (::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+    if (err == 0 && ::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode)) {
         if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
             err = errno;
         if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
@@ -124,9 +129,12 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
+    // The rename moves whatever holds the temporary name: it must still be the file written.
+    if (err == 0 && !entryIsItem(dir, temp, written))
+        err = NotTheSameItem;
     if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
         err = errno;
-    if (err != 0)
+    if (err != 0 && entryIsItem(dir, temp, written))
         ::unlinkat(dir, temp.constData(), 0);
     return err;
 }

@@ -9,12 +9,13 @@
 
 namespace Platform {
 
-// 0 or an errno value. A new file gets mode 0644 less the umask; a replaced regular file keeps its mode,
+// 0 or an errno value. A new file gets mode 0666 less the umask; a replaced regular file keeps its mode,
 // and its owner when the process may give it.
 int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QByteArray& content);
 
 // The same inside a folder already opened by the caller (a FolderHandle's descriptor), so that the folder
-// itself cannot be swapped for a link meanwhile either.
+// itself cannot be swapped for a link meanwhile either. Both answer NotTheSameItem, and leave the old file,
+// when another item has taken the new file's temporary name.
 int writeFileAtomicallyAt(int folderFd, const QByteArray& name, const QByteArray& content);
 
 // Makes a new, empty regular file beside `name` in an open folder, never through a link, under a temporary

@@ -131,6 +131,66 @@ ReplaceFileCalls& replaceFileCalls()
     return calls;
 }
 
+bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id)
+{
+    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool same = checkOpenedItem(fd, id) == 0;
+    ::close(fd);
+    return same;
+}
+
+int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made, const QByteArray& name,
+                  const ItemId& expected)
+{
+    const ReplaceFileCalls& calls = replaceFileCalls();
+    auto removeMade = [&] {
+        if (entryIsItem(folderFd, temporary, made))
+            ::unlinkat(folderFd, temporary.constData(), 0);
+    };
+    if (calls.beforeSwap)
+        calls.beforeSwap(folderFd, temporary);
+    if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
+        const int e = errno;
+        if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) {
+            removeMade();
+            return e;
+        }
+        // A file system that cannot swap: look at both names once more, then rename over. The window
+        // between the look and the rename is the best such a file system allows; what the rename put in
+        // place is checked after it, and reported when it is not the item made.
+        int err = 0;
+        if (!entryIsItem(folderFd, name, expected) || !entryIsItem(folderFd, temporary, made))
+            err = NotTheSameItem;
+        else if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0)
+            err = errno;
+        else if (!entryIsItem(folderFd, name, made))
+            err = NotTheSameItem;
+        if (err != 0)
+            removeMade();
+        return err;
+    }
+    if (calls.afterSwap)
+        calls.afterSwap(folderFd, temporary);
+    // The swap shows both names to a watcher of the folder, which may put another item under either of
+    // them at once: the old item taken from under the temporary name is then gone, and is not ours to
+    // bring back.
+    if (entryIsItem(folderFd, name, made)) {
+        if (!entryIsItem(folderFd, temporary, expected))
+            return NotTheSameItem;
+        ::unlinkat(folderFd, temporary.constData(), 0);
+        return 0;
+    }
+    // Another item holds the name: only the old item, as it opens now, may go back there.
+    if (entryIsItem(folderFd, temporary, expected))
+        ::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
+    // Our item is dropped only once the old one is in place; otherwise both names stay as they were found.
+    if (entryIsItem(folderFd, name, expected))
+        removeMade();
+    return NotTheSameItem;
+}
+
 int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& content, const ItemId& expected)
 {
     if (folderFd < 0 || !isValidEntryName(name))
@@ -153,6 +213,8 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
         return errno;
     ItemId written;
     int err = readStatusOf(fd, nullptr, &written);
+    if (const auto& hook = replaceFileCalls().afterMade)
+        hook(folderFd, fresh);
     // The new file takes the old one's permissions, and its owner when we may give it.
     if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         err = errno;
@@ -164,42 +226,9 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
-    // What the temporary name holds at the end is removed only when it is ours to remove: the old file
-    // after a sound swap, otherwise the file written.
-    ItemId leftover = written;
-    auto holds = [folderFd](const QByteArray& entry, const ItemId& id) {
-        struct stat st;
-        ItemId read;
-        return statNoFollow(folderFd, entry, &st, &read) == 0 && S_ISREG(st.st_mode) && read == id;
-    };
-    if (err == 0) {
-        if (const auto& hook = replaceFileCalls().beforeSwap)
-            hook(folderFd, fresh);
-        if (::renameat2(folderFd, fresh.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
-            // Both entries are checked: the one now in place must be the file written, the one moved out
-            // the file read. Otherwise another item took one of the names meanwhile, and the swap is
-            // undone so that the old entry is back in its place.
-            if (holds(name, written) && holds(fresh, expected)) {
-                leftover = expected;
-            } else {
-                ::renameat2(folderFd, fresh.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
-                err = NotTheSameItem;
-            }
-        } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-            // A file system that cannot swap: look at both names once more, then rename over. The window
-            // between the look and the rename is the best such a file system allows; what the rename put
-            // in place is checked after it, and reported when it is not the file written.
-            if (!holds(name, expected) || !holds(fresh, written))
-                err = NotTheSameItem;
-            else if (::renameat(folderFd, fresh.constData(), folderFd, name.constData()) != 0)
-                err = errno;
-            else if (!holds(name, written))
-                err = NotTheSameItem;
-        } else {
-            err = errno;
-        }
-    }
-    if (holds(fresh, leftover))
+    if (err == 0)
+        return swapIntoPlace(folderFd, fresh, written, name, expected);
+    if (entryIsItem(folderFd, fresh, written))
         ::unlinkat(folderFd, fresh.constData(), 0);
     return err;
 }

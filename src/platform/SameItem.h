@@ -64,18 +64,37 @@ QByteArray readWholeFileAtIf(int folderFd, const QByteArray& name, const ItemId&
 // identity of the file read, for a later replaceFileAtIf.
 QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* id, int* error, qint64 limit);
 
+// Whether the entry `name` of an open folder is the item, by what it opens to (a link's own identity,
+// never its target's).
+bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id);
+
 // Replaces the regular file `name` of an open folder whole, as writeFileAtomicallyAt does, only while the
 // entry is still the expected item. The new file is made whole, its mode and owner set on its descriptor,
-// and swapped in; both entries are checked after the swap. When the entry in place is not the file
-// written, or the one moved out not the expected item, the swap is undone and whatever was found is left
-// whole. 0, NotTheSameItem, EPERM for a locked file, or an errno value.
+// and swapped in with swapIntoPlace. 0, NotTheSameItem, EPERM for a locked file, or an errno value.
 int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& content, const ItemId& expected);
 
-// The moment between the new file's making under its temporary name and its swap into place, in one place
-// so that tests can change the folder in between. Empty: nothing happens there.
+// Swaps the item made under `temporary` (identity made) into `name` of an open folder, in place of the
+// expected item, and checks both entries after the swap, since another program may take either name at
+// any moment. An undo only ever moves the verified old item back into `name`, and only our own item or,
+// after a sound swap, the old one is removed:
+// - `name` holds the item made: the swap stands. The old item under the temporary name is removed (0);
+//   anything else found there is left (NotTheSameItem).
+// - `name` holds another item: the swap is undone only while the temporary name holds the old item;
+//   otherwise both names are left as they are (NotTheSameItem either way).
+// A file system that cannot swap: both names checked, then a rename over. 0 or an errno value.
+int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made, const QByteArray& name,
+                  const ItemId& expected);
+
+// The moments of a replacement where another program may change the folder, in one place so that tests
+// can act there. Empty: nothing happens there.
 struct ReplaceFileCalls
 {
+    // The new file made under its temporary name, before its mode is set and its content written
+    // (replaceFileAtIf and writeFileAtomicallyAt).
+    std::function<void(int folderFd, const QByteArray& temporary)> afterMade;
+    // Just before and just after the swap of swapIntoPlace.
     std::function<void(int folderFd, const QByteArray& temporary)> beforeSwap;
+    std::function<void(int folderFd, const QByteArray& temporary)> afterSwap;
 };
 // The calls in force; set them before a replacement starts, never while one runs.
 ReplaceFileCalls& replaceFileCalls();

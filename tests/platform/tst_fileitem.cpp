@@ -536,6 +536,31 @@ private Q_SLOTS:
         ::rmdir(dir.path().constData());
     }
 
+    // A file written where none was gets the mode any program's new file gets: 0666 less the umask, so
+    // that others read it as the user's umask allows.
+    void aNewFileTakesTheUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022") << 022 << 0644;
+        QTest::newRow("umask 027") << 027 << 0640;
+        QTest::newRow("umask 002") << 002 << 0664;
+    }
+    void aNewFileTakesTheUmask()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        TempTree t;
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.folder("d")), 0);
+        const mode_t previous = ::umask(mode_t(mask));
+        const int err = Platform::writeFileAtomicallyAt(folder.fd(), "f", "one");
+        ::umask(previous);
+        QCOMPARE(err, 0);
+        QCOMPARE(t.read("d/f"), QByteArray("one"));
+        QCOMPARE(t.mode("d/f"), mode);
+    }
+
     void volumeIsTheLongestMountPrefix_data()
     {
         QTest::addColumn<QByteArray>("path");

@@ -166,6 +166,19 @@ void replaceText(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// The ten photos of the command line listed, the window active, and the prefix "A" previewed: where the
+// scenarios on the keys begin. The caller stops when it failed.
+void openWithPrefixA(WinMain* w)
+{
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    QCOMPARE(model().rows(), 11);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    replaceText(w->TextFieldPrefix, QStringLiteral("A"));
+    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+}
+
 void verifyIdle()
 {
     QVERIFY(Fncts::DrapMenu);
@@ -267,6 +280,12 @@ class TstMainRoad : public QObject
     std::unique_ptr<TempTree> tree;
 
     TempTree& t() { return *tree; }
+    // count photos in the folder the program is opened with.
+    void photos(int count)
+    {
+        for (int f = 0; f < count; ++f)
+            t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    }
     void renameScenario();
     void stopScenario(bool byEscape);
     void closeKeyScenario();
@@ -515,8 +534,7 @@ void TstMainRoad::stopScenario(bool byEscape)
 
 void TstMainRoad::closeKeyClosesTheWindowItIsTypedIn()
 {
-    for (int f = 0; f < 3; ++f)
-        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    photos(3);
     QCOMPARE(runProgram({t().path(kTop)}, [this] { closeKeyScenario(); }), 0);
 
     // The quit recorded every window as closed.
@@ -587,8 +605,7 @@ void TstMainRoad::closeKeyScenario()
 // Ctrl+. stops it, and Ctrl+R then completes it before applying it.
 void TstMainRoad::menuKeysDuringAPreview()
 {
-    for (int f = 0; f < 10; ++f)
-        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    photos(10);
     QCOMPARE(runProgram({t().path(kTop)}, [this] { menuKeysScenario(); }), 0);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
@@ -596,13 +613,9 @@ void TstMainRoad::menuKeysDuringAPreview()
 void TstMainRoad::menuKeysScenario()
 {
     WinMain* w = window();
-    QVERIFY(w);
-    QVERIFY(commandLineTaken());
-    QCOMPARE(model().rows(), 11);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    replaceText(w->TextFieldPrefix, QStringLiteral("A"));
-    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+    openWithPrefixA(w);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(100);
 
     // One row a slice, so that the preview of a key still runs when the command's key comes.
@@ -728,8 +741,7 @@ void TstMainRoad::keysAfterAnIntakeScenario(bool handOver)
 // again and the next key goes on its text.
 void TstMainRoad::traiterAfterEscKeepsTheKeyboard()
 {
-    for (int f = 0; f < 10; ++f)
-        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    photos(10);
     QCOMPARE(runProgram({t().path(kTop)}, [this] { traiterAfterEscScenario(); }), 0);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
@@ -737,14 +749,10 @@ void TstMainRoad::traiterAfterEscKeepsTheKeyboard()
 void TstMainRoad::traiterAfterEscScenario()
 {
     WinMain* w = window();
-    QVERIFY(w);
-    QVERIFY(commandLineTaken());
-    QCOMPARE(model().rows(), 11);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    openWithPrefixA(w);
+    if (QTest::currentTestFailed())
+        return;
     QLineEdit* prefix = w->TextFieldPrefix;
-    replaceText(prefix, QStringLiteral("A"));
-    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
     QWindow* keyboard = w->windowHandle();
     QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(prefix->width() - 4, prefix->height() / 2));
     QCOMPARE(QApplication::focusWidget(), prefix);
@@ -795,8 +803,7 @@ void TstMainRoad::traiterAfterEscScenario()
 // it starts no second pass.
 void TstMainRoad::aCommandKeyQueuedPastAPassIsDropped()
 {
-    for (int f = 0; f < 10; ++f)
-        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    photos(10);
     QCOMPARE(runProgram({t().path(kTop)}, [this] { commandKeyQueuedPastAPassScenario(); }), 0);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
@@ -804,13 +811,9 @@ void TstMainRoad::aCommandKeyQueuedPastAPassIsDropped()
 void TstMainRoad::commandKeyQueuedPastAPassScenario()
 {
     WinMain* w = window();
-    QVERIFY(w);
-    QVERIFY(commandLineTaken());
-    QCOMPARE(model().rows(), 11);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    replaceText(w->TextFieldPrefix, QStringLiteral("A"));
-    QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
+    openWithPrefixA(w);
+    if (QTest::currentTestFailed())
+        return;
 
     rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
     bool posted = false;
@@ -846,8 +849,7 @@ void TstMainRoad::commandKeyQueuedPastAPassScenario()
 // the picker is cancelled and the preview is done.
 void TstMainRoad::aPreviewWaitsForTheDatePicker()
 {
-    for (int f = 0; f < 10; ++f)
-        t().file(kTop + "/photo " + QByteArray::number(f) + ".jpg", "jpg");
+    photos(10);
     QCOMPARE(runProgram({t().path(kTop)}, [this] { datePickerDuringAPreviewScenario(); }), 0);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }

@@ -107,6 +107,7 @@ int openDataFolder(const FileItem& folder, bool administrator, FolderHandle* han
     st.device = id.device;
     st.inode = id.inode;
     st.birth = id.birth;
+    st.inodesLast = id.inodesLast;
     if (administrator && !adminFolderSafe(st, ::geteuid()))
         return done(EPERM);
     return done(0);

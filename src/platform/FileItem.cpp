@@ -209,10 +209,11 @@ FileStatus FileItem::status() const
     s.uid = sx.stx_uid;
     s.gid = sx.stx_gid;
     s.size = qint64(sx.stx_size);
-    s.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
-    s.inode = sx.stx_ino;
-    if (sx.stx_mask & STATX_BTIME)
-        s.birth = qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    const ItemId id = itemIdOf(sx, AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW);
+    s.device = id.device;
+    s.inode = id.inode;
+    s.birth = id.birth;
+    s.inodesLast = id.inodesLast;
     s.modifiedMs = qint64(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
     s.modified = QDateTime::fromMSecsSinceEpoch(s.modifiedMs);
     if (sx.stx_mask & STATX_BTIME)
@@ -236,6 +237,7 @@ FileStatus statusOf(const struct stat& st, const ItemId& id)
     s.device = id.device;
     s.inode = id.inode;
     s.birth = id.birth;
+    s.inodesLast = id.inodesLast;
     s.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return s;
 }

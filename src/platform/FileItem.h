@@ -37,12 +37,21 @@ struct FileStatus
     quint64 device = 0;
     quint64 inode = 0;
     qint64 birth = 0;      // see ItemId
+    bool inodesLast = true; // see ItemId
     QDateTime modified;    // millisecond precision
     QDateTime created;     // invalid when the file system does not keep it
     qint64 modifiedMs = 0; // the modification date in milliseconds since 1970, when it exists
     int error = 0;         // errno of the failed lstat, 0 when it exists
 
-    ItemId id() const { return ItemId(device, inode, birth); }
+    ItemId id() const
+    {
+        const ItemType type = !exists     ? ItemType::Unknown
+                              : isRegular ? ItemType::File
+                              : isFolder  ? ItemType::Folder
+                              : isSymlink ? ItemType::Link
+                                          : ItemType::Other;
+        return ItemId(device, inode, birth, type, inodesLast);
+    }
 };
 
 class FileItem

@@ -324,21 +324,31 @@ private:
     QList<MadeItem> made_;
 };
 
-// Whether the open folder `folder`, or one of the folders above it, is the folder of that identity.
-bool insideFolder(int folder, const ItemId& source)
+// Whether the open folder `folder`, or one of the folders above it, is the folder `source` of the open
+// folder `parent`; ESTALE when `source` is no longer the item read. Every folder compared is held open
+// meanwhile, so that inode numbers compare even where the file system makes them up each time an item
+// is loaded.
+int insideFolder(int folder, int parent, const QByteArray& name, const ItemId& read, bool* inside)
 {
+    *inside = false;
+    const Fd held(::openat(parent, name.constData(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    ItemId source;
+    if (held.fd < 0 || readStatusOf(held.fd, nullptr, &source) != 0 || source != read)
+        return ESTALE;
+
     int current = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int depth = 0; current >= 0 && depth < 4096; ++depth) {
         ItemId id;
         if (readStatusOf(current, nullptr, &id) != 0)
             break;
-        if (id == source) {
+        if (sameItemNow(id, source)) {
             ::close(current);
-            return true;
+            *inside = true;
+            return 0;
         }
         const int up = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ItemId upId;
-        const bool top = up < 0 || (readStatusOf(up, nullptr, &upId) == 0 && upId == id);
+        const bool top = up < 0 || (readStatusOf(up, nullptr, &upId) == 0 && sameItemNow(upId, id));
         ::close(current);
         current = up;
         if (top)
@@ -346,7 +356,7 @@ bool insideFolder(int folder, const ItemId& source)
     }
     if (current >= 0)
         ::close(current);
-    return false;
+    return 0;
 }
 
 } // namespace
@@ -376,8 +386,13 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
     Fd dest(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dest.fd < 0)
         return errno;
-    if (S_ISDIR(st.st_mode) && insideFolder(dest.fd, id))
-        return EINVAL;
+    if (S_ISDIR(st.st_mode)) {
+        bool inside = false;
+        if (const int e = insideFolder(dest.fd, parent.fd(), name, id, &inside))
+            return e;
+        if (inside)
+            return EINVAL;
+    }
     // The item copied is the one read and checked above, whatever holds its name by the time it is opened.
     Copier copier;
     int err = copier.copyEntry(parent.fd(), dest.fd, name, &st, &id);

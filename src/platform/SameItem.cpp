@@ -3,8 +3,15 @@
 #include "AtomicWrite.h"
 #include "FileItem.h"
 
+#include <QHash>
+
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -44,7 +51,146 @@ QByteArray readIfSame(int fd, const ItemId& expected, int* error, qint64 limit, 
     return readWholeOpened(fd, error, limit);
 }
 
+int readFileSystemType(int fd, quint64* type)
+{
+    struct statfs sf;
+    if (::fstatfs(fd, &sf) != 0)
+        return errno;
+    *type = quint64(sf.f_type);
+    return 0;
+}
+
+// Each device's kind, read once: a device number is handed to another file system after an unmount, so
+// the whole table is forgotten whenever the mounts change (the mount table polls as changed then).
+class DeviceKinds
+{
+public:
+    std::optional<bool> find(quint64 device)
+    {
+        std::lock_guard lock(mutex_);
+        forgetIfMountsChanged();
+        const auto it = kinds_.constFind(device);
+        return it == kinds_.cend() ? std::nullopt : std::optional<bool>(*it);
+    }
+    void record(quint64 device, bool lasting)
+    {
+        std::lock_guard lock(mutex_);
+        kinds_.insert(device, lasting);
+    }
+    int readType(int fd, quint64* type)
+    {
+        FileSystemTypeReader reader;
+        {
+            std::lock_guard lock(mutex_);
+            reader = reader_;
+        }
+        return reader ? reader(fd, type) : readFileSystemType(fd, type);
+    }
+    void setReader(FileSystemTypeReader reader)
+    {
+        std::lock_guard lock(mutex_);
+        reader_ = std::move(reader);
+        kinds_.clear();
+    }
+
+private:
+    void forgetIfMountsChanged()
+    {
+        if (mounts_ == -1)
+            mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        if (mounts_ < 0) {
+            kinds_.clear(); // nothing tells when the mounts change: every read asks again
+            return;
+        }
+        struct pollfd p = {mounts_, POLLPRI, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)))
+            kinds_.clear();
+    }
+
+    std::mutex mutex_;
+    QHash<quint64, bool> kinds_;
+    FileSystemTypeReader reader_;
+    int mounts_ = -1;
+};
+
+DeviceKinds& deviceKinds()
+{
+    static DeviceKinds kinds;
+    return kinds;
+}
+
+bool inodeNumbersLastOn(quint64 device, int folderFd, const char* path, int flags)
+{
+    DeviceKinds& kinds = deviceKinds();
+    if (const std::optional<bool> known = kinds.find(device))
+        return *known;
+    int fd = folderFd;
+    if (!(flags & AT_EMPTY_PATH) || *path != '\0') {
+        const int noFollow = (flags & AT_SYMLINK_NOFOLLOW) ? O_NOFOLLOW : 0;
+        fd = ::openat(folderFd, path, O_PATH | O_CLOEXEC | noFollow);
+    }
+    quint64 type = 0;
+    struct stat st;
+    // The item may have been replaced since statx read it: only a type read on that very device counts.
+    const bool read =
+        fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == device && kinds.readType(fd, &type) == 0;
+    if (fd >= 0 && fd != folderFd)
+        ::close(fd);
+    if (!read)
+        return false;
+    const bool lasting = inodeNumbersLast(type);
+    kinds.record(device, lasting);
+    return lasting;
+}
+
 } // namespace
+
+ItemType itemTypeOf(unsigned mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return ItemType::File;
+    case S_IFDIR:
+        return ItemType::Folder;
+    case S_IFLNK:
+        return ItemType::Link;
+    default:
+        return ItemType::Other;
+    }
+}
+
+bool inodeNumbersLast(quint64 fileSystemType)
+{
+    switch (fileSystemType) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2fc12fc1: // zfs
+    case 0x7366746e: // the kernel's ntfs3
+    case 0x5346544e: // the kernel's older ntfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+ItemId itemIdOf(const struct statx& sx, int folderFd, const char* path, int flags)
+{
+    const quint64 device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    const qint64 birth =
+        (sx.stx_mask & STATX_BTIME) ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec : 0;
+    return ItemId(device, quint64(sx.stx_ino), birth, itemTypeOf(sx.stx_mode),
+                  inodeNumbersLastOn(device, folderFd, path, flags));
+}
+
+void setFileSystemTypeReader(FileSystemTypeReader reader)
+{
+    deviceKinds().setReader(std::move(reader));
+}
 
 int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, ItemId* id)
 {
@@ -69,11 +215,8 @@ int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, Ite
         st->st_mtim = timespecOf(sx.stx_mtime);
         st->st_ctim = timespecOf(sx.stx_ctime);
     }
-    if (id) {
-        const qint64 birth =
-            (sx.stx_mask & STATX_BTIME) ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec : 0;
-        *id = ItemId(quint64(device), quint64(sx.stx_ino), birth);
-    }
+    if (id)
+        *id = itemIdOf(sx, folderFd, path, flags);
     return 0;
 }
 

@@ -12,24 +12,63 @@
 
 namespace Platform {
 
-// An item's identity: its device and inode, and its birth time where the file system gives it, since a
-// freed inode number is soon handed out again (ext4 gives it to the very next item made).
+// What an item is, as far as its identity goes: another type at an item's name is another item.
+enum class ItemType : quint8 { Unknown, File, Folder, Link, Other };
+ItemType itemTypeOf(unsigned mode);
+
+// An item's identity: its device and inode, its type, and its birth time where the file system gives
+// it, since a freed inode number is soon handed out again (ext4 gives it to the very next item made).
+// Some file systems (FAT, exFAT, FUSE, SMB...) make inode numbers up each time the kernel loads an item:
+// there the number tells nothing once the kernel's caches are dropped.
 struct ItemId
 {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 birth = 0; // nanoseconds since 1970; 0 where the file system does not tell
+    ItemType type = ItemType::Unknown;
+    bool inodesLast = true; // the device's inode numbers outlast the kernel's caches
 
     ItemId() = default;
-    ItemId(quint64 device, quint64 inode, qint64 birth) : device(device), inode(inode), birth(birth) {}
+    ItemId(quint64 device, quint64 inode, qint64 birth, ItemType type = ItemType::Unknown,
+           bool inodesLast = true)
+        : device(device), inode(inode), birth(birth), type(type), inodesLast(inodesLast)
+    {}
 
-    // A birth time counts only when both sides have one: without it, device and inode are all there is.
+    // Whether the item read at an item's recorded place is the item recorded. A birth time or a type
+    // counts only when both sides have one. Where inode numbers do not last, the item at that place with
+    // the same type (and birth time, where given) is taken as the one recorded: its number may have
+    // changed since, and nothing else tells.
     friend bool operator==(const ItemId& a, const ItemId& b)
     {
-        return a.device == b.device && a.inode == b.inode &&
+        return sameApartFromInode(a, b) && (a.inode == b.inode || (!a.inodesLast && !b.inodesLast));
+    }
+    // Whether two items read while both were loaded are one, wherever they were found: the inode number
+    // decides on every file system. What searches among several items uses this, never ==.
+    friend bool sameItemNow(const ItemId& a, const ItemId& b)
+    {
+        return sameApartFromInode(a, b) && a.inode == b.inode;
+    }
+
+private:
+    static bool sameApartFromInode(const ItemId& a, const ItemId& b)
+    {
+        return a.device == b.device &&
+               (a.type == ItemType::Unknown || b.type == ItemType::Unknown || a.type == b.type) &&
                (a.birth == 0 || b.birth == 0 || a.birth == b.birth);
     }
 };
+
+// Whether a file system of that type (statfs f_type) keeps an item's inode number for the item's life.
+bool inodeNumbersLast(quint64 fileSystemType);
+
+// The identity statx read of what folderFd, path and flags (as statx takes them) name. Whether the
+// device's inode numbers last is read once per device, and again only after the mounts changed.
+ItemId itemIdOf(const struct statx& sx, int folderFd, const char* path, int flags);
+
+// Where the file system's type is read (fstatfs): tests put another kind there. 0 or an errno value.
+// Setting it forgets every device's kind.
+using FileSystemTypeReader = std::function<int(int fd, quint64* type)>;
+void setFileSystemTypeReader(FileSystemTypeReader reader);
 
 // The answer of the calls below when the entry is another item than the one expected.
 inline constexpr int NotTheSameItem = ESTALE;

@@ -2,9 +2,10 @@
 // is replaced, only by the file written, and nothing outside the folder is touched. An item's identity is
 // that one item's, never that of another made later under its inode number.
 
-#include "BindMount.h"
 #include "Alias.h"
 #include "AtomicWrite.h"
+#include "BindMount.h"
+#include "FileItem.h"
 #include "FolderHandle.h"
 #include "SameItem.h"
 #include "TempTree.h"
@@ -15,10 +16,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using Platform::ItemId;
+using Platform::ItemType;
 using TestSupport::TempTree;
+
+Q_DECLARE_METATYPE(Platform::ItemId)
 
 namespace {
 
@@ -35,7 +41,117 @@ class TestSameItem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Platform::replaceFileCalls() = {}; }
+    void cleanup()
+    {
+        Platform::replaceFileCalls() = {};
+        Platform::setFileSystemTypeReader({});
+    }
+
+    // Each pair compares alike both ways. == asks whether the item at a recorded place is the one
+    // recorded; sameItemNow whether two items read while both were loaded are one.
+    void identitiesCompare_data()
+    {
+        QTest::addColumn<ItemId>("a");
+        QTest::addColumn<ItemId>("b");
+        QTest::addColumn<bool>("atItsPlace");
+        QTest::addColumn<bool>("now");
+        const ItemType file = ItemType::File;
+        QTest::newRow("no birth time on one side")
+            << ItemId(1, 7, 0, file) << ItemId(1, 7, 5, file) << true << true;
+        QTest::newRow("another birth time")
+            << ItemId(1, 7, 6, file) << ItemId(1, 7, 5, file) << false << false;
+        QTest::newRow("another device") << ItemId(2, 7, 5, file) << ItemId(1, 7, 5, file) << false << false;
+        QTest::newRow("a folder under the file's number")
+            << ItemId(1, 7, 0, ItemType::Folder) << ItemId(1, 7, 0, file) << false << false;
+        QTest::newRow("no type on one side") << ItemId(1, 7, 5) << ItemId(1, 7, 5, file) << true << true;
+        QTest::newRow("numbers that do not last: another number")
+            << ItemId(1, 8, 0, file, false) << ItemId(1, 7, 0, file, false) << true << false;
+        QTest::newRow("numbers that do not last: another type")
+            << ItemId(1, 8, 0, ItemType::Link, false) << ItemId(1, 7, 0, file, false) << false << false;
+        QTest::newRow("numbers that do not last: another birth time")
+            << ItemId(1, 8, 6, file, false) << ItemId(1, 7, 5, file, false) << false << false;
+        QTest::newRow("one side read where numbers last")
+            << ItemId(1, 8, 0, file, true) << ItemId(1, 7, 0, file, false) << false << false;
+    }
+    void identitiesCompare()
+    {
+        QFETCH(ItemId, a);
+        QFETCH(ItemId, b);
+        QFETCH(bool, atItsPlace);
+        QFETCH(bool, now);
+        QCOMPARE(a == b, atItsPlace);
+        QCOMPARE(b == a, atItsPlace);
+        QCOMPARE(sameItemNow(a, b), now);
+        QCOMPARE(sameItemNow(b, a), now);
+    }
+
+    // The item found at an item's place, by the kind of file system it lies on. Where inode numbers last,
+    // device, inode and birth time decide; where the file system makes them up each time an item is
+    // loaded, the item there of the same type and, where given, birth time is the one recorded.
+    void anItemAtItsPlaceByTheKindOfItsFileSystem_data()
+    {
+        QTest::addColumn<bool>("lasting");
+        QTest::addColumn<QString>("change");  // what is put in the file's place after its identity is read
+        QTest::addColumn<bool>("birthKnown"); // else the identity recorded has no birth time
+        QTest::addColumn<bool>("same");
+        for (const bool lasting : {true, false}) {
+            const QByteArray kind = lasting ? "numbers last: " : "numbers made up: ";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow((kind + name).constData());
+            };
+            row("the same item") << lasting << "" << true << true;
+            row("the same item, no birth time") << lasting << "" << false << true;
+            row("another file, no birth time") << lasting << "file" << false << !lasting;
+            row("a folder, no birth time") << lasting << "folder" << false << false;
+            row("a link, no birth time") << lasting << "link" << false << false;
+            row("another birth time") << lasting << "birth" << true << false;
+        }
+    }
+    void anItemAtItsPlaceByTheKindOfItsFileSystem()
+    {
+        QFETCH(bool, lasting);
+        QFETCH(QString, change);
+        QFETCH(bool, birthKnown);
+        QFETCH(bool, same);
+        int reads = 0;
+        Platform::setFileSystemTypeReader([&reads, lasting](int, quint64* type) {
+            ++reads;
+            *type = lasting ? EXT4_SUPER_MAGIC : EXFAT_SUPER_MAGIC;
+            return 0;
+        });
+        TempTree t;
+        t.file("d/f", "one");
+        ItemId expected;
+        QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &expected), 0);
+        QCOMPARE(expected.inodesLast, lasting);
+        QCOMPARE(expected.type, ItemType::File);
+        if (birthKnown && expected.birth == 0)
+            QSKIP("the file system of the test folder keeps no birth time");
+        if (!birthKnown)
+            expected.birth = 0;
+        if (change == QLatin1String("birth"))
+            expected.birth += 1;
+        // Made while the file still exists, so that the newcomer has another inode number.
+        if (change == QLatin1String("file"))
+            t.file("d/new", "two");
+        else if (change == QLatin1String("folder"))
+            t.folder("d/new");
+        else if (change == QLatin1String("link"))
+            t.symlink("d/new", t.path("d/f"));
+        if (change == QLatin1String("folder"))
+            QCOMPARE(::unlink(t.path("d/f").constData()), 0);
+        if (t.exists("d/new"))
+            QCOMPARE(std::rename(t.path("d/new").constData(), t.path("d/f").constData()), 0);
+
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("d")), 0);
+        QCOMPARE(Platform::entryIsItem(folder.fd(), "f", expected), same);
+        QCOMPARE(Platform::FileItem(t.path("d/f")).status().id() == expected, same);
+        const Platform::FileStatus listed = Platform::FileItem(t.path("d/f")).statusWithoutDates();
+        QCOMPARE(listed.id() == expected, same);
+        // The kind is read once for the device, not for each item.
+        QVERIFY2(reads <= 2, QByteArray::number(reads).constData());
+    }
 
     // Just before the swap, another program puts an item under the new file's temporary name, or in the
     // old file's place. The replacement fails, the old entry is back in its place, and the outside file

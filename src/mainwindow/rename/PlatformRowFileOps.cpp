@@ -15,10 +15,10 @@ namespace Rename {
 
 namespace {
 
-// Whether what was read ahead was read in this very folder.
+// Whether what was read ahead was read in this very folder; when in doubt, the item is read again.
 template <typename Read> bool readIn(const Read* read, const Platform::FolderHandle& folder)
 {
-    return read && read->folder == folder.id();
+    return read && sameItemNow(read->folder, folder.id());
 }
 
 ItemIdentity identityOf(const struct stat& st, const Platform::ItemId& id)
@@ -125,6 +125,7 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
         }
         lastItemPath_ = path;
         lastItem_ = stat_;
+        lastItemId_ = statId_;
         statName_ = name;
         statValid_ = true;
     }
@@ -136,8 +137,10 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
 
 void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newPath) const
 {
-    if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode)) {
-        // An item not read just before, or a folder whose move leads the paths below it elsewhere.
+    if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
+        (folder_.isOpen() && !folder_.id().inodesLast)) {
+        // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
+        // file system whose inode numbers may have changed since the reads ahead: those name no item.
         ahead_.clear();
     } else {
         // The item, and the folder it lies in, whose date a rename changes.

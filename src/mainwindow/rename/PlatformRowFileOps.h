@@ -74,6 +74,7 @@ private:
     // The item read last by its path, kept across changes: a change names the item it touches.
     mutable QByteArray lastItemPath_;
     mutable struct stat lastItem_ = {};
+    mutable Platform::ItemId lastItemId_;
     // The preview asks whether each new name is taken, and a name that is not costs the file system a
     // search of the folder: after a few such misses in one folder, its names are read once instead.
     enum NamesState { NamesUnknown, NamesRead, NamesUnusable };

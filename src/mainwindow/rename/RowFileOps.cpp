@@ -13,7 +13,10 @@ int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newNam
     if (e != EEXIST)
         return e;
     const QByteArray folder = parentPath(path);
-    if (ops.identity(childPath(folder, newName)) != expected)
+    // A case change on a file system that ignores case: the new name leads to the item itself.
+    const std::optional<ItemIdentity> self = ops.identity(path);
+    const std::optional<ItemIdentity> there = ops.identity(childPath(folder, newName));
+    if (!self || *self != expected || !there || !sameItemNow(*there, *self))
         return EEXIST;
     // Each step refuses to replace: a name taken meanwhile only makes another temporary name be tried.
     for (int attempt = 0; attempt < 8; ++attempt) {

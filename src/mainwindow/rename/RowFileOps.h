@@ -19,7 +19,13 @@ struct ItemIdentity
 {
     Platform::ItemId item;
     bool link = false; // the name is a symbolic link (read without following it)
+    // The item at a recorded place is the one recorded (see Platform::ItemId).
     bool operator==(const ItemIdentity&) const = default;
+    // Two names read now lead to one item, whatever the file system.
+    friend bool sameItemNow(const ItemIdentity& a, const ItemIdentity& b)
+    {
+        return a.link == b.link && sameItemNow(a.item, b.item);
+    }
 };
 
 // The parent folder of a listed item as the intake found it: the folder's identity, and the folder the

@@ -163,7 +163,8 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
             } else {
                 // Linux names are case-sensitive: a case change collides only with another item.
                 const std::optional<ItemIdentity> other = ops.identity(target);
-                taken = other && other != ops.identity(e.path);
+                const std::optional<ItemIdentity> self = other ? ops.identity(e.path) : std::nullopt;
+                taken = other && !(self && sameItemNow(*other, *self));
             }
         }
         if (taken || (e.isLocked && r.verrouil != Verrouil::Deverrouiller))

@@ -253,15 +253,34 @@ private Q_SLOTS:
         ::chmod(t.path("root/sealed").constData(), 0755);
     }
 
+    void anEntryReplacedSinceItWasReadIsLeft_data()
+    {
+        QTest::addColumn<bool>("sameInode");
+        QTest::newRow("another inode") << false;
+        QTest::newRow("the freed inode number handed out again") << true;
+    }
     void anEntryReplacedSinceItWasReadIsLeft()
     {
+        QFETCH(bool, sameInode);
         TempTree t;
         t.file("folder/item");
         Fncts::ItemIdentity asked;
         QCOMPARE(Platform::itemIdAt(t.path("folder/item"), false, &asked), 0);
-        // Made while the first still exists, so that it cannot reuse its inode.
-        t.file("folder/new", "other");
-        QCOMPARE(std::rename(t.path("folder/new").constData(), t.path("folder/item").constData()), 0);
+        if (sameInode) {
+            // ext4 gives the freed number to the next item made, mostly at once.
+            Platform::ItemId made;
+            for (int attempt = 0; attempt < 20 && made.inode != asked.inode; ++attempt) {
+                ::unlink(t.path("folder/item").constData());
+                t.file("folder/item", "other");
+                QCOMPARE(Platform::itemIdAt(t.path("folder/item"), false, &made), 0);
+            }
+            if (made.inode != asked.inode)
+                QSKIP("the file system did not hand the inode number out again");
+        } else {
+            // Made while the first still exists, so that it cannot reuse its inode.
+            t.file("folder/new", "other");
+            QCOMPARE(std::rename(t.path("folder/new").constData(), t.path("folder/item").constData()), 0);
+        }
         Platform::FolderHandle folder;
         QCOMPARE(folder.open(t.path("folder")), 0);
         QVERIFY(Fncts::RemoveEntryAt(folder.fd(), FileItem(t.path("folder/item")), true, {}, &asked));

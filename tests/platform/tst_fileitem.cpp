@@ -430,13 +430,16 @@ private Q_SLOTS:
             QCOMPARE(light.size, full.size);
             QCOMPARE(light.device, full.device);
             QCOMPARE(light.inode, full.inode);
+            QCOMPARE(light.birth, full.birth);
+            QCOMPARE(full.birth != 0, full.created.isValid());
+            QCOMPARE(light.inodesLast, full.inodesLast);
             QCOMPARE(light.modifiedMs, full.modifiedMs);
             QVERIFY(!light.modified.isValid());
             if (full.exists)
                 QCOMPARE(full.modifiedMs, full.modified.toMSecsSinceEpoch());
         }
 
-        // A listing's statuses, read through the folder, tell what the light read by path tells.
+        // A listing's statuses, read through the folder, tell what the full read by path tells.
         int error = -1;
         QList<Platform::FileStatus> statuses;
         const QList<FileItem> children = FileItem(t.root()).children(&error, &statuses);
@@ -444,11 +447,13 @@ private Q_SLOTS:
         QCOMPARE(children.size(), 2);
         QCOMPARE(statuses.size(), children.size());
         for (qsizetype i = 0; i < children.size(); ++i) {
-            const Platform::FileStatus byPath = children.at(i).statusWithoutDates();
+            const Platform::FileStatus byPath = children.at(i).status();
             QVERIFY(statuses.at(i).exists);
             QCOMPARE(statuses.at(i).isSymlink, byPath.isSymlink);
             QCOMPARE(statuses.at(i).mode, byPath.mode);
             QCOMPARE(statuses.at(i).inode, byPath.inode);
+            QCOMPARE(statuses.at(i).birth, byPath.birth);
+            QVERIFY(statuses.at(i).id() == byPath.id());
             QCOMPARE(statuses.at(i).modifiedMs, byPath.modifiedMs);
         }
     }

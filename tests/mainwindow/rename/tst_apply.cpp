@@ -255,6 +255,7 @@ private Q_SLOTS:
     void statusesReadAhead();
     void readAheadAcrossChanges();
     void itemReplacedDuringTheSliceIsReported();
+    void aFolderMadeAgainUnderItsInodeNumberFailsItsRows();
     void eachStepActsOnlyOnTheItemExpected_data();
     void eachStepActsOnlyOnTheItemExpected();
     void namesReadBackAtTheEndOfTheSlice();
@@ -1040,6 +1041,36 @@ void TstApply::itemReplacedDuringTheSliceIsReported()
     QVERIFY(pass.alert());
     QCOMPARE(tree.list(), (QList<QByteArray>{"a2.txt", "b1.txt"}));
     QCOMPARE(tree.read("a2.txt"), QByteArray("new"));
+}
+
+// The intake listed d/sub/x; sub is removed and made again, and ext4 gives it the freed inode number: it
+// is another folder, entered by its recorded identity, and the rows under it fail.
+void TstApply::aFolderMadeAgainUnderItsInodeNumberFailsItsRows()
+{
+    TempTree tree;
+    const QByteArray x = tree.file("d/sub/x", "x");
+    const ItemIdentity anchor = idOf(tree.path("d"));
+    const ItemIdentity listed = idOf(tree.path("d/sub"));
+    ItemIdentity made;
+    for (int attempt = 0; attempt < 20 && made.item.inode != listed.item.inode; ++attempt) {
+        QVERIFY(::unlink(x.constData()) == 0);
+        QVERIFY(::rmdir(tree.path("d/sub").constData()) == 0);
+        tree.file("d/sub/x", "x");
+        made = idOf(tree.path("d/sub"));
+    }
+    if (made.item.inode != listed.item.inode)
+        QSKIP("the file system did not hand the inode number out again");
+    if (made.item.birth == 0)
+        QSKIP("the file system of the test folder keeps no birth time");
+
+    PasseTrait pass(PasseTrait::PasseAppli, {row(x, 1, "y")}, Opts(), ops);
+    pass.setRecords({{ParentRecord{listed.item, anchor.item, 1}}, {std::nullopt}});
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(tree.list("d/sub"), QList<QByteArray>{"x"});
 }
 
 void TstApply::eachStepActsOnlyOnTheItemExpected_data()

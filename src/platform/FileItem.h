@@ -37,11 +37,11 @@ struct FileStatus
     quint64 device = 0;
     quint64 inode = 0;
     qint64 birth = 0;      // see ItemId
-    bool inodesLast = true; // see ItemId
     QDateTime modified;    // millisecond precision
     QDateTime created;     // invalid when the file system does not keep it
     qint64 modifiedMs = 0; // the modification date in milliseconds since 1970, when it exists
     int error = 0;         // errno of the failed lstat, 0 when it exists
+    bool inodesLast = true; // see ItemId
 
     ItemId id() const
     {

@@ -22,16 +22,16 @@ ItemType itemTypeOf(unsigned mode);
 // there the number tells nothing once the kernel's caches are dropped.
 struct ItemId
 {
-    quint64 device = 0;
     quint64 inode = 0;
-    qint64 birth = 0; // nanoseconds since 1970; 0 where the file system does not tell
+    qint64 birth = 0;   // nanoseconds since 1970; 0 where the file system does not tell
+    quint32 device = 0; // the kernel's device numbers hold in 32 bits; a list keeps many identities
     ItemType type = ItemType::Unknown;
     bool inodesLast = true; // the device's inode numbers outlast the kernel's caches
 
     ItemId() = default;
     ItemId(quint64 device, quint64 inode, qint64 birth, ItemType type = ItemType::Unknown,
            bool inodesLast = true)
-        : device(device), inode(inode), birth(birth), type(type), inodesLast(inodesLast)
+        : inode(inode), birth(birth), device(quint32(device)), type(type), inodesLast(inodesLast)
     {}
 
     // Whether the item read at an item's recorded place is the item recorded. A birth time or a type
@@ -57,6 +57,8 @@ private:
                (a.birth == 0 || b.birth == 0 || a.birth == b.birth);
     }
 };
+
+static_assert(sizeof(ItemId) == 24, "a list keeps several identities a row");
 
 // Whether a file system of that type (statfs f_type) keeps an item's inode number for the item's life.
 bool inodeNumbersLast(quint64 fileSystemType);

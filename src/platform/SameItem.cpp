@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -13,6 +14,7 @@
 #include <poll.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -61,16 +63,26 @@ int readFileSystemType(int fd, quint64* type)
 }
 
 // Each device's kind, read once: a device number is handed to another file system after an unmount, so
-// the whole table is forgotten whenever the mounts change (the mount table polls as changed then).
+// the whole table is forgotten whenever the mounts change (the mount table polls as changed then). Every
+// identity read asks, from every thread: the last answer stays with each thread, and the mount table is
+// looked at no more than every few milliseconds, far quicker than a volume can be taken out and another
+// one mounted in its place.
 class DeviceKinds
 {
 public:
     std::optional<bool> find(quint64 device)
     {
-        std::lock_guard lock(mutex_);
         forgetIfMountsChanged();
+        thread_local Last last;
+        const quint64 now = generation_.load(std::memory_order_acquire);
+        if (last.generation == now && last.device == device)
+            return last.lasting;
+        std::lock_guard lock(mutex_);
         const auto it = kinds_.constFind(device);
-        return it == kinds_.cend() ? std::nullopt : std::optional<bool>(*it);
+        if (it == kinds_.cend())
+            return std::nullopt;
+        last = {device, generation_.load(std::memory_order_relaxed), *it};
+        return *it;
     }
     void record(quint64 device, bool lasting)
     {
@@ -90,27 +102,48 @@ public:
     {
         std::lock_guard lock(mutex_);
         reader_ = std::move(reader);
-        kinds_.clear();
+        forget();
     }
 
 private:
+    struct Last
+    {
+        quint64 device = 0;
+        quint64 generation = 0; // none yet
+        bool lasting = false;
+    };
+
     void forgetIfMountsChanged()
     {
+        struct timespec ts;
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        const qint64 now = qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        if (now < nextLook_.load(std::memory_order_relaxed))
+            return;
+        std::lock_guard lock(mutex_);
+        nextLook_.store(now + kLookEvery, std::memory_order_relaxed);
         if (mounts_ == -1)
             mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        if (mounts_ < 0) {
-            kinds_.clear(); // nothing tells when the mounts change: every read asks again
-            return;
-        }
         struct pollfd p = {mounts_, POLLPRI, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)))
-            kinds_.clear();
+        // Nothing tells when the mounts change without the table: every look forgets then.
+        if (mounts_ < 0 || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR))))
+            forget();
     }
+    // With the mutex held.
+    void forget()
+    {
+        kinds_.clear();
+        generation_.fetch_add(1, std::memory_order_release);
+    }
+
+    static constexpr qint64 kLookEvery = 20000000; // nanoseconds
 
     std::mutex mutex_;
     QHash<quint64, bool> kinds_;
     FileSystemTypeReader reader_;
     int mounts_ = -1;
+    std::atomic<qint64> nextLook_{0};
+    std::atomic<quint64> generation_{1};
 };
 
 DeviceKinds& deviceKinds()

@@ -248,6 +248,7 @@ private Q_SLOTS:
     void folderAndContentEndAsPreviewed_data();
     void folderAndContentEndAsPreviewed();
     void aStoppedPassStillDatesAndLocksTheFoldersReached();
+    void aFolderReplacedBeforeTheEarlyUnlockStaysLocked();
     void foldersUnlockedEarlyButNeverReachedShowIt();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
@@ -1155,15 +1156,19 @@ void TstApply::namesReadBackInManyFolders()
     }
 }
 
+// The folder refused still shows the date its content's rename gave it.
 void TstApply::folderSettingsRefusedFailTheirRowOnly()
 {
     TempTree tree;
     const QByteArray a = tree.folder("a");
     const QByteArray b = tree.folder("b");
+    const QByteArray x = tree.file("b/x.txt");
     const QByteArray c = tree.folder("c");
+    tree.setModified("b", kTreeDate);
     QList<QByteArray> given;
     PasseTrait pass(PasseTrait::PasseAppli,
-                    {row(a, 1, "a", true), row(b, 2, "b", true), row(c, 3, "c", true)}, Opts(), ops);
+                    {row(a, 1, "a", true), row(b, 2, "b", true), row(x, 3, "y.txt"), row(c, 4, "c", true)},
+                    Opts(), ops);
     pass.setFolderSettings([&given, &b](const QByteArray& folder) {
         given << folder;
         return folder == b ? ENOSPC : 0;
@@ -1178,6 +1183,10 @@ void TstApply::folderSettingsRefusedFailTheirRowOnly()
     QCOMPARE(pass.outcome(1).report.folderSettings, (StepResult{StepResult::Failed, ENOSPC}));
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(3).state, RowOutcome::Applied);
+    const qint64 bNow = tree.modified("b").toSecsSinceEpoch();
+    QVERIFY(bNow != kTreeDate.toSecsSinceEpoch());
+    QCOMPARE(pass.rows().at(1).cells.ColDateSec, QString::number(bNow));
 }
 
 void TstApply::folderAndContentEndAsPreviewed_data()
@@ -1282,6 +1291,30 @@ void TstApply::aStoppedPassStillDatesAndLocksTheFoldersReached()
     }
     QVERIFY(tree.mode("D/sous") & 0200);
     Fncts::ArretUrg = false;
+    unlockAll(tree);
+}
+
+// A locked folder replaced by another locked folder once listed: the unlock before the rows acts on the
+// folder listed only, so the newcomer stays locked and the row fails.
+void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
+{
+    TempTree tree;
+    const QByteArray d = tree.folder("d", 0555);
+    IntakeRecords records;
+    records.parents = {ParentRecord()};
+    records.items = {idOf(d)};
+    QVERIFY(::rename(d.constData(), tree.path("d-listed").constData()) == 0);
+    tree.folder("d", 0555);
+    PasseTrait pass(PasseTrait::PasseAppli, {row(d, 1, "D", true, true)},
+                    Opts().verrou(Verrouil::Deverrouiller), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(tree.mode("d") & 0777, 0555);
+    QCOMPARE(tree.list(), (QList<QByteArray>{"d", "d-listed"}));
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QVERIFY(pass.alert());
     unlockAll(tree);
 }
 

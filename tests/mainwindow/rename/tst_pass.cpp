@@ -55,6 +55,8 @@ private Q_SLOTS:
     void aRowThatThrowsFailsAlone();
     void aFolderNoLongerRecordedFailsItsRows();
     void folderDatesAfterTheRowsKeepToTheBudget();
+    void aFolderOnlyRenamedChangedBeforeTheLaterSteps_data();
+    void aFolderOnlyRenamedChangedBeforeTheLaterSteps();
     void endOfPass_data();
     void endOfPass();
     void processCommand();
@@ -355,6 +357,46 @@ void TstPass::folderDatesAfterTheRowsKeepToTheBudget()
     // The rows' folders in turn, then the deeper folders first.
     QCOMPARE(fake.entered.size(), 60);
     QCOMPARE(fake.entered.mid(30), QList<QByteArray>(15, "/d/e") + QList<QByteArray>(15, "/d"));
+}
+
+void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps_data()
+{
+    QTest::addColumn<bool>("staleParent"); // else another folder takes its new name
+    QTest::newRow("its folder no longer the one recorded") << true;
+    QTest::newRow("another folder at its path") << false;
+}
+
+// A folder row only renamed has nothing left for after the rows: whatever becomes of the folder by then,
+// the row stays applied, and no other folder's date is shown as its own.
+void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps()
+{
+    QFETCH(bool, staleParent);
+    FakeRowOps fake;
+    fake.add("/d/a", 5000);
+    PassRow r;
+    r.number = 1;
+    r.path = "/d/a";
+    r.cells.ColVerr = MarqueVerrNon;
+    r.cells.ColExt = MarqueDossier;
+    r.cells.ColNomComplet = QStringLiteral("b");
+    r.cells.ColDateSec = QStringLiteral("5000");
+    PasseTrait pass(PasseTrait::PasseAppli, {r}, Opts(), fake);
+    while (pass.cursor() < 1)
+        pass.step(0);
+    QVERIFY(fake.items.contains("/d/b"));
+    if (staleParent) {
+        fake.staleFolders.insert("/d");
+    } else {
+        fake.items.remove("/d/b");
+        fake.add("/d/b", 7777);
+    }
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QVERIFY(!pass.outcome(0).report.failed);
+    QVERIFY(!pass.alert());
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, r.cells.ColEtat);
+    QCOMPARE(pass.rows().at(0).cells.ColDateSec, QStringLiteral("5000"));
 }
 
 void TstPass::endOfPass_data()

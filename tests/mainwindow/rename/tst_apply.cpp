@@ -248,8 +248,9 @@ private Q_SLOTS:
     void folderAndContentEndAsPreviewed_data();
     void folderAndContentEndAsPreviewed();
     void aStoppedPassStillDatesAndLocksTheFoldersReached();
+    void foldersUnlockedForRowsNotReachedAreLockedAgain_data();
+    void foldersUnlockedForRowsNotReachedAreLockedAgain();
     void aFolderReplacedBeforeTheEarlyUnlockStaysLocked();
-    void foldersUnlockedEarlyButNeverReachedShowIt();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
@@ -1294,6 +1295,71 @@ void TstApply::aStoppedPassStillDatesAndLocksTheFoldersReached()
     unlockAll(tree);
 }
 
+void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain_data()
+{
+    QTest::addColumn<bool>("replaced"); // another folder is put in the place of the one not reached
+    QTest::newRow("locked again") << false;
+    QTest::newRow("another folder in its place") << true;
+}
+
+// Stopped after the folder's own row and its first file: every folder to unlock was unlocked before the
+// first row; the rows reached keep what was done, and a folder whose row was not reached is locked again,
+// itself and no other, its row showing the lock on disk or "∆".
+void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain()
+{
+    QFETCH(bool, replaced);
+    TempTree tree;
+    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller).decalage(3600);
+    PasseTrait preview(PasseTrait::PasseApercu, makeFolderTree(tree, true), options, ops);
+    while (!preview.tick().finished) {
+    }
+    FolderLocksRefuse refusing(ops);
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, refusing);
+    while (pass.cursor() < 2)
+        pass.step(0);
+    QVERIFY(tree.mode("D/sous") & 0200);
+    Fncts::ArretUrg = true;
+    while (!pass.stopped())
+        pass.tick();
+    pass.takeChangedRows();
+    if (replaced) {
+        QVERIFY(::rename(tree.path("D/sous").constData(), tree.path("D/sous-orig").constData()) == 0);
+        tree.folder("D/sous");
+    }
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(tree.list("D"), (QList<QByteArray>{"A.txt", "b.txt", "c.txt", "sous"} +
+                              (replaced ? QList<QByteArray>{"sous-orig"} : QList<QByteArray>{})));
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
+    QVERIFY(tree.mode("D") & 0200);
+    QVERIFY(tree.mode("D/A.txt") & 0200);
+    QCOMPARE(tree.modified("D").toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
+    // The files not reached keep their lock and their cells.
+    for (int r : {2, 3}) {
+        QCOMPARE(tree.mode("D/" + kFolderTree.at(r).mid(2)) & 0222, 0);
+        QCOMPARE(pass.rows().at(r).cells, preview.rows().at(r).cells);
+    }
+    const PassRow& sous = pass.rows().at(4);
+    if (replaced) {
+        QCOMPARE(tree.mode("D/sous") & 0777, 0755);
+        QVERIFY(tree.mode("D/sous-orig") & 0200);
+        QCOMPARE(pass.outcome(4).state, RowOutcome::Failed);
+        QCOMPARE(sous.cells.ColEtat, EtatProbleme);
+        QCOMPARE(sous.cells.ColVerr, lockCell(false, false));
+        QVERIFY(pass.alert());
+    } else {
+        QCOMPARE(tree.mode("D/sous") & 0222, 0);
+        QCOMPARE(tree.modified("D/sous"), kTreeDate);
+        QCOMPARE(tree.mode("D/sous/inner.txt") & 0222, 0);
+        QCOMPARE(pass.outcome(4).state, RowOutcome::NotReached);
+        QCOMPARE(sous.cells, preview.rows().at(4).cells);
+    }
+    QVERIFY(pass.takeChangedRows().contains(4));
+    Fncts::ArretUrg = false;
+    unlockAll(tree);
+}
+
 // A locked folder replaced by another locked folder once listed: the unlock before the rows acts on the
 // folder listed only, so the newcomer stays locked and the row fails.
 void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
@@ -1315,32 +1381,6 @@ void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
     QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
     QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
     QVERIFY(pass.alert());
-    unlockAll(tree);
-}
-
-// Unlocking: every folder to unlock is unlocked before the first row; one the stop kept the pass from stays
-// unlocked, and its row shows it so.
-void TstApply::foldersUnlockedEarlyButNeverReachedShowIt()
-{
-    TempTree tree;
-    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller);
-    PasseTrait preview(PasseTrait::PasseApercu, makeFolderTree(tree, true), options, ops);
-    while (!preview.tick().finished) {
-    }
-    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
-    while (pass.cursor() < 1)
-        pass.step(0);
-    Fncts::ArretUrg = true;
-    while (!pass.tick().finished) {
-    }
-    QCOMPARE(pass.outcome(4).state, RowOutcome::NotReached);
-    QVERIFY(tree.mode("D/sous") & 0200);
-    QCOMPARE(pass.rows().at(4).cells.ColVerr, lockCell(false, false));
-    QVERIFY(pass.takeChangedRows().contains(4));
-    // A file not reached keeps its lock and its cell.
-    QCOMPARE(tree.mode("D/c.txt") & 0222, 0);
-    QCOMPARE(pass.rows().at(3).cells.ColVerr, lockCell(true, false));
-    Fncts::ArretUrg = false;
     unlockAll(tree);
 }
 

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void aRowThatThrowsFailsAlone();
     void aFolderNoLongerRecordedFailsItsRows();
     void folderDatesAfterTheRowsKeepToTheBudget();
+    void aStopAmongTheEarlyUnlocksUnlocksNoMore();
     void aFolderOnlyRenamedChangedBeforeTheLaterSteps_data();
     void aFolderOnlyRenamedChangedBeforeTheLaterSteps();
     void endOfPass_data();
@@ -357,6 +358,50 @@ void TstPass::folderDatesAfterTheRowsKeepToTheBudget()
     // The rows' folders in turn, then the deeper folders first.
     QCOMPARE(fake.entered.size(), 60);
     QCOMPARE(fake.entered.mid(30), QList<QByteArray>(15, "/d/e") + QList<QByteArray>(15, "/d"));
+}
+
+// More locked folders to unlock than one chunk of them, stopped after the first chunk: nothing more is
+// unlocked, and what was is locked again in slices within their budget, the rows as they were.
+void TstPass::aStopAmongTheEarlyUnlocksUnlocksNoMore()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray path = "/d/e" + QByteArray::number(i);
+        fake.add(path, 1000, true);
+        PassRow r;
+        r.number = i + 1;
+        r.path = path;
+        r.cells.ColVerr = MarqueVerrOui;
+        r.cells.ColExt = MarqueDossier;
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(path));
+        rows.append(r);
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts().verrou(Verrouil::Deverrouiller), fake);
+    // One chunk of bulk work a step: the index, then the first unlocks.
+    pass.step(0);
+    pass.step(0);
+    const qsizetype unlocked = fake.calls.count(QStringLiteral("unlock"));
+    QVERIFY(unlocked > 0 && unlocked < rows.size());
+    fake.calls.clear();
+    fake.clock = &now;
+    fake.msPerRead = 1;
+    pass.setClock([this] { return now; });
+    Fncts::ArretUrg = true;
+    int ticks = 0;
+    for (bool finished = false; !finished; ++ticks) {
+        const qint64 before = now;
+        finished = pass.tick(100).finished;
+        QVERIFY(now - before <= 100 + 1);
+    }
+    QVERIFY(ticks >= 4);
+    QVERIFY(pass.stopped());
+    QCOMPARE(fake.calls, QStringList(unlocked, QStringLiteral("lock")));
+    for (int i = 0; i < rows.size(); ++i) {
+        QVERIFY(fake.items.value(rows.at(i).path).locked);
+        QCOMPARE(pass.outcome(i).state, RowOutcome::NotReached);
+        QCOMPARE(pass.rows().at(i).cells, rows.at(i).cells);
+    }
 }
 
 void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps_data()

@@ -86,6 +86,9 @@ void PasseTrait::step(qint64 budgetMs)
             }
             ++cursor_;
             rowDone = true;
+        } else if (relockDone_ < relock_.size()) {
+            relockNext();
+            rowDone = true;
         } else {
             processLater();
             rowDone = true;
@@ -192,6 +195,9 @@ void PasseTrait::settlePaths()
 
 void PasseTrait::settleFolders()
 {
+    queueRelocks();
+    while (relockDone_ < relock_.size())
+        relockNext();
     while (laterDone_ < later_.size())
         processLater();
     ops_.leaveFolder();
@@ -203,9 +209,10 @@ void PasseTrait::stop()
         return;
     stopped_ = true;
     settlePaths();
-    // Nothing more before the rows: a folder unlocked already stays so, its row showing it.
+    // Nothing more is unlocked; what was, for rows left as they were, is locked again over the next slices.
     indexed_ = rows_.size();
     earlyScanned_ = rows_.size();
+    queueRelocks();
     if (kind_ == PasseApercu) {
         for (qsizetype r = cursor_; r < rows_.size(); ++r) {
             rows_[r].cells.ColEtat = EtatProbleme;
@@ -398,6 +405,7 @@ void PasseTrait::earlyChunk()
             if (!listed)
                 continue;
             Early e;
+            e.listed = *listed;
             e.wasLocked = locked;
             if (shifting)
                 e.dateBefore = ops_.modifiedSeconds(row.path);
@@ -414,6 +422,46 @@ void PasseTrait::earlyChunk()
             // Left for its row, which meets the same failure.
         }
     }
+}
+
+void PasseTrait::queueRelocks()
+{
+    if (kind_ != PasseAppli || relockQueued_)
+        return;
+    relockQueued_ = true;
+    for (auto it = early_.cbegin(); it != early_.cend(); ++it) {
+        if (it.key() >= cursor_ && it->unlock && it->unlock->state == StepResult::Done)
+            relock_.append(it.key());
+    }
+    std::sort(relock_.begin(), relock_.end());
+}
+
+void PasseTrait::relockNext()
+{
+    const qsizetype r = relock_.at(relockDone_++);
+    PassRow& row = rows_[r];
+    RowOutcome& out = outcomes_[r];
+    int error = 0;
+    try {
+        // As every step: through the folder as recorded, on the folder unlocked and no other.
+        error = ops_.enterFolder(parentPath(row.path), parentRecord(r));
+        if (error == 0)
+            error = ops_.setLocked(row.path, true, early_.value(r).listed);
+    } catch (...) {
+        error = EIO;
+    }
+    if (error == 0) {
+        row.cells.ColVerr = lockCell(true, false);
+    } else {
+        out.report.unlock = {StepResult::Done, 0};
+        out.report.lock = {StepResult::Failed, error};
+        out.report.lockedAfter = false;
+        out.report.failed = true;
+        out.state = RowOutcome::Failed;
+        row.cells.ColEtat = EtatProbleme;
+        alert_ = true;
+    }
+    markChanged(r);
 }
 
 void PasseTrait::processLater()

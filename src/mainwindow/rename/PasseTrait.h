@@ -5,7 +5,8 @@
 // the list; sounds, dialogs and the busy flags at the end stay with the window (planFinPasse says which).
 // Whatever the rows' order, an applied pass unlocks the folders it is to unlock before any row, and dates
 // and locks the folders it reached after every row, deepest first: a rename inside a folder needs the
-// folder writable and changes its date.
+// folder writable and changes its date. Cut short, it locks again the folders unlocked whose rows it did
+// not reach.
 
 #include "NewNamesAhead.h"
 #include "OptionReset.h"
@@ -89,16 +90,21 @@ public:
     // renamed folder takes the whole budget. Flags are not read.
     void step(qint64 budgetMs);
     // Ends the pass as stopped: a preview marks the rows it has not reached ("∆", no new name); an applied
-    // pass leaves them.
+    // pass leaves them as they were, locking again over the next ticks the folders it unlocked for them.
     void stop();
     // For a pass cut short otherwise: the rows below a folder already renamed take their new paths and
     // every row whose path moved is told.
     void settlePaths();
-    // For a pass cut short otherwise, after settlePaths(): the folders reached get their date and lock now.
+    // For a pass cut short otherwise, after settlePaths(): the folders reached get their date and lock now,
+    // and those unlocked for rows not reached their lock back.
     void settleFolders();
 
     Kind kind() const { return kind_; }
-    bool finished() const { return cursor_ >= rows_.size() && !follow_ && laterDone_ >= later_.size(); }
+    bool finished() const
+    {
+        return cursor_ >= rows_.size() && !follow_ && relockDone_ >= relock_.size() &&
+               laterDone_ >= later_.size();
+    }
     bool stopped() const { return stopped_; }
     // Some row failed, was missing or showed "∆" (DrapThrAlerte).
     bool alert() const { return alert_; }
@@ -130,6 +136,10 @@ private:
     void earlyChunk();
     // A folder row's date, lock and date read-back, once every row has been processed.
     void processLater();
+    // The folders unlocked early whose rows the pass has not reached, queued to be locked again.
+    void queueRelocks();
+    // Locks again the next folder queued, its row showing the lock on disk or "∆".
+    void relockNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
     void showDate(qsizetype r, qint64 seconds);
     // The new names of the rows from the cursor up to upTo, made side by side.
@@ -168,12 +178,17 @@ private:
     // Applied pass: what was done to a folder row, or read of it, before the pass came to it.
     struct Early
     {
+        ItemIdentity listed; // the folder acted on
         std::optional<StepResult> unlock;
         std::optional<qint64> dateBefore;
         bool wasLocked = false; // the row's recorded lock state, its cell showing the disk's since
     };
     QHash<qsizetype, Early> early_;
     qsizetype earlyScanned_ = 0;
+    // Applied pass cut short: the rows of the folders to lock again, and how many are done.
+    QList<qsizetype> relock_;
+    qsizetype relockDone_ = 0;
+    bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.
     QList<std::pair<qsizetype, ItemIdentity>> later_;
     qsizetype laterDone_ = 0;

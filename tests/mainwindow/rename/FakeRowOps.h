@@ -119,6 +119,7 @@ public:
     }
     int setLocked(const QByteArray& path, bool locked, const Rename::ItemIdentity& expected) override
     {
+        tick();
         calls << (locked ? QStringLiteral("lock") : QStringLiteral("unlock"));
         if (fail.contains(locked ? QStringLiteral("lock") : QStringLiteral("unlock")))
             return EPERM;
@@ -157,7 +158,7 @@ public:
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;
     mutable QStringList calls;
-    // Advanced on every identity or date read, to drive the pass's time budget.
+    // Advanced on every identity or date read and every lock change, to drive the pass's time budget.
     qint64* clock = nullptr;
     qint64 msPerRead = 0;
 

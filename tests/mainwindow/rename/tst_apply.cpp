@@ -248,7 +248,9 @@ private Q_SLOTS:
     void folderAndContentEndAsPreviewed_data();
     void folderAndContentEndAsPreviewed();
     void aStoppedPassStillDatesAndLocksTheFoldersReached();
-    void foldersUnlockedEarlyButNeverReachedShowIt();
+    void foldersUnlockedForRowsNotReachedAreLockedAgain_data();
+    void foldersUnlockedForRowsNotReachedAreLockedAgain();
+    void aFolderReplacedBeforeTheEarlyUnlockStaysLocked();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
@@ -1186,15 +1188,19 @@ void TstApply::namesReadBackInManyFolders()
     }
 }
 
+// The folder refused still shows the date its content's rename gave it.
 void TstApply::folderSettingsRefusedFailTheirRowOnly()
 {
     TempTree tree;
     const QByteArray a = tree.folder("a");
     const QByteArray b = tree.folder("b");
+    const QByteArray x = tree.file("b/x.txt");
     const QByteArray c = tree.folder("c");
+    tree.setModified("b", kTreeDate);
     QList<QByteArray> given;
     PasseTrait pass(PasseTrait::PasseAppli,
-                    {row(a, 1, "a", true), row(b, 2, "b", true), row(c, 3, "c", true)}, Opts(), ops);
+                    {row(a, 1, "a", true), row(b, 2, "b", true), row(x, 3, "y.txt"), row(c, 4, "c", true)},
+                    Opts(), ops);
     pass.setFolderSettings([&given, &b](const QByteArray& folder) {
         given << folder;
         return folder == b ? ENOSPC : 0;
@@ -1209,6 +1215,10 @@ void TstApply::folderSettingsRefusedFailTheirRowOnly()
     QCOMPARE(pass.outcome(1).report.folderSettings, (StepResult{StepResult::Failed, ENOSPC}));
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.outcome(2).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(3).state, RowOutcome::Applied);
+    const qint64 bNow = tree.modified("b").toSecsSinceEpoch();
+    QVERIFY(bNow != kTreeDate.toSecsSinceEpoch());
+    QCOMPARE(pass.rows().at(1).cells.ColDateSec, QString::number(bNow));
 }
 
 void TstApply::folderAndContentEndAsPreviewed_data()
@@ -1316,29 +1326,92 @@ void TstApply::aStoppedPassStillDatesAndLocksTheFoldersReached()
     unlockAll(tree);
 }
 
-// Unlocking: every folder to unlock is unlocked before the first row; one the stop kept the pass from stays
-// unlocked, and its row shows it so.
-void TstApply::foldersUnlockedEarlyButNeverReachedShowIt()
+void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain_data()
 {
+    QTest::addColumn<bool>("replaced"); // another folder is put in the place of the one not reached
+    QTest::newRow("locked again") << false;
+    QTest::newRow("another folder in its place") << true;
+}
+
+// Stopped after the folder's own row and its first file: every folder to unlock was unlocked before the
+// first row; the rows reached keep what was done, and a folder whose row was not reached is locked again,
+// itself and no other, its row showing the lock on disk or "∆".
+void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain()
+{
+    QFETCH(bool, replaced);
     TempTree tree;
-    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller);
+    const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller).decalage(3600);
     PasseTrait preview(PasseTrait::PasseApercu, makeFolderTree(tree, true), options, ops);
     while (!preview.tick().finished) {
     }
-    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
-    while (pass.cursor() < 1)
+    FolderLocksRefuse refusing(ops);
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, refusing);
+    while (pass.cursor() < 2)
         pass.step(0);
+    QVERIFY(tree.mode("D/sous") & 0200);
     Fncts::ArretUrg = true;
+    while (!pass.stopped())
+        pass.tick();
+    pass.takeChangedRows();
+    if (replaced) {
+        QVERIFY(::rename(tree.path("D/sous").constData(), tree.path("D/sous-orig").constData()) == 0);
+        tree.folder("D/sous");
+    }
     while (!pass.tick().finished) {
     }
-    QCOMPARE(pass.outcome(4).state, RowOutcome::NotReached);
-    QVERIFY(tree.mode("D/sous") & 0200);
-    QCOMPARE(pass.rows().at(4).cells.ColVerr, lockCell(false, false));
+    QCOMPARE(tree.list("D"), (QList<QByteArray>{"A.txt", "b.txt", "c.txt", "sous"} +
+                              (replaced ? QList<QByteArray>{"sous-orig"} : QList<QByteArray>{})));
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Applied);
+    QVERIFY(tree.mode("D") & 0200);
+    QVERIFY(tree.mode("D/A.txt") & 0200);
+    QCOMPARE(tree.modified("D").toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
+    // The files not reached keep their lock and their cells.
+    for (int r : {2, 3}) {
+        QCOMPARE(tree.mode("D/" + kFolderTree.at(r).mid(2)) & 0222, 0);
+        QCOMPARE(pass.rows().at(r).cells, preview.rows().at(r).cells);
+    }
+    const PassRow& sous = pass.rows().at(4);
+    if (replaced) {
+        QCOMPARE(tree.mode("D/sous") & 0777, 0755);
+        QVERIFY(tree.mode("D/sous-orig") & 0200);
+        QCOMPARE(pass.outcome(4).state, RowOutcome::Failed);
+        QCOMPARE(sous.cells.ColEtat, EtatProbleme);
+        QCOMPARE(sous.cells.ColVerr, lockCell(false, false));
+        QVERIFY(pass.alert());
+    } else {
+        QCOMPARE(tree.mode("D/sous") & 0222, 0);
+        QCOMPARE(tree.modified("D/sous"), kTreeDate);
+        QCOMPARE(tree.mode("D/sous/inner.txt") & 0222, 0);
+        QCOMPARE(pass.outcome(4).state, RowOutcome::NotReached);
+        QCOMPARE(sous.cells, preview.rows().at(4).cells);
+    }
     QVERIFY(pass.takeChangedRows().contains(4));
-    // A file not reached keeps its lock and its cell.
-    QCOMPARE(tree.mode("D/c.txt") & 0222, 0);
-    QCOMPARE(pass.rows().at(3).cells.ColVerr, lockCell(true, false));
     Fncts::ArretUrg = false;
+    unlockAll(tree);
+}
+
+// A locked folder replaced by another locked folder once listed: the unlock before the rows acts on the
+// folder listed only, so the newcomer stays locked and the row fails.
+void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
+{
+    TempTree tree;
+    const QByteArray d = tree.folder("d", 0555);
+    IntakeRecords records;
+    records.parents = {ParentRecord()};
+    records.items = {idOf(d)};
+    QVERIFY(::rename(d.constData(), tree.path("d-listed").constData()) == 0);
+    tree.folder("d", 0555);
+    PasseTrait pass(PasseTrait::PasseAppli, {row(d, 1, "D", true, true)},
+                    Opts().verrou(Verrouil::Deverrouiller), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(tree.mode("d") & 0777, 0555);
+    QCOMPARE(tree.list(), (QList<QByteArray>{"d", "d-listed"}));
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QVERIFY(pass.alert());
     unlockAll(tree);
 }
 

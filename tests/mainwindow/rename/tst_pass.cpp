@@ -55,6 +55,9 @@ private Q_SLOTS:
     void aRowThatThrowsFailsAlone();
     void aFolderNoLongerRecordedFailsItsRows();
     void folderDatesAfterTheRowsKeepToTheBudget();
+    void aStopAmongTheEarlyUnlocksUnlocksNoMore();
+    void aFolderOnlyRenamedChangedBeforeTheLaterSteps_data();
+    void aFolderOnlyRenamedChangedBeforeTheLaterSteps();
     void endOfPass_data();
     void endOfPass();
     void processCommand();
@@ -355,6 +358,90 @@ void TstPass::folderDatesAfterTheRowsKeepToTheBudget()
     // The rows' folders in turn, then the deeper folders first.
     QCOMPARE(fake.entered.size(), 60);
     QCOMPARE(fake.entered.mid(30), QList<QByteArray>(15, "/d/e") + QList<QByteArray>(15, "/d"));
+}
+
+// More locked folders to unlock than one chunk of them, stopped after the first chunk: nothing more is
+// unlocked, and what was is locked again in slices within their budget, the rows as they were.
+void TstPass::aStopAmongTheEarlyUnlocksUnlocksNoMore()
+{
+    FakeRowOps fake;
+    QList<PassRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray path = "/d/e" + QByteArray::number(i);
+        fake.add(path, 1000, true);
+        PassRow r;
+        r.number = i + 1;
+        r.path = path;
+        r.cells.ColVerr = MarqueVerrOui;
+        r.cells.ColExt = MarqueDossier;
+        r.cells.ColNomComplet = QString::fromUtf8(lastName(path));
+        rows.append(r);
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts().verrou(Verrouil::Deverrouiller), fake);
+    // One chunk of bulk work a step: the index, then the first unlocks.
+    pass.step(0);
+    pass.step(0);
+    const qsizetype unlocked = fake.calls.count(QStringLiteral("unlock"));
+    QVERIFY(unlocked > 0 && unlocked < rows.size());
+    fake.calls.clear();
+    fake.clock = &now;
+    fake.msPerRead = 1;
+    pass.setClock([this] { return now; });
+    Fncts::ArretUrg = true;
+    int ticks = 0;
+    for (bool finished = false; !finished; ++ticks) {
+        const qint64 before = now;
+        finished = pass.tick(100).finished;
+        QVERIFY(now - before <= 100 + 1);
+    }
+    QVERIFY(ticks >= 4);
+    QVERIFY(pass.stopped());
+    QCOMPARE(fake.calls, QStringList(unlocked, QStringLiteral("lock")));
+    for (int i = 0; i < rows.size(); ++i) {
+        QVERIFY(fake.items.value(rows.at(i).path).locked);
+        QCOMPARE(pass.outcome(i).state, RowOutcome::NotReached);
+        QCOMPARE(pass.rows().at(i).cells, rows.at(i).cells);
+    }
+}
+
+void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps_data()
+{
+    QTest::addColumn<bool>("staleParent"); // else another folder takes its new name
+    QTest::newRow("its folder no longer the one recorded") << true;
+    QTest::newRow("another folder at its path") << false;
+}
+
+// A folder row only renamed has nothing left for after the rows: whatever becomes of the folder by then,
+// the row stays applied, and no other folder's date is shown as its own.
+void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps()
+{
+    QFETCH(bool, staleParent);
+    FakeRowOps fake;
+    fake.add("/d/a", 5000);
+    PassRow r;
+    r.number = 1;
+    r.path = "/d/a";
+    r.cells.ColVerr = MarqueVerrNon;
+    r.cells.ColExt = MarqueDossier;
+    r.cells.ColNomComplet = QStringLiteral("b");
+    r.cells.ColDateSec = QStringLiteral("5000");
+    PasseTrait pass(PasseTrait::PasseAppli, {r}, Opts(), fake);
+    while (pass.cursor() < 1)
+        pass.step(0);
+    QVERIFY(fake.items.contains("/d/b"));
+    if (staleParent) {
+        fake.staleFolders.insert("/d");
+    } else {
+        fake.items.remove("/d/b");
+        fake.add("/d/b", 7777);
+    }
+    while (!pass.tick().finished) {
+    }
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QVERIFY(!pass.outcome(0).report.failed);
+    QVERIFY(!pass.alert());
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, r.cells.ColEtat);
+    QCOMPARE(pass.rows().at(0).cells.ColDateSec, QStringLiteral("5000"));
 }
 
 void TstPass::endOfPass_data()

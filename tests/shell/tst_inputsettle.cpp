@@ -1,4 +1,5 @@
-// The input filter on its own, with real clicks on real buttons: each change settles on its own whatever
+// The input filter on its own: its rule, by the X server time of each press against that of the change,
+// and without server times, with real clicks on real buttons: each change settles on its own whatever
 // changes follow it, and a change whose settling the busy loop held up still drops the input that loop
 // delivers right after.
 
@@ -49,6 +50,48 @@ private Q_SLOTS:
     {
         QVERIFY(settled());
         window.reset();
+    }
+
+    void anInputIsJudgedByWhenItWasPressed_data()
+    {
+        QTest::addColumn<bool>("hasPressTime");
+        QTest::addColumn<quint32>("pressed");
+        QTest::addColumn<bool>("changeAnswered");
+        QTest::addColumn<quint32>("changed");
+        QTest::addColumn<bool>("settlingByClock");
+        QTest::addColumn<bool>("dropped");
+        // Server times: the clock of the program has no say.
+        QTest::newRow("pressed before the change") << true << 1000u << true << 1001u << false << true;
+        QTest::newRow("pressed at the change") << true << 1000u << true << 1000u << true << false;
+        QTest::newRow("pressed just after the change, the program still settling")
+            << true << 1050u << true << 1000u << true << false;
+        QTest::newRow("pressed during a pass, read long after")
+            << true << 1000u << true << 90000u << false << true;
+        QTest::newRow("pressed before the server's clock wrapped, the change after")
+            << true << 0xfffffff0u << true << 0x10u << false << true;
+        QTest::newRow("pressed after the wrap, the change before it")
+            << true << 0x10u << true << 0xfffffff0u << true << false;
+        QTest::newRow("read before the server has answered for the change")
+            << true << 5000u << false << 0u << false << true;
+        // No server time: the program's clock.
+        QTest::newRow("no press time, the change settling") << false << 0u << true << 1000u << true << true;
+        QTest::newRow("no press time, the change settled") << false << 0u << false << 0u << false << false;
+    }
+
+    void anInputIsJudgedByWhenItWasPressed()
+    {
+        QFETCH(bool, hasPressTime);
+        QFETCH(quint32, pressed);
+        QFETCH(bool, changeAnswered);
+        QFETCH(quint32, changed);
+        QFETCH(bool, settlingByClock);
+        QFETCH(bool, dropped);
+        const auto time = [](bool known, quint32 t) {
+            return known ? std::optional<quint32>(t) : std::nullopt;
+        };
+        QCOMPARE(
+            InputSettle::drops(time(hasPressTime, pressed), time(changeAnswered, changed), settlingByClock),
+            dropped);
     }
 
     void aControlSettlesWhileAnotherKeepsChanging()

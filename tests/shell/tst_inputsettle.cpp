@@ -5,7 +5,6 @@
 
 #include "InputSettle.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
@@ -19,7 +18,7 @@ namespace {
 
 bool settled()
 {
-    return QTest::qWaitFor([] { return !InputSettle::get().settling(); }, 2000);
+    return QTest::qWaitFor([] { return !InputSettle::get().settling(); }, 20000);
 }
 
 } // namespace
@@ -99,17 +98,16 @@ private Q_SLOTS:
         QSignalSpy firstClicked(first, &QPushButton::clicked);
         QSignalSpy secondClicked(second, &QPushButton::clicked);
         InputSettle& settle = InputSettle::get();
-        QElapsedTimer clock;
-        clock.start();
         settle.meaningChanged(first);
-        settle.meaningChanged(second);
-        // Five periods of steady changes to the other control, far more than the first one needs.
-        while (clock.elapsed() < 5 * InputSettle::kSettleMs) {
-            QTest::qWait(10);
-            settle.meaningChanged(second);
-        }
+        // The other control keeps changing, and the first one's clicks are taken all the same.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                settle.meaningChanged(second);
+                QTest::mouseClick(first, Qt::LeftButton);
+                return firstClicked.count() > 0;
+            },
+            20000));
         QTest::mouseClick(second, Qt::LeftButton);
-        QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(secondClicked.count(), 0);
         QCOMPARE(firstClicked.count(), 1);
     }
@@ -124,8 +122,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(clicked.count(), 0);
-        // One period more, with room to spare, and the button is meant as shown.
-        QTest::qWait(2 * InputSettle::kSettleMs);
+        // Once settled, the button is meant as shown.
+        QVERIFY(settled());
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
     }

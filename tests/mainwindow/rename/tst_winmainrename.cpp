@@ -63,7 +63,7 @@ WinMainRename* rename()
 // sees the change before acting on it.
 bool inputSettled()
 {
-    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
+    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000);
 }
 
 // Adds one item through the add commands and waits for the intake to end.

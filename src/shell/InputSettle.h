@@ -1,8 +1,9 @@
 #pragma once
 // A press means what the window showed when it was made. When the busy state opens a control, or a button
-// changes what it means, the keys and clicks already queued for it were given to the old state (while the
-// program was busy with a slice, a list or a dialog): they are dropped until the event loop has delivered
-// them, never applied to the new state. The owners of the controls say what changed; this only filters.
+// changes what it means, the keys and clicks pressed before that change (while the program was busy with a
+// slice, a list or a dialog) are dropped, never applied to the new state. On X11 each input carries the X
+// server time of its press, compared with the server time of the change once it is on screen. The owners
+// of the controls say what changed; this only filters.
 
 #include <QElapsedTimer>
 #include <QKeySequence>
@@ -11,9 +12,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
+class QInputEvent;
 class QWidget;
 
 namespace Shell {
+
+class ServerTimeSource;
 
 class InputSettle final : public QObject
 {
@@ -26,41 +33,68 @@ public:
     void meaningChanged(QWidget* control);
     // These commands' entries were just enabled: their keys queued meanwhile were typed while they were off.
     void commandsOpened(const QList<QKeySequence>& keys);
-    // Queued input is still being dropped for some control or key.
-    bool settling() const { return !controls_.isEmpty() || !keys_.isEmpty(); }
+    // Some change still waits for what judges the input queued for it: its server time, or without server
+    // times the program's own settling period.
+    bool settling() const;
 
-    // How long after the last change input is dropped, when the loop was free to deliver it meanwhile.
+    // The rule for one input and one change. pressed: the input's X server time, when it carries one;
+    // changed: the change's server time, once the server has answered. Without a press time the program's
+    // clock decides (settlingByClock). Server times are 32-bit milliseconds that wrap.
+    static bool drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock);
+
+    // How long after the last change input is dropped, when the loop was free to deliver it meanwhile, for
+    // input that carries no server time.
     static constexpr int kSettleMs = 30;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+public:
+    ~InputSettle() override;
 
 private:
     InputSettle();
+    struct Change
+    {
+        qint64 at = 0;       // in ms of clock_
+        quint64 request = 0; // the server-time request that stamps it
+        std::optional<quint32> serverTime;
+        bool clockSettled = false; // kept past its period only to judge input by server time
+        mutable bool lateSeen = false;
+    };
+    Change changeNow(QWidget* control);
+    void askServerTime();
+    bool paintsPending(QObject* watched, QEvent* event);
     void settle(QWidget* control);
     void arm(qint64 inMs);
     void timeout();
-    bool dropsFor(QObject* receiver) const;
-    bool hasKey(const QKeySequence& key) const;
+    void answered(quint32 serverTime);
+    bool dropsFor(QObject* receiver, const QInputEvent* input) const;
+    bool dropsKey(const QKeySequence& key, const QInputEvent* input) const;
+    bool judged(const Change& change, const QInputEvent* input) const;
 
-    // Each with the moment of its change, in ms of clock_: it settles on its own.
     struct Control
     {
         QPointer<QWidget> widget;
-        qint64 at = 0;
-        mutable bool lateSeen = false;
+        Change change;
     };
     struct Key
     {
         QKeySequence key;
-        qint64 at = 0;
-        mutable bool lateSeen = false;
+        Change change;
     };
     QList<Control> controls_;
     QList<Key> keys_;
     QElapsedTimer clock_;
     QTimer timer_;
     qint64 dueAt_ = 0;
+    std::unique_ptr<ServerTimeSource> serverTime_;
+    quint64 requested_ = 0; // requests sent to the server
+    quint64 answeredUpTo_ = 0;
+    bool requestPosted_ = false;
+    // Controls whose change is not yet known to be on screen: the next request waits for their paint.
+    QList<QPointer<QWidget>> unpainted_;
 };
 
 } // namespace Shell

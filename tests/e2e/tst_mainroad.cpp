@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -141,7 +142,7 @@ void click(QAbstractButton* button)
 // sees the change before acting on it.
 bool settled()
 {
-    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
+    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000);
 }
 
 // The documents of the command line are in the list and the program is ready for a person's input.
@@ -200,6 +201,24 @@ void typeCloseKey(QWidget* window)
     QWidget* second = front->focusWidget() ? front->focusWidget() : front;
     QTest::keyClick(second, Qt::Key_W, Qt::ControlModifier);
     QTest::keyRelease(second, Qt::Key_Control);
+}
+
+// A dialog of the program's own, the chooser or a report, has the keyboard while it is up; the window
+// manager gives it back to the main window only once the dialog is gone, later than the program goes on.
+void aDialogHasTheKeyboard()
+{
+    QDialog dialog;
+    dialog.resize(300, 120);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+}
+
+// The window manager makes the main window active again, as a click on its title bar does.
+void activateAgain(QWidget* w)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
 // Element number of each listed item, by path.
@@ -290,7 +309,8 @@ class TstMainRoad : public QObject
     void stopScenario(bool byEscape);
     void closeKeyScenario();
     void menuKeysScenario();
-    void keysAfterAnIntakeScenario(bool handOver);
+    void keysAfterAnIntakeScenario(bool handOver, bool fromAnotherProgram);
+    void keysAfterAnAddCommandScenario(bool folder, bool suffix, bool report);
     void traiterAfterEscScenario();
     void commandKeyQueuedPastAPassScenario();
     void datePickerDuringAPreviewScenario();
@@ -323,6 +343,8 @@ private Q_SLOTS:
     void menuKeysDuringAPreview();
     void keysAfterAnIntakeLandInTheField_data();
     void keysAfterAnIntakeLandInTheField();
+    void keysAfterAnAddCommandLandInTheField_data();
+    void keysAfterAnAddCommandLandInTheField();
     void traiterAfterEscKeepsTheKeyboard();
     void aCommandKeyQueuedPastAPassIsDropped();
     void aPreviewWaitsForTheDatePicker();
@@ -616,7 +638,6 @@ void TstMainRoad::menuKeysScenario()
     openWithPrefixA(w);
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(100);
 
     // One row a slice, so that the preview of a key still runs when the command's key comes.
     rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
@@ -627,7 +648,7 @@ void TstMainRoad::menuKeysScenario()
     };
     const auto waitIdle = [] {
         QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
-        QTest::qWait(100);
+        QVERIFY(settled());
     };
     typed(QStringLiteral("b"));
     QTest::keyClick(w->TextFieldPrefix, Qt::Key_R, Qt::ControlModifier);
@@ -639,10 +660,23 @@ void TstMainRoad::menuKeysScenario()
         QVERIFY2(name.startsWith("Abphoto "), name.constData());
     QVERIFY(fakes().dialogs.messages.isEmpty());
 
-    // Stopped by the menu's "Arrêter" halfway: nothing on disk changes; Ctrl+R then renames every item.
+    // Stopped by the menu's "Arrêter" halfway: nothing on disk changes; Ctrl+R then renames every item. The
+    // preview is held after its third row, until the key has come.
+    bool held = false;
+    const QMetaObject::Connection hold = connect(w->TimerTrait, &QTimer::timeout, w, [&held, w] {
+        if (!held && rename()->pass() && rename()->pass()->cursor() >= 3) {
+            held = true;
+            w->TimerTrait->stop();
+        }
+    });
     typed(QStringLiteral("c"));
-    QVERIFY(QTest::qWaitFor([] { return rename()->pass() && rename()->pass()->cursor() >= 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&held] { return held; }, 5000));
+    disconnect(hold);
+    QVERIFY(settled());
+    QVERIFY(rename()->passRunning());
     QTest::keyClick(w->TextFieldPrefix, Qt::Key_Period, Qt::ControlModifier);
+    QVERIFY(Fncts::ArretUrg);
+    w->TimerTrait->start(0);
     waitIdle();
     QVERIFY(t().exists("Ab" + kTop));
     for (const QByteArray& name : t().list("Ab" + kTop))
@@ -662,24 +696,31 @@ void TstMainRoad::menuKeysScenario()
 void TstMainRoad::keysAfterAnIntakeLandInTheField_data()
 {
     QTest::addColumn<bool>("handOver");
-    QTest::newRow("five files handed over by a second launch") << true;
-    QTest::newRow("five files dropped on the list") << false;
+    QTest::addColumn<bool>("fromAnotherProgram");
+    QTest::newRow("five files handed over by a second launch") << true << false;
+    QTest::newRow("five files dropped on the list") << false << false;
+    QTest::newRow("five files dropped from another program") << false << true;
 }
 
 // The intake closes the options while it runs; once it has ended, the field that had the keys has them
-// again, and what the person types goes on where the typing stopped.
+// again, and what the person types goes on where the typing stopped. A drop from another program comes
+// while that program is active: the window is active again only when the person comes back to it.
 void TstMainRoad::keysAfterAnIntakeLandInTheField()
 {
     QFETCH(bool, handOver);
+    QFETCH(bool, fromAnotherProgram);
     t().file("first.txt", "1");
     for (int f = 0; f < 5; ++f)
         t().file("more/m" + QByteArray::number(f) + ".txt", "m");
-    QCOMPARE(runProgram({t().path("first.txt")}, [this, handOver] { keysAfterAnIntakeScenario(handOver); }),
+    QCOMPARE(runProgram({t().path("first.txt")},
+                        [this, handOver, fromAnotherProgram] {
+                            keysAfterAnIntakeScenario(handOver, fromAnotherProgram);
+                        }),
              0);
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 
-void TstMainRoad::keysAfterAnIntakeScenario(bool handOver)
+void TstMainRoad::keysAfterAnIntakeScenario(bool handOver, bool fromAnotherProgram)
 {
     WinMain* w = window();
     QVERIFY(w);
@@ -710,6 +751,13 @@ void TstMainRoad::keysAfterAnIntakeScenario(bool handOver)
         QVERIFY(QTest::qWaitFor([&sent] { return sent.isFinished(); }, 10000));
         QCOMPARE(sent.result(), Shell::SingleInstance::HandOver::Delivered);
     } else {
+        QWidget anotherProgram;
+        if (fromAnotherProgram) {
+            anotherProgram.resize(200, 100);
+            anotherProgram.show();
+            anotherProgram.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&anotherProgram));
+        }
         QMimeData mime;
         QList<QUrl> urls;
         for (const QByteArray& path : paths)
@@ -722,17 +770,87 @@ void TstMainRoad::keysAfterAnIntakeScenario(bool handOver)
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
+        QVERIFY(intakeEnded.count() > 0 || intakeEnded.wait(20000));
+        QVERIFY(settled());
+        QVERIFY(!fromAnotherProgram || QApplication::activeWindow() == &anotherProgram);
     }
     QVERIFY(intakeEnded.count() > 0 || intakeEnded.wait(20000));
     QVERIFY(settled());
     verifyIdle();
     QCOMPARE(model().rows(), 6);
+    if (fromAnotherProgram)
+        activateAgain(w);
 
     // At a person's pace, to whatever has the keyboard in the window.
     for (const char key : {'b', 'c', 'd'})
         QTest::keyClick(keyboard, key, Qt::NoModifier, 60);
     QCOMPARE(prefix->text(), before + QStringLiteral("abcd"));
     QCOMPARE(QApplication::focusWidget(), prefix);
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+void TstMainRoad::keysAfterAnAddCommandLandInTheField_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("suffix");
+    QTest::addColumn<bool>("report");
+    QTest::newRow("\"Ajouter Fichier…\" from the prefix") << false << false << false;
+    QTest::newRow("\"Ajouter Dossier…\" from the suffix") << true << true << false;
+    QTest::newRow("\"Ajouter Fichier…\" of a listed file, and its report") << false << false << true;
+}
+
+// The add command's key typed in a field: the chooser, then the intake, then its report when there is
+// one, each with the keyboard in turn; the field has it again at the end.
+void TstMainRoad::keysAfterAnAddCommandLandInTheField()
+{
+    QFETCH(bool, folder);
+    QFETCH(bool, suffix);
+    QFETCH(bool, report);
+    t().file("first.txt", "1");
+    for (int f = 0; f < 3; ++f)
+        t().file("more/m" + QByteArray::number(f) + ".txt", "m");
+    QCOMPARE(
+        runProgram({t().path("first.txt")},
+                   [this, folder, suffix, report] { keysAfterAnAddCommandScenario(folder, suffix, report); }),
+        0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::keysAfterAnAddCommandScenario(bool folder, bool suffix, bool report)
+{
+    WinMain* w = window();
+    QVERIFY(w);
+    QVERIFY(commandLineTaken());
+    QCOMPARE(model().rows(), 1);
+    activateAgain(w);
+    QWindow* keyboard = w->windowHandle();
+    QLineEdit* field = suffix ? w->TextFieldSuffix : w->TextFieldPrefix;
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), field);
+    const QString before = field->text();
+    QTest::keyClick(keyboard, 'a', Qt::NoModifier, 60);
+    QCOMPARE(field->text(), before + QLatin1Char('a'));
+
+    const char* const chosen = folder ? "more" : report ? "first.txt" : "more/m0.txt";
+    fakes().dialogs.chosen.enqueue(t().path(chosen));
+    fakes().dialogs.whileUp = aDialogHasTheKeyboard;
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QTest::keyClick(keyboard, Qt::Key_O,
+                    folder ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier, 60);
+    QVERIFY(intakeEnded.count() > 0 || intakeEnded.wait(20000));
+    QVERIFY(settled());
+    fakes().dialogs.whileUp = nullptr;
+    verifyIdle();
+    QCOMPARE(fakes().dialogs.choosers.size(), 1);
+    QCOMPARE(fakes().dialogs.messages.size(), report ? 1 : 0);
+    QCOMPARE(model().rows(), report ? 1 : folder ? 5 : 2);
+    activateAgain(w);
+
+    for (const char key : {'b', 'c', 'd'})
+        QTest::keyClick(keyboard, key, Qt::NoModifier, 60);
+    QCOMPARE(field->text(), before + QStringLiteral("abcd"));
+    QCOMPARE(QApplication::focusWidget(), field);
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }
 
@@ -816,23 +934,21 @@ void TstMainRoad::commandKeyQueuedPastAPassScenario()
         return;
 
     rename()->setSliceClock([now = qint64(0)]() mutable { return now += 1000; });
-    bool posted = false;
-    const QMetaObject::Connection atEnd = connect(rename(), &WinMainRename::passEnded, w, [&posted, w] {
-        if (posted)
+    bool delivered = false;
+    const QMetaObject::Connection atEnd = connect(rename(), &WinMainRename::passEnded, w, [&delivered, w] {
+        if (delivered)
             return;
-        posted = true;
-        // Read by the program once it is back in its loop, after the end.
-        QMetaObject::invokeMethod(
-            w, [w] { QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::ControlModifier); },
-            Qt::QueuedConnection);
+        delivered = true;
+        // Read by the program at the end, before anything else: it waited in the queue meanwhile.
+        QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::ControlModifier);
     });
     QSignalSpy ended(rename(), &WinMainRename::passEnded);
     QTest::mouseClick(w->PushButtTraiter, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&delivered] { return delivered; }, 20000));
     QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
-    QTest::qWait(200);
+    QVERIFY(settled());
     disconnect(atEnd);
     rename()->setSliceClock({});
-    QVERIFY(posted);
     QCOMPARE(ended.count(), 1);
     verifyIdle();
     QVERIFY(t().exists("A" + kTop) && !t().exists(kTop));

@@ -1,10 +1,10 @@
-// The input filter on its own, with real clicks on real buttons: each change settles on its own whatever
+// The input filter on its own: its rule, by the X server time of each press against that of the change,
+// and without server times, with real clicks on real buttons: each change settles on its own whatever
 // changes follow it, and a change whose settling the busy loop held up still drops the input that loop
 // delivers right after.
 
 #include "InputSettle.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
@@ -18,7 +18,7 @@ namespace {
 
 bool settled()
 {
-    return QTest::qWaitFor([] { return !InputSettle::get().settling(); }, 2000);
+    return QTest::qWaitFor([] { return !InputSettle::get().settling(); }, 20000);
 }
 
 } // namespace
@@ -51,22 +51,63 @@ private Q_SLOTS:
         window.reset();
     }
 
+    void anInputIsJudgedByWhenItWasPressed_data()
+    {
+        QTest::addColumn<bool>("hasPressTime");
+        QTest::addColumn<quint32>("pressed");
+        QTest::addColumn<bool>("changeAnswered");
+        QTest::addColumn<quint32>("changed");
+        QTest::addColumn<bool>("settlingByClock");
+        QTest::addColumn<bool>("dropped");
+        // Server times: the clock of the program has no say.
+        QTest::newRow("pressed before the change") << true << 1000u << true << 1001u << false << true;
+        QTest::newRow("pressed at the change") << true << 1000u << true << 1000u << true << false;
+        QTest::newRow("pressed just after the change, the program still settling")
+            << true << 1050u << true << 1000u << true << false;
+        QTest::newRow("pressed during a pass, read long after")
+            << true << 1000u << true << 90000u << false << true;
+        QTest::newRow("pressed before the server's clock wrapped, the change after")
+            << true << 0xfffffff0u << true << 0x10u << false << true;
+        QTest::newRow("pressed after the wrap, the change before it")
+            << true << 0x10u << true << 0xfffffff0u << true << false;
+        QTest::newRow("read before the server has answered for the change")
+            << true << 5000u << false << 0u << false << true;
+        // No server time: the program's clock.
+        QTest::newRow("no press time, the change settling") << false << 0u << true << 1000u << true << true;
+        QTest::newRow("no press time, the change settled") << false << 0u << false << 0u << false << false;
+    }
+
+    void anInputIsJudgedByWhenItWasPressed()
+    {
+        QFETCH(bool, hasPressTime);
+        QFETCH(quint32, pressed);
+        QFETCH(bool, changeAnswered);
+        QFETCH(quint32, changed);
+        QFETCH(bool, settlingByClock);
+        QFETCH(bool, dropped);
+        const auto time = [](bool known, quint32 t) {
+            return known ? std::optional<quint32>(t) : std::nullopt;
+        };
+        QCOMPARE(
+            InputSettle::drops(time(hasPressTime, pressed), time(changeAnswered, changed), settlingByClock),
+            dropped);
+    }
+
     void aControlSettlesWhileAnotherKeepsChanging()
     {
         QSignalSpy firstClicked(first, &QPushButton::clicked);
         QSignalSpy secondClicked(second, &QPushButton::clicked);
         InputSettle& settle = InputSettle::get();
-        QElapsedTimer clock;
-        clock.start();
         settle.meaningChanged(first);
-        settle.meaningChanged(second);
-        // Five periods of steady changes to the other control, far more than the first one needs.
-        while (clock.elapsed() < 5 * InputSettle::kSettleMs) {
-            QTest::qWait(10);
-            settle.meaningChanged(second);
-        }
+        // The other control keeps changing, and the first one's clicks are taken all the same.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                settle.meaningChanged(second);
+                QTest::mouseClick(first, Qt::LeftButton);
+                return firstClicked.count() > 0;
+            },
+            20000));
         QTest::mouseClick(second, Qt::LeftButton);
-        QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(secondClicked.count(), 0);
         QCOMPARE(firstClicked.count(), 1);
     }
@@ -81,8 +122,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(clicked.count(), 0);
-        // One period more, with room to spare, and the button is meant as shown.
-        QTest::qWait(2 * InputSettle::kSettleMs);
+        // Once settled, the button is meant as shown.
+        QVERIFY(settled());
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
     }

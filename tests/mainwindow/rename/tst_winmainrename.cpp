@@ -63,7 +63,7 @@ WinMainRename* rename()
 // sees the change before acting on it.
 bool inputSettled()
 {
-    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000);
+    return QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000);
 }
 
 // Adds one item through the add commands and waits for the intake to end.
@@ -186,6 +186,27 @@ QStringList names(const TempTree& t)
         out << QString::fromUtf8(name);
     return out;
 }
+
+// Each control other than the window and the one given that receives the keys, while it lives.
+class FocusRecorder final : public QObject
+{
+public:
+    explicit FocusRecorder(const QWidget* ignored) : ignored_(ignored) { qApp->installEventFilter(this); }
+    ~FocusRecorder() override { qApp->removeEventFilter(this); }
+    QStringList received;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != ignored_ &&
+            !static_cast<QWidget*>(watched)->isWindow())
+            received << watched->objectName();
+        return false;
+    }
+
+private:
+    const QWidget* ignored_;
+};
 
 } // namespace
 
@@ -558,17 +579,23 @@ void TstWinMainRename::aKeyAfterAStopIsPreviewed()
     QVERIFY(fakes().devCheck.messages.isEmpty());
 }
 
-// An applied pass closes the options: a key given meanwhile changes neither the field nor the pass.
+// An applied pass closes the options: a key given meanwhile changes neither the field nor the pass. The
+// keys leave the field for the window before it closes, so no control after it in the Tab chain has them
+// on the way.
 void TstWinMainRename::keysDuringAnAppliedPassChangeNothing()
 {
     TempTree t;
     for (int i = 0; i < 8; ++i)
         add(t.file("f" + QByteArray::number(i)));
     WinMain* w = window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     w->CheckBoxPrefix->click();
     QVERIFY(settles());
     w->TextFieldPrefix->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->TextFieldPrefix);
     slowPasses();
+    FocusRecorder focus(w->TextFieldPrefix);
     w->PushButtTraiter->click();
     QVERIFY(rename()->passRunning());
     QVERIFY(!w->TextFieldPrefix->isEnabled());
@@ -580,6 +607,7 @@ void TstWinMainRename::keysDuringAnAppliedPassChangeNothing()
     for (int i = 0; i < 8; ++i)
         QVERIFY(t.exists("P-f" + QByteArray::number(i)));
     QCOMPARE(QApplication::focusWidget(), w->TextFieldPrefix);
+    QVERIFY2(focus.received.isEmpty(), qPrintable(focus.received.join(QLatin1Char(' '))));
 }
 
 // A click anywhere on an option field puts the keyboard there, whatever control lies beside or under it.
@@ -1111,8 +1139,7 @@ void TstWinMainRename::pressesQueuedPastAnAppliedPassAreDropped()
 
     // Given once the window shows the idle state, the same click is taken.
     postClick(w->CheckBoxSuffix);
-    QTest::qWait(50);
-    QVERIFY(w->CheckBoxSuffix->isChecked());
+    QTRY_VERIFY(w->CheckBoxSuffix->isChecked());
     QVERIFY(settles());
 }
 

@@ -611,7 +611,7 @@ private Q_SLOTS:
         WinMain* w = opened();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 2000));
+        QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
         QVERIFY(!w->TextFieldNivSsDoss->isEnabled());
 
         QTest::mouseClick(w->CheckBoxContDoss, Qt::LeftButton);

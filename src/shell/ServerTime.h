@@ -1,0 +1,24 @@
+#pragma once
+// The X server's own time of a moment in the program: a request that reaches the server after everything
+// the program drew before it, answered with the server's time of that request. Input judged against it is
+// judged by the time it was pressed. Platforms whose input carries no server time have no source.
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+namespace Shell {
+
+class ServerTimeSource
+{
+public:
+    virtual ~ServerTimeSource() = default;
+    // Answered later, without waiting here, in the order asked.
+    virtual void request() = 0;
+};
+
+// The source of the X server the program shows on, or none off X11.
+std::unique_ptr<ServerTimeSource> makeServerTimeSource(std::function<void(quint32)> answered);
+
+} // namespace Shell

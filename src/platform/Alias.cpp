@@ -64,9 +64,13 @@ LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteA
         if (!made && errno != EEXIST)
             return LinkReplacement::NotMade;
     }
+    if (!made)
+        return LinkReplacement::NotMade;
+    if (const auto& hook = replaceFileCalls().afterMade)
+        hook(folderFd, temp);
     ItemId link;
     // Another item already under the new link's name is not ours: it is left there.
-    if (!made || !madeLinkAt(folderFd, temp, targetPath, &link))
+    if (!madeLinkAt(folderFd, temp, targetPath, &link))
         return LinkReplacement::NotMade;
     // Swapped rather than renamed over, so that whatever stood in the name can be checked and put back.
     return swapIntoPlace(folderFd, temp, link, name, old) == 0 ? LinkReplacement::Replaced

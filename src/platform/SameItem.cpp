@@ -327,8 +327,12 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
     };
     if (calls.beforeSwap)
         calls.beforeSwap(folderFd, temporary);
-    if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
-        const int e = errno;
+    int e = 0;
+    if (calls.swap)
+        e = calls.swap(folderFd, temporary, name);
+    else if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0)
+        e = errno;
+    if (e != 0) {
         if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) {
             removeMade();
             return e;

@@ -130,12 +130,15 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
 // can act there. Empty: nothing happens there.
 struct ReplaceFileCalls
 {
-    // The new file made under its temporary name, before its mode is set and its content written
-    // (replaceFileAtIf and writeFileAtomicallyAt).
+    // The new item made under its temporary name: a file before its mode is set and its content written
+    // (replaceFileAtIf and writeFileAtomicallyAt), a link before it is read back (replaceLinkAt).
     std::function<void(int folderFd, const QByteArray& temporary)> afterMade;
     // Just before and just after the swap of swapIntoPlace.
     std::function<void(int folderFd, const QByteArray& temporary)> beforeSwap;
     std::function<void(int folderFd, const QByteArray& temporary)> afterSwap;
+    // In place of the exchange of the two names when set (a file system that cannot swap answers
+    // EINVAL): 0 or an errno value.
+    std::function<int(int folderFd, const QByteArray& temporary, const QByteArray& name)> swap;
 };
 // The calls in force; set them before a replacement starts, never while one runs.
 ReplaceFileCalls& replaceFileCalls();

@@ -154,22 +154,27 @@ private Q_SLOTS:
     }
 
     // Just before the swap, another program puts an item under the new file's temporary name, or in the
-    // old file's place. The replacement fails, the old entry is back in its place, and the outside file
-    // keeps its mode and content.
+    // old file's place. The replacement fails, the old entry is back in its place (or never left it, on a
+    // file system that cannot swap), and the outside file keeps its mode and content.
     void itemsPutInEitherPlaceAreLeft_data()
     {
         QTest::addColumn<QByteArray>("intruder"); // moved in, from the folder
         QTest::addColumn<bool>("overTemporary");  // else over the old file, which goes to "old"
-        QTest::newRow("a link to an outside file under the temporary name") << QByteArray("link") << true;
+        QTest::addColumn<bool>("cannotSwap");
+        QTest::newRow("a link to an outside file under the temporary name")
+            << QByteArray("link") << true << false;
         QTest::newRow("a hard link to an outside file under the temporary name")
-            << QByteArray("hard") << true;
+            << QByteArray("hard") << true << false;
         QTest::newRow("a hard link to an outside file in the old file's place")
-            << QByteArray("hard") << false;
+            << QByteArray("hard") << false << false;
+        QTest::newRow("a link under the temporary name, on a file system that cannot swap")
+            << QByteArray("link") << true << true;
     }
     void itemsPutInEitherPlaceAreLeft()
     {
         QFETCH(QByteArray, intruder);
         QFETCH(bool, overTemporary);
+        QFETCH(bool, cannotSwap);
         TempTree t;
         const QByteArray old = "[Dolphin]\nViewMode=1\n";
         const QByteArray outside = t.file("outside", "secret", 0600);
@@ -191,6 +196,10 @@ private Q_SLOTS:
             moved =
                 ::renameat(fd, intruder.constData(), fd, overTemporary ? temporary.constData() : "f") == 0;
         };
+        if (cannotSwap)
+            Platform::replaceFileCalls().swap = [](int, const QByteArray&, const QByteArray&) {
+                return EINVAL;
+            };
         QCOMPARE(Platform::replaceFileAtIf(folder.fd(), "f", "[Dolphin]\nViewMode=2\n", expected),
                  Platform::NotTheSameItem);
         QVERIFY(moved);
@@ -221,6 +230,24 @@ private Q_SLOTS:
             QCOMPARE(inodeOf(t.path("d/" + names.at(0))), intruderInode);
             QCOMPARE(t.read("d/old"), old);
         }
+    }
+
+    // The user's file is deleted just before the swap: the swap's own failure is the answer, and the file
+    // made for it goes.
+    void aFileGoneBeforeTheSwapLeavesNoTemporaryFile()
+    {
+        TempTree t;
+        t.file("d/f", "[Dolphin]\nViewMode=1\n");
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("d")), 0);
+        Platform::ItemId expected;
+        int err = 0;
+        Platform::readWholeFileAtWithId(folder.fd(), "f", &expected, &err, 1024);
+        Platform::replaceFileCalls().beforeSwap = [](int fd, const QByteArray&) {
+            QVERIFY(::unlinkat(fd, "f", 0) == 0);
+        };
+        QCOMPARE(Platform::replaceFileAtIf(folder.fd(), "f", "[Dolphin]\nViewMode=2\n", expected), ENOENT);
+        QCOMPARE(t.list("d"), QList<QByteArray>());
     }
 
     // ext4 gives an item made just after another was deleted the old one's inode number: the same device
@@ -328,8 +355,8 @@ private Q_SLOTS:
 
     // At the very moment of the swap, another program puts an item under the temporary name (where the
     // old file has just gone), and maybe another one in the user's name. Nothing of its is ever moved
-    // into the user's name by the undo, the file written is never removed from there, and nothing outside
-    // changes.
+    // into the user's name by the undo, the file written is never removed while the old file is not back
+    // in its place, and nothing outside changes.
     void anItemTakingANameAfterTheSwapIsNeverMovedIn_data()
     {
         QTest::addColumn<QByteArray>("intruder"); // moved from the folder under the temporary name
@@ -341,6 +368,7 @@ private Q_SLOTS:
             << QByteArray("link") << QByteArray("other");
         QTest::newRow("a hard link, and a link in the user's name")
             << QByteArray("hard") << QByteArray("link2");
+        QTest::newRow("the file written, from the user's name") << QByteArray("f") << QByteArray();
     }
     void anItemTakingANameAfterTheSwapIsNeverMovedIn()
     {
@@ -354,7 +382,6 @@ private Q_SLOTS:
         t.symlink("d/link", outside);
         t.symlink("d/link2", outside);
         QCOMPARE(::link(outside.constData(), t.path("d/hard").constData()), 0);
-        const ino_t intruderInode = inodeOf(t.path("d/" + intruder));
         const ino_t inPlaceInode = inPlace.isEmpty() ? 0 : inodeOf(t.path("d/" + inPlace));
 
         Platform::FolderHandle folder;
@@ -363,9 +390,11 @@ private Q_SLOTS:
         int err = 0;
         Platform::readWholeFileAtWithId(folder.fd(), "f", &expected, &err, 1024);
         QByteArray temporaryName;
+        ino_t intruderInode = 0;
         bool moved = false;
         Platform::replaceFileCalls().afterSwap = [&](int fd, const QByteArray& temporary) {
             temporaryName = temporary;
+            intruderInode = inodeOf(t.path("d/" + intruder));
             moved = ::renameat(fd, intruder.constData(), fd, temporary.constData()) == 0 &&
                     (inPlace.isEmpty() || ::renameat(fd, inPlace.constData(), fd, "f") == 0);
         };
@@ -378,7 +407,11 @@ private Q_SLOTS:
         QCOMPARE(t.read("outside"), QByteArray("secret"));
         // Each item stays where the other program put it; with the user's name left alone, the swap stands.
         QCOMPARE(inodeOf(t.path("d/" + temporaryName)), intruderInode);
-        if (inPlace.isEmpty()) {
+        if (intruder == "f") {
+            // The rename took the old file away: the file written is all that is left of the user's.
+            QVERIFY(!t.exists("d/f"));
+            QCOMPARE(t.read("d/" + temporaryName), written);
+        } else if (inPlace.isEmpty()) {
             QVERIFY(!t.isSymlink("d/f"));
             QCOMPARE(t.read("d/f"), written);
             QCOMPARE(t.mode("d/f"), 0604);
@@ -470,9 +503,38 @@ private Q_SLOTS:
         QCOMPARE(t.read("target"), QByteArray("new target"));
     }
 
+    // Once the new link is made, another program puts its own link under the temporary name: that link is
+    // never taken for the new one, and the user's link stays as it was.
+    void aLinkPutInPlaceOfTheNewOneIsNeverTaken()
+    {
+        TempTree t;
+        const QByteArray outside = t.file("outside", "secret", 0600);
+        const QByteArray target = t.file("target", "new target");
+        t.symlink("d/alias", t.path("gone"));
+        t.symlink("d/stranger", outside);
+        const ino_t aliasInode = inodeOf(t.path("d/alias"));
+        const ino_t strangerInode = inodeOf(t.path("d/stranger"));
+
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("d")), 0);
+        Platform::ItemId expected;
+        QCOMPARE(Platform::itemIdAt(t.path("d/alias"), false, &expected), 0);
+        QByteArray temporaryName;
+        Platform::replaceFileCalls().afterMade = [&](int fd, const QByteArray& temporary) {
+            temporaryName = temporary;
+            QVERIFY(::renameat(fd, "stranger", fd, temporary.constData()) == 0);
+        };
+        QCOMPARE(int(Platform::replaceLinkAt(folder.fd(), "alias", target, &expected)),
+                 int(Platform::LinkReplacement::NotMade));
+        QCOMPARE(inodeOf(t.path("d/alias")), aliasInode);
+        QCOMPARE(QFile::symLinkTarget(QString::fromUtf8(t.path("d/alias"))),
+                 QString::fromUtf8(t.path("gone")));
+        QCOMPARE(inodeOf(t.path("d/" + temporaryName)), strangerInode);
+    }
+
     // Once the new file is made, another program puts a link to an outside file under its temporary
     // name: the mode goes on the file made, never through that name, and the link never takes the
-    // user's name.
+    // user's name nor goes with the file made.
     void theNewFilesModeNeverGoesThroughItsName_data()
     {
         QTest::addColumn<bool>("onlyIfSame"); // replaceFileAtIf, else writeFileAtomicallyAt
@@ -488,14 +550,17 @@ private Q_SLOTS:
         t.file("d/f", old, 0664);
         t.symlink("d/link", outside);
         const ino_t oldInode = inodeOf(t.path("d/f"));
+        const ino_t linkInode = inodeOf(t.path("d/link"));
 
         Platform::FolderHandle folder;
         QCOMPARE(folder.open(t.path("d")), 0);
         Platform::ItemId expected;
         int err = 0;
         Platform::readWholeFileAtWithId(folder.fd(), "f", &expected, &err, 1024);
+        QByteArray temporaryName;
         bool moved = false;
         Platform::replaceFileCalls().afterMade = [&](int fd, const QByteArray& temporary) {
+            temporaryName = temporary;
             moved = ::renameat(fd, "link", fd, temporary.constData()) == 0;
         };
         const QByteArray written = "[Dolphin]\nViewMode=2\n";
@@ -510,6 +575,7 @@ private Q_SLOTS:
         QVERIFY(!t.isSymlink("d/f"));
         QCOMPARE(inodeOf(t.path("d/f")), oldInode);
         QCOMPARE(t.read("d/f"), old);
+        QCOMPARE(inodeOf(t.path("d/" + temporaryName)), linkInode);
     }
 };
 

@@ -957,7 +957,8 @@ void TstWinMainRename::onlyTheListedItemIsChanged()
     // The swapped row, and below a swapped folder its listed file, say so; the pass reports them.
     int marked = 0;
     for (int row = 0; row < model().rows(); ++row) {
-        const bool swappedRow = cell(row, FileList::ColChemin).contains(QString::fromUtf8(':' + swapped));
+        const QByteArray path = model().elementOfRow(row).path();
+        const bool swappedRow = path == t.path(inPlace) || path.startsWith(t.path(inPlace) + '/');
         QCOMPARE(cell(row, FileList::ColEtat) == Rename::EtatProbleme, swappedRow);
         marked += swappedRow;
     }

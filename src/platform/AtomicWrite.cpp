@@ -130,11 +130,11 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     if (::close(fd) != 0 && err == 0)
         err = errno;
     // The rename moves whatever holds the temporary name: it must still be the file written.
-    if (err == 0 && !entryIsItem(dir, temp, written))
+    if (err == 0 && !entryIsItemNow(dir, temp, written))
         err = NotTheSameItem;
     if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
         err = errno;
-    if (err != 0 && entryIsItem(dir, temp, written))
+    if (err != 0 && entryIsItemNow(dir, temp, written))
         ::unlinkat(dir, temp.constData(), 0);
     return err;
 }

@@ -317,12 +317,32 @@ bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id)
     return same;
 }
 
+bool entryIsItemNow(int folderFd, const QByteArray& name, const ItemId& id)
+{
+    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ItemId now;
+    const bool same = readStatusOf(fd, nullptr, &now) == 0 && sameItemNow(now, id);
+    ::close(fd);
+    return same;
+}
+
 int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made, const QByteArray& name,
                   const ItemId& expected)
 {
     const ReplaceFileCalls& calls = replaceFileCalls();
+    // The old item as it is now, so that each check below tells it from another item of its type even
+    // where inode numbers do not last; when it is no longer at its name, the recorded identity is all
+    // there is.
+    ItemId old;
+    const bool oldNow = statNoFollow(folderFd, name, nullptr, &old) == 0 && old == expected;
+    const auto isOld = [&](const QByteArray& entry) {
+        return oldNow ? entryIsItemNow(folderFd, entry, old) : entryIsItem(folderFd, entry, expected);
+    };
+    const auto isMade = [&](const QByteArray& entry) { return entryIsItemNow(folderFd, entry, made); };
     auto removeMade = [&] {
-        if (entryIsItem(folderFd, temporary, made))
+        if (isMade(temporary))
             ::unlinkat(folderFd, temporary.constData(), 0);
     };
     if (calls.beforeSwap)
@@ -341,11 +361,11 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
         // between the look and the rename is the best such a file system allows; what the rename put in
         // place is checked after it, and reported when it is not the item made.
         int err = 0;
-        if (!entryIsItem(folderFd, name, expected) || !entryIsItem(folderFd, temporary, made))
+        if (!isOld(name) || !isMade(temporary))
             err = NotTheSameItem;
         else if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0)
             err = errno;
-        else if (!entryIsItem(folderFd, name, made))
+        else if (!isMade(name))
             err = NotTheSameItem;
         if (err != 0)
             removeMade();
@@ -356,17 +376,17 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
     // The swap shows both names to a watcher of the folder, which may put another item under either of
     // them at once: the old item taken from under the temporary name is then gone, and is not ours to
     // bring back.
-    if (entryIsItem(folderFd, name, made)) {
-        if (!entryIsItem(folderFd, temporary, expected))
+    if (isMade(name)) {
+        if (!isOld(temporary))
             return NotTheSameItem;
         ::unlinkat(folderFd, temporary.constData(), 0);
         return 0;
     }
     // Another item holds the name: only the old item, as it opens now, may go back there.
-    if (entryIsItem(folderFd, temporary, expected))
+    if (isOld(temporary))
         ::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
     // Our item is dropped only once the old one is in place; otherwise both names stay as they were found.
-    if (entryIsItem(folderFd, name, expected))
+    if (isOld(name))
         removeMade();
     return NotTheSameItem;
 }
@@ -408,7 +428,7 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
         err = errno;
     if (err == 0)
         return swapIntoPlace(folderFd, fresh, written, name, expected);
-    if (entryIsItem(folderFd, fresh, written))
+    if (entryIsItemNow(folderFd, fresh, written))
         ::unlinkat(folderFd, fresh.constData(), 0);
     return err;
 }

@@ -108,6 +108,10 @@ QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* i
 // Whether the entry `name` of an open folder is the item, by what it opens to (a link's own identity,
 // never its target's).
 bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id);
+// The same for an identity read moments ago (an item just made or just checked): the inode number decides
+// on every file system, since the kernel has had no time to make it up anew, so that another item put at
+// that name is told apart even where inode numbers do not last.
+bool entryIsItemNow(int folderFd, const QByteArray& name, const ItemId& id);
 
 // Replaces the regular file `name` of an open folder whole, as writeFileAtomicallyAt does, only while the
 // entry is still the expected item. The new file is made whole, its mode and owner set on its descriptor,

@@ -307,25 +307,32 @@ ReplaceFileCalls& replaceFileCalls()
     return calls;
 }
 
-bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id)
+namespace {
+
+// The identity of what the entry opens to (a link's own), or none.
+std::optional<ItemId> entryId(int folderFd, const QByteArray& name)
 {
     const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool same = checkOpenedItem(fd, id) == 0;
+        return std::nullopt;
+    ItemId id;
+    const int e = readStatusOf(fd, nullptr, &id);
     ::close(fd);
-    return same;
+    return e == 0 ? std::optional<ItemId>(id) : std::nullopt;
+}
+
+} // namespace
+
+bool entryIsItem(int folderFd, const QByteArray& name, const ItemId& id)
+{
+    const std::optional<ItemId> now = entryId(folderFd, name);
+    return now && *now == id;
 }
 
 bool entryIsItemNow(int folderFd, const QByteArray& name, const ItemId& id)
 {
-    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ItemId now;
-    const bool same = readStatusOf(fd, nullptr, &now) == 0 && sameItemNow(now, id);
-    ::close(fd);
-    return same;
+    const std::optional<ItemId> now = entryId(folderFd, name);
+    return now && sameItemNow(*now, id);
 }
 
 int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made, const QByteArray& name,

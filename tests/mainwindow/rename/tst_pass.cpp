@@ -32,6 +32,18 @@ QList<PassRow> filesRows(FakeRowOps& fake, int n)
     return rows;
 }
 
+// A folder's row, its new name given or kept.
+PassRow folderRow(const QByteArray& path, int number, bool locked, const QString& newName = {})
+{
+    PassRow r;
+    r.number = number;
+    r.path = path;
+    r.cells.ColVerr = locked ? MarqueVerrOui : MarqueVerrNon;
+    r.cells.ColExt = MarqueDossier;
+    r.cells.ColNomComplet = newName.isNull() ? QString::fromUtf8(lastName(path)) : newName;
+    return r;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Rename::FinPasse)
@@ -334,12 +346,7 @@ void TstPass::folderDatesAfterTheRowsKeepToTheBudget()
     for (int i = 0; i < 30; ++i) {
         const QByteArray path = (i % 2 ? "/d/e/f" : "/d/f") + QByteArray::number(i);
         fake.add(path, 5000 + i);
-        PassRow r;
-        r.number = i + 1;
-        r.path = path;
-        r.cells.ColVerr = MarqueVerrNon;
-        r.cells.ColExt = MarqueDossier;
-        r.cells.ColNomComplet = QString::fromUtf8(lastName(path));
+        PassRow r = folderRow(path, i + 1, false);
         r.cells.ColDateSec = QStringLiteral("0");
         rows.append(r);
     }
@@ -369,13 +376,7 @@ void TstPass::aStopAmongTheEarlyUnlocksUnlocksNoMore()
     for (int i = 0; i < 1000; ++i) {
         const QByteArray path = "/d/e" + QByteArray::number(i);
         fake.add(path, 1000, true);
-        PassRow r;
-        r.number = i + 1;
-        r.path = path;
-        r.cells.ColVerr = MarqueVerrOui;
-        r.cells.ColExt = MarqueDossier;
-        r.cells.ColNomComplet = QString::fromUtf8(lastName(path));
-        rows.append(r);
+        rows.append(folderRow(path, i + 1, true));
     }
     PasseTrait pass(PasseTrait::PasseAppli, rows, Opts().verrou(Verrouil::Deverrouiller), fake);
     // One chunk of bulk work a step: the index, then the first unlocks.
@@ -418,12 +419,7 @@ void TstPass::aFolderOnlyRenamedChangedBeforeTheLaterSteps()
     QFETCH(bool, staleParent);
     FakeRowOps fake;
     fake.add("/d/a", 5000);
-    PassRow r;
-    r.number = 1;
-    r.path = "/d/a";
-    r.cells.ColVerr = MarqueVerrNon;
-    r.cells.ColExt = MarqueDossier;
-    r.cells.ColNomComplet = QStringLiteral("b");
+    PassRow r = folderRow("/d/a", 1, false, QStringLiteral("b"));
     r.cells.ColDateSec = QStringLiteral("5000");
     PasseTrait pass(PasseTrait::PasseAppli, {r}, Opts(), fake);
     while (pass.cursor() < 1)

@@ -48,11 +48,14 @@ InputSettle::InputSettle()
 
 InputSettle::~InputSettle() = default;
 
-bool InputSettle::drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock)
+bool InputSettle::drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock,
+                        qint64 sinceChangeMs)
 {
     // Only the offscreen platform of the tests gives input without the server time of its press.
     if (!pressed)
         return settlingByClock;
+    if (sinceChangeMs > kJudgesByServerTimeMs)
+        return false;
     // The server answers in the order of its event stream: input read before the answer was pressed
     // before the change reached the screen.
     if (!changed)
@@ -226,7 +229,7 @@ bool InputSettle::judged(const Change& change, const QInputEvent* input) const
     // A timestamp of 0 is input the program made itself, with no press behind it.
     if (serverTime_ && input->timestamp() != 0)
         pressed = quint32(input->timestamp());
-    return drops(pressed, change.serverTime, !change.clockSettled);
+    return drops(pressed, change.serverTime, !change.clockSettled, clock_.elapsed() - change.at);
 }
 
 bool InputSettle::dropsKey(const QKeySequence& key, const QInputEvent* input) const

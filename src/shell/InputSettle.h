@@ -40,11 +40,16 @@ public:
     // The rule for one input and one change. pressed: the input's X server time, when it carries one;
     // changed: the change's server time, once the server has answered. Without a press time the program's
     // clock decides (settlingByClock). Server times are 32-bit milliseconds that wrap.
-    static bool drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock);
+    // sinceChangeMs: how long ago, by the program's clock, the change was made.
+    static bool drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock,
+                      qint64 sinceChangeMs);
 
     // How long after the last change input is dropped, when the loop was free to deliver it meanwhile, for
     // input that carries no server time.
     static constexpr int kSettleMs = 30;
+    // How long a change judges input by server time. Input pressed before it was read long since, and
+    // 32-bit server times tell before from after only within half their wrap (24 days).
+    static constexpr qint64 kJudgesByServerTimeMs = 60000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -58,23 +58,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("changeAnswered");
         QTest::addColumn<quint32>("changed");
         QTest::addColumn<bool>("settlingByClock");
+        QTest::addColumn<qint64>("sinceChange"); // ms by the program's clock
         QTest::addColumn<bool>("dropped");
         // Server times: the clock of the program has no say.
-        QTest::newRow("pressed before the change") << true << 1000u << true << 1001u << false << true;
-        QTest::newRow("pressed at the change") << true << 1000u << true << 1000u << true << false;
+        QTest::newRow("pressed before the change")
+            << true << 1000u << true << 1001u << false << qint64(0) << true;
+        QTest::newRow("pressed at the change")
+            << true << 1000u << true << 1000u << true << qint64(0) << false;
         QTest::newRow("pressed just after the change, the program still settling")
-            << true << 1050u << true << 1000u << true << false;
+            << true << 1050u << true << 1000u << true << qint64(0) << false;
         QTest::newRow("pressed during a pass, read long after")
-            << true << 1000u << true << 90000u << false << true;
+            << true << 1000u << true << 90000u << false << qint64(0) << true;
         QTest::newRow("pressed before the server's clock wrapped, the change after")
-            << true << 0xfffffff0u << true << 0x10u << false << true;
+            << true << 0xfffffff0u << true << 0x10u << false << qint64(0) << true;
         QTest::newRow("pressed after the wrap, the change before it")
-            << true << 0x10u << true << 0xfffffff0u << true << false;
+            << true << 0x10u << true << 0xfffffff0u << true << qint64(0) << false;
         QTest::newRow("read before the server has answered for the change")
-            << true << 5000u << false << 0u << false << true;
+            << true << 5000u << false << 0u << false << qint64(0) << true;
+        QTest::newRow("pressed over half the wrap after a change long past")
+            << true << 0x80000100u << true << 0x10u << false << qint64(25) * 86400 * 1000 << false;
+        QTest::newRow("the server's answer still missing a while after the change")
+            << true << 5000u << false << 0u << false << InputSettle::kJudgesByServerTimeMs + 1 << false;
         // No server time: the program's clock.
-        QTest::newRow("no press time, the change settling") << false << 0u << true << 1000u << true << true;
-        QTest::newRow("no press time, the change settled") << false << 0u << false << 0u << false << false;
+        QTest::newRow("no press time, the change settling")
+            << false << 0u << true << 1000u << true << qint64(0) << true;
+        QTest::newRow("no press time, the change settled")
+            << false << 0u << false << 0u << false << qint64(0) << false;
     }
 
     void anInputIsJudgedByWhenItWasPressed()
@@ -84,13 +93,14 @@ private Q_SLOTS:
         QFETCH(bool, changeAnswered);
         QFETCH(quint32, changed);
         QFETCH(bool, settlingByClock);
+        QFETCH(qint64, sinceChange);
         QFETCH(bool, dropped);
         const auto time = [](bool known, quint32 t) {
             return known ? std::optional<quint32>(t) : std::nullopt;
         };
-        QCOMPARE(
-            InputSettle::drops(time(hasPressTime, pressed), time(changeAnswered, changed), settlingByClock),
-            dropped);
+        QCOMPARE(InputSettle::drops(time(hasPressTime, pressed), time(changeAnswered, changed),
+                                    settlingByClock, sinceChange),
+                 dropped);
     }
 
     void aControlSettlesWhileAnotherKeepsChanging()

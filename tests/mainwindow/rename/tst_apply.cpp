@@ -1329,8 +1329,10 @@ void TstApply::aStoppedPassStillDatesAndLocksTheFoldersReached()
 void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain_data()
 {
     QTest::addColumn<bool>("replaced"); // another folder is put in the place of the one not reached
-    QTest::newRow("locked again") << false;
-    QTest::newRow("another folder in its place") << true;
+    QTest::addColumn<bool>("cutShort"); // ended by a failure inside the pass rather than a stop
+    QTest::newRow("locked again") << false << false;
+    QTest::newRow("another folder in its place") << true << false;
+    QTest::newRow("locked again when a failure cut the pass short") << false << true;
 }
 
 // Stopped after the folder's own row and its first file: every folder to unlock was unlocked before the
@@ -1339,6 +1341,7 @@ void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain_data()
 void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain()
 {
     QFETCH(bool, replaced);
+    QFETCH(bool, cutShort);
     TempTree tree;
     const Opts options = Opts().casseNom(Casse::Majuscule).verrou(Verrouil::Deverrouiller).decalage(3600);
     PasseTrait preview(PasseTrait::PasseApercu, makeFolderTree(tree, true), options, ops);
@@ -1349,15 +1352,20 @@ void TstApply::foldersUnlockedForRowsNotReachedAreLockedAgain()
     while (pass.cursor() < 2)
         pass.step(0);
     QVERIFY(tree.mode("D/sous") & 0200);
-    Fncts::ArretUrg = true;
-    while (!pass.stopped())
-        pass.tick();
-    pass.takeChangedRows();
-    if (replaced) {
-        QVERIFY(::rename(tree.path("D/sous").constData(), tree.path("D/sous-orig").constData()) == 0);
-        tree.folder("D/sous");
-    }
-    while (!pass.tick().finished) {
+    if (cutShort) {
+        pass.settlePaths();
+        pass.settleFolders();
+    } else {
+        Fncts::ArretUrg = true;
+        while (!pass.stopped())
+            pass.tick();
+        pass.takeChangedRows();
+        if (replaced) {
+            QVERIFY(::rename(tree.path("D/sous").constData(), tree.path("D/sous-orig").constData()) == 0);
+            tree.folder("D/sous");
+        }
+        while (!pass.tick().finished) {
+        }
     }
     QCOMPARE(tree.list("D"), (QList<QByteArray>{"A.txt", "b.txt", "c.txt", "sous"} +
                               (replaced ? QList<QByteArray>{"sous-orig"} : QList<QByteArray>{})));

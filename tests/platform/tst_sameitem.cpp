@@ -90,33 +90,42 @@ private Q_SLOTS:
     // loaded, the item there of the same type and, where given, birth time is the one recorded.
     void anItemAtItsPlaceByTheKindOfItsFileSystem_data()
     {
+        QTest::addColumn<quint64>("fileSystemType"); // statfs f_type
         QTest::addColumn<bool>("lasting");
         QTest::addColumn<QString>("change");  // what is put in the file's place after its identity is read
         QTest::addColumn<bool>("birthKnown"); // else the identity recorded has no birth time
         QTest::addColumn<bool>("same");
         for (const bool lasting : {true, false}) {
+            const quint64 type = lasting ? EXT4_SUPER_MAGIC : EXFAT_SUPER_MAGIC;
             const QByteArray kind = lasting ? "numbers last: " : "numbers made up: ";
             auto row = [&](const char* name) -> QTestData& {
-                return QTest::newRow((kind + name).constData());
+                return QTest::newRow((kind + name).constData()) << type << lasting;
             };
-            row("the same item") << lasting << "" << true << true;
-            row("the same item, no birth time") << lasting << "" << false << true;
-            row("another file, no birth time") << lasting << "file" << false << !lasting;
-            row("a folder, no birth time") << lasting << "folder" << false << false;
-            row("a link, no birth time") << lasting << "link" << false << false;
-            row("another birth time") << lasting << "birth" << true << false;
+            row("the same item") << "" << true << true;
+            row("the same item, no birth time") << "" << false << true;
+            row("another file, no birth time") << "file" << false << !lasting;
+            row("a folder, no birth time") << "folder" << false << false;
+            row("a link, no birth time") << "link" << false << false;
+            row("another birth time") << "birth" << true << false;
         }
+        // /tmp and /run/user are tmpfs, whose numbers last; FAT sticks make them up (the file moved in
+        // stands for the item loaded again under a new number).
+        QTest::newRow("tmpfs: another file, no birth time")
+            << quint64(TMPFS_MAGIC) << true << "file" << false << false;
+        QTest::newRow("FAT: another file, no birth time")
+            << quint64(MSDOS_SUPER_MAGIC) << false << "file" << false << true;
     }
     void anItemAtItsPlaceByTheKindOfItsFileSystem()
     {
+        QFETCH(quint64, fileSystemType);
         QFETCH(bool, lasting);
         QFETCH(QString, change);
         QFETCH(bool, birthKnown);
         QFETCH(bool, same);
         int reads = 0;
-        Platform::setFileSystemTypeReader([&reads, lasting](int, quint64* type) {
+        Platform::setFileSystemTypeReader([&reads, fileSystemType](int, quint64* type) {
             ++reads;
-            *type = lasting ? EXT4_SUPER_MAGIC : EXFAT_SUPER_MAGIC;
+            *type = fileSystemType;
             return 0;
         });
         TempTree t;
@@ -153,28 +162,36 @@ private Q_SLOTS:
         QVERIFY2(reads <= 2, QByteArray::number(reads).constData());
     }
 
-    // Just before the swap, another program puts an item under the new file's temporary name, or in the
-    // old file's place. The replacement fails, the old entry is back in its place (or never left it, on a
-    // file system that cannot swap), and the outside file keeps its mode and content.
+    // While the new file is written or just before the swap, another program puts an item under the new
+    // file's temporary name, or in the old file's place. The replacement fails, the old entry is back in
+    // its place (or never left it, on a file system that cannot swap), and the outside file keeps its mode
+    // and content.
     void itemsPutInEitherPlaceAreLeft_data()
     {
         QTest::addColumn<QByteArray>("intruder"); // moved in, from the folder
         QTest::addColumn<bool>("overTemporary");  // else over the old file, which goes to "old"
         QTest::addColumn<bool>("cannotSwap");
+        QTest::addColumn<bool>("whileWritten"); // else just before the swap
         QTest::newRow("a link to an outside file under the temporary name")
-            << QByteArray("link") << true << false;
+            << QByteArray("link") << true << false << false;
         QTest::newRow("a hard link to an outside file under the temporary name")
-            << QByteArray("hard") << true << false;
+            << QByteArray("hard") << true << false << false;
         QTest::newRow("a hard link to an outside file in the old file's place")
-            << QByteArray("hard") << false << false;
+            << QByteArray("hard") << false << false << false;
+        QTest::newRow("a hard link to an outside file in the old file's place while the new one is written")
+            << QByteArray("hard") << false << false << true;
         QTest::newRow("a link under the temporary name, on a file system that cannot swap")
-            << QByteArray("link") << true << true;
+            << QByteArray("link") << true << true << false;
+        QTest::newRow(
+            "a hard link to an outside file in the old file's place, on a file system that cannot swap")
+            << QByteArray("hard") << false << true << false;
     }
     void itemsPutInEitherPlaceAreLeft()
     {
         QFETCH(QByteArray, intruder);
         QFETCH(bool, overTemporary);
         QFETCH(bool, cannotSwap);
+        QFETCH(bool, whileWritten);
         TempTree t;
         const QByteArray old = "[Dolphin]\nViewMode=1\n";
         const QByteArray outside = t.file("outside", "secret", 0600);
@@ -190,12 +207,16 @@ private Q_SLOTS:
         int err = 0;
         QCOMPARE(Platform::readWholeFileAtWithId(folder.fd(), "f", &expected, &err, 1024), old);
         bool moved = false;
-        Platform::replaceFileCalls().beforeSwap = [&](int fd, const QByteArray& temporary) {
+        const auto intrude = [&](int fd, const QByteArray& temporary) {
             if (!overTemporary)
                 QVERIFY(::renameat(fd, "f", fd, "old") == 0);
             moved =
                 ::renameat(fd, intruder.constData(), fd, overTemporary ? temporary.constData() : "f") == 0;
         };
+        if (whileWritten)
+            Platform::replaceFileCalls().afterMade = intrude;
+        else
+            Platform::replaceFileCalls().beforeSwap = intrude;
         if (cannotSwap)
             Platform::replaceFileCalls().swap = [](int, const QByteArray&, const QByteArray&) {
                 return EINVAL;
@@ -219,6 +240,11 @@ private Q_SLOTS:
             const QByteArray left = names.at(0);
             QVERIFY2(left.startsWith(".f."), left.constData());
             QCOMPARE(inodeOf(t.path("d/" + left)), intruderInode);
+        } else if (cannotSwap) {
+            // Nothing is renamed over the item found in the old file's place; the file made goes.
+            QCOMPARE(inodeOf(t.path("d/f")), intruderInode);
+            QCOMPARE(t.list("d"), (QList<QByteArray>{"f", "link", "old"}));
+            QCOMPARE(t.read("d/old"), old);
         } else {
             // The file written took the user's name and stands there; the item found in the old file's
             // place is left whole under the temporary name.
@@ -248,6 +274,73 @@ private Q_SLOTS:
         };
         QCOMPARE(Platform::replaceFileAtIf(folder.fd(), "f", "[Dolphin]\nViewMode=2\n", expected), ENOENT);
         QCOMPARE(t.list("d"), QList<QByteArray>());
+    }
+
+    // Where inode numbers do not last and the file system keeps no birth time, another program's file put
+    // under the temporary name just before the swap differs from the file made only by its inode number:
+    // it is never taken for ours, so it never takes the user's name and the old file never goes.
+    void anotherFileUnderTheTemporaryNameIsNotTheOneMade_data()
+    {
+        QTest::addColumn<bool>("cannotSwap");
+        QTest::newRow("swapped") << false;
+        QTest::newRow("on a file system that cannot swap") << true;
+    }
+    void anotherFileUnderTheTemporaryNameIsNotTheOneMade()
+    {
+        QFETCH(bool, cannotSwap);
+        Platform::setFileSystemTypeReader([](int, quint64* type) {
+            *type = EXFAT_SUPER_MAGIC;
+            return 0;
+        });
+        TempTree t;
+        const QByteArray old = "[Dolphin]\nViewMode=1\n";
+        t.file("d/f", old);
+        t.file("d/.f.made", "[Dolphin]\nViewMode=2\n");
+        t.file("d/other", "other");
+        const ino_t otherInode = inodeOf(t.path("d/other"));
+        ItemId expected;
+        ItemId made;
+        QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &expected), 0);
+        QCOMPARE(Platform::itemIdAt(t.path("d/.f.made"), false, &made), 0);
+        QVERIFY(!made.inodesLast);
+        made.birth = 0;
+
+        Platform::FolderHandle folder;
+        QCOMPARE(folder.open(t.path("d")), 0);
+        Platform::replaceFileCalls().beforeSwap = [](int fd, const QByteArray& temporary) {
+            QVERIFY(::renameat(fd, "other", fd, temporary.constData()) == 0);
+        };
+        if (cannotSwap)
+            Platform::replaceFileCalls().swap = [](int, const QByteArray&, const QByteArray&) {
+                return EINVAL;
+            };
+        QCOMPARE(Platform::swapIntoPlace(folder.fd(), ".f.made", made, "f", expected),
+                 Platform::NotTheSameItem);
+        QCOMPARE(t.read("d/f"), old);
+        QCOMPARE(t.list("d"), (QList<QByteArray>{".f.made", "f"}));
+        QCOMPARE(inodeOf(t.path("d/.f.made")), otherInode);
+    }
+
+    // A device's kind is read again once the mounts change, since its number may then be another file
+    // system's.
+    void aDevicesKindIsReadAgainAfterTheMountsChange()
+    {
+        quint64 kind = EXT4_SUPER_MAGIC;
+        Platform::setFileSystemTypeReader([&kind](int, quint64* type) {
+            *type = kind;
+            return 0;
+        });
+        TempTree t;
+        t.file("d/f");
+        t.folder("mnt");
+        ItemId id;
+        QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &id), 0);
+        QVERIFY(id.inodesLast);
+        kind = EXFAT_SUPER_MAGIC;
+        const TestSupport::BindMount bind(t.path("d"), t.path("mnt"));
+        if (!bind.mounted())
+            QSKIP("a mount needs root");
+        QTRY_VERIFY_WITH_TIMEOUT(Platform::itemIdAt(t.path("d/f"), false, &id) == 0 && !id.inodesLast, 20000);
     }
 
     // ext4 gives an item made just after another was deleted the old one's inode number: the same device

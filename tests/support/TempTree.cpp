@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +73,45 @@ QByteArray TempTree::folder(const QByteArray& relative, int mode)
     ::mkdir(p.constData(), mode_t(mode));
     ::chmod(p.constData(), mode_t(mode));
     return p;
+}
+
+bool TempTree::bornTogether(const QList<QByteArray>& relatives)
+{
+    // Made one right after the other, with nothing read in between: a status read of their folder would
+    // have the kernel stamp its change, and the items made after it, by the fine clock.
+    QList<QByteArray> paths;
+    for (const QByteArray& r : relatives) {
+        paths.append(path(r.endsWith('/') ? r.chopped(1) : r));
+        makeParents(paths.last());
+    }
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const int fd =
+                relatives.at(i).endsWith('/')
+                    ? ::mkdir(paths.at(i).constData(), 0755)
+                    : ::open(paths.at(i).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0)
+                return false;
+            if (fd > 0)
+                ::close(fd);
+        }
+        QList<qint64> births;
+        for (const QByteArray& p : std::as_const(paths)) {
+            struct statx sx;
+            if (::statx(AT_FDCWD, p.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0)
+                return false;
+            births.append((sx.stx_mask & STATX_BTIME)
+                              ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec
+                              : 0);
+        }
+        if (births.count(births.first()) == births.size())
+            return true;
+        for (const QByteArray& p : std::as_const(paths)) {
+            if (::remove(p.constData()) != 0)
+                return false;
+        }
+    }
+    return false;
 }
 
 QByteArray TempTree::symlink(const QByteArray& relative, const QByteArray& target)

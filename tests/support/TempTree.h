@@ -24,6 +24,11 @@ public:
     QByteArray folder(const QByteArray& relative, int mode = 0755);
     QByteArray symlink(const QByteArray& relative, const QByteArray& target);
 
+    // Makes the items (a name ending in '/' a folder, else an empty file) again until the file system
+    // gives them one birth time, as it does to items made within one tick of its clock: then only their
+    // inode numbers tell them apart, as where the file system keeps no birth time. False if it never did.
+    bool bornTogether(const QList<QByteArray>& relatives);
+
     void setModified(const QByteArray& relative, const QDateTime& when);
     QDateTime modified(const QByteArray& relative) const;
 

@@ -2,6 +2,7 @@
 // anything, and that a copy failing midway leaves nothing behind.
 
 #include "ItemCopy.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +24,11 @@ class TestItemCopy : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Platform::itemCopyCalls() = {}; }
+    void cleanup()
+    {
+        Platform::itemCopyCalls() = {};
+        Platform::setFileSystemTypeReader({});
+    }
 
     void keepsContentModesTimesAndLinks()
     {
@@ -122,6 +128,23 @@ private Q_SLOTS:
         QCOMPARE(t.read("dest/a.txt"), QByteArray("kept"));
         QCOMPARE(t.list("dest/sub"), QList<QByteArray>{"mine"});
         QCOMPARE(t.read("src/a.txt"), QByteArray("new"));
+    }
+
+    // Where inode numbers do not last, a folder born with the source differs from it only by its number,
+    // read while both are loaded: a copy goes into it, and the source still never goes into itself.
+    void aFolderBornWithTheSourceIsNotTheSourceWhereInodeNumbersDoNotLast()
+    {
+        Platform::setFileSystemTypeReader([](int, quint64* type) {
+            *type = EXFAT_SUPER_MAGIC;
+            return 0;
+        });
+        TempTree t;
+        QVERIFY(t.bornTogether({"src/", "dest/"}));
+        t.file("src/x", "x");
+        t.folder("src/sub");
+        QCOMPARE(Platform::copyItem(FileItem(t.path("src")), FileItem(t.path("dest"))), 0);
+        QCOMPARE(t.read("dest/src/x"), QByteArray("x"));
+        QCOMPARE(Platform::copyItem(FileItem(t.path("src")), FileItem(t.path("src/sub"))), EINVAL);
     }
 
     void failureMidwayRemovesWhatItMade()

@@ -8,12 +8,14 @@
 #include "PlatformRowFileOps.h"
 #include "RenameTestSupport.h"
 #include "RowApply.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "Xattrs.h"
 
 #include <QtTest>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +257,7 @@ private Q_SLOTS:
     void readsAfterAChangeAreFresh();
     void takenNamesAfterManyMisses();
     void statusesReadAhead();
+    void aStatusReadAheadKeepsToItsFolderWhereInodeNumbersDoNotLast();
     void readAheadAcrossChanges();
     void itemReplacedDuringTheSliceIsReported();
     void aFolderMadeAgainUnderItsInodeNumberFailsItsRows();
@@ -951,6 +954,28 @@ void TstApply::statusesReadAhead()
             QCOMPARE(ops.identity(paths.at(2)), expected.at(2));
         ops.leaveFolder();
     }
+}
+
+// Where inode numbers do not last, a status read ahead in a folder since put elsewhere does not answer for
+// the folder now at its path, though that one was born with it.
+void TstApply::aStatusReadAheadKeepsToItsFolderWhereInodeNumbersDoNotLast()
+{
+    Platform::setFileSystemTypeReader([](int, quint64* type) {
+        *type = EXFAT_SUPER_MAGIC;
+        return 0;
+    });
+    const auto restore = qScopeGuard([] { Platform::setFileSystemTypeReader({}); });
+    TempTree tree;
+    QVERIFY(tree.bornTogether({"n/", "other/"}));
+    const QList<QByteArray> paths{tree.file("o/z"), tree.file("n/f")};
+    ops.readAhead(paths, true, false);
+    // The first read is taken once its batch, the second's too, is read.
+    QVERIFY(ops.identity(paths.at(0)));
+    QVERIFY(::rename(tree.path("n").constData(), tree.path("n old").constData()) == 0);
+    QVERIFY(::rename(tree.path("other").constData(), tree.path("n").constData()) == 0);
+    QVERIFY(!ops.identity(paths.at(1)));
+    QVERIFY(!ops.exists(paths.at(1)));
+    ops.leaveFolder();
 }
 
 // In a pass, what was read ahead serves across folders and changes, except where a change may have made

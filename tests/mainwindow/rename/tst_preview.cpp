@@ -6,10 +6,13 @@
 #include "PlatformRowFileOps.h"
 #include "RenameTestSupport.h"
 #include "RowPreview.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "Xattrs.h"
 
 #include <QtTest>
+
+#include <linux/magic.h>
 
 using namespace Rename;
 using RenameTests::Opts;
@@ -36,6 +39,8 @@ class TstPreview : public QObject
 private Q_SLOTS:
     void cells_data();
     void cells();
+    void namesTakenWhereInodeNumbersDoNotLast_data();
+    void namesTakenWhereInodeNumbersDoNotLast();
     void decomposedAndUndecodableNamesStayAsTheyAre();
     void aliasMarks();
     void extensionVisibility();
@@ -181,6 +186,35 @@ void TstPreview::cells()
     QCOMPARE(cells.ColVerr, kind.locked ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
     // The preview changes nothing on disk.
     QVERIFY(tree.exists(name));
+}
+
+// Where inode numbers do not last, another item born with the row's own differs from it only by its
+// number: a new name that it holds, spelled byte for byte, is taken, a change of case only included.
+void TstPreview::namesTakenWhereInodeNumbersDoNotLast_data()
+{
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<Reglages>("opts");
+    QTest::newRow("change of case only onto another file")
+        << QByteArray("A.txt") << Reglages(Opts().casseNom(Casse::Majuscule));
+    QTest::newRow("name taken in the folder") << QByteArray("b.txt") << Reglages(Opts().remplacer(":", "b"));
+}
+
+void TstPreview::namesTakenWhereInodeNumbersDoNotLast()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(Reglages, opts);
+    Platform::setFileSystemTypeReader([](int, quint64* type) {
+        *type = EXFAT_SUPER_MAGIC;
+        return 0;
+    });
+    const auto restore = qScopeGuard([] { Platform::setFileSystemTypeReader({}); });
+    TempTree tree;
+    QVERIFY(tree.bornTogether({other, "a.txt"}));
+    RowCells cells;
+    const ApercuLigne a = TraiterLigne({tree.path("a.txt"), 1}, cells, opts, ops);
+    QCOMPARE(cells.ColEtat, EtatProbleme);
+    QVERIFY(a.probleme);
+    ops.leaveFolder();
 }
 
 void TstPreview::decomposedAndUndecodableNamesStayAsTheyAre()

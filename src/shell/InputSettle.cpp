@@ -43,10 +43,22 @@ InputSettle::InputSettle()
         setParent(app);
         app->installEventFilter(this);
     }
-    serverTime_ = makeServerTimeSource([this](quint32 time) { answered(time); });
+    setServerTimeSource(makeServerTimeSource);
 }
 
 InputSettle::~InputSettle() = default;
+
+void InputSettle::setServerTimeSource(const ServerTimeSourceMaker& make)
+{
+    controls_.clear();
+    keys_.clear();
+    unpainted_.clear();
+    requested_ = 0;
+    answeredUpTo_ = 0;
+    requestPosted_ = false;
+    serverTime_.reset();
+    serverTime_ = make([this](quint32 time) { answered(time); });
+}
 
 bool InputSettle::drops(std::optional<quint32> pressed, std::optional<quint32> changed, bool settlingByClock,
                         qint64 sinceChangeMs)

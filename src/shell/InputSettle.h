@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,12 @@ public:
     // Some change still waits for what judges the input queued for it: its server time, or without server
     // times the program's own settling period.
     bool settling() const;
+
+    // Where the server times of changes come from: the X server's, made at first use. Tests put another
+    // source there; the changes recorded so far go with the old one.
+    using ServerTimeSourceMaker =
+        std::function<std::unique_ptr<ServerTimeSource>(std::function<void(quint32)> answered)>;
+    void setServerTimeSource(const ServerTimeSourceMaker& make);
 
     // The rule for one input and one change. pressed: the input's X server time, when it carries one;
     // changed: the change's server time, once the server has answered. Without a press time the program's

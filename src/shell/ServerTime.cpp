@@ -1,6 +1,5 @@
 #include "ServerTime.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -12,25 +11,18 @@ namespace {
 
 // A zero-length change of a property of a window of our own: the server notifies it with its time and
 // nothing else sees it. The notify comes through the event stream in order, so nothing here waits.
-class X11ServerTime final : public ServerTimeSource, public QAbstractNativeEventFilter
+class X11ServerTime final : public ServerTimeSource
 {
 public:
     X11ServerTime(xcb_connection_t* connection, std::function<void(quint32)> answered)
-        : connection_(connection), answered_(std::move(answered))
+        : connection_(connection), window_(makeWindow(connection)), answers_(window_, std::move(answered))
     {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_flush(connection_);
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(&answers_);
     }
     ~X11ServerTime() override
     {
         if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
+            app->removeNativeEventFilter(&answers_);
         xcb_destroy_window(connection_, window_);
         xcb_flush(connection_);
     }
@@ -42,27 +34,39 @@ public:
         xcb_flush(connection_);
     }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+private:
+    static xcb_window_t makeWindow(xcb_connection_t* connection)
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window != window_)
-            return false;
-        answered_(notify->time);
-        return true;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t window = xcb_generate_id(connection);
+        const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_flush(connection);
+        return window;
     }
 
-private:
     xcb_connection_t* connection_;
-    std::function<void(quint32)> answered_;
-    xcb_window_t window_ = 0;
+    xcb_window_t window_;
+    ServerTimeAnswers answers_;
 };
 
 } // namespace
+
+bool ServerTimeAnswers::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window != window_)
+        return false;
+    answered_(notify->time);
+    return true;
+}
 
 std::unique_ptr<ServerTimeSource> makeServerTimeSource(std::function<void(quint32)> answered)
 {

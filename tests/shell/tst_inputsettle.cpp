@@ -1,9 +1,10 @@
-// The input filter on its own: its rule, by the X server time of each press against that of the change,
-// and without server times, with real clicks on real buttons: each change settles on its own whatever
-// changes follow it, and a change whose settling the busy loop held up still drops the input that loop
-// delivers right after.
+// The input filter on its own: its rule, by the X server time of each press against that of the change;
+// real clicks on real buttons judged by a stand-in server's times, and the server's answer told from other
+// windows' notifies; and without server times, each change settles on its own whatever changes follow it,
+// and a change whose settling the busy loop held up still drops the input that loop delivers right after.
 
 #include "InputSettle.h"
+#include "ServerTime.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <xcb/xcb.h>
 
 using Shell::InputSettle;
 
@@ -19,6 +21,34 @@ namespace {
 bool settled()
 {
     return QTest::qWaitFor([] { return !InputSettle::get().settling(); }, 20000);
+}
+
+// The X server as the filter meets it: requests counted, answered when the test says.
+class FakeServerTime final : public Shell::ServerTimeSource
+{
+public:
+    explicit FakeServerTime(std::function<void(quint32)> answered) : answered_(std::move(answered)) {}
+    void request() override { ++requests; }
+    void answer(quint32 serverTime) { answered_(serverTime); }
+
+    int requests = 0;
+
+private:
+    std::function<void(quint32)> answered_;
+};
+
+// A press and release on the control, as the X server stamps them with the time of the press; 0 is
+// input the program made itself.
+void click(QWidget* control, quint32 pressedAt)
+{
+    const QPointF pos = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(pos);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, pos, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(pressedAt);
+        QApplication::sendEvent(control, &event);
+    }
 }
 
 } // namespace
@@ -47,6 +77,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        InputSettle::get().setServerTimeSource(Shell::makeServerTimeSource);
         QVERIFY(settled());
         window.reset();
     }
@@ -101,6 +132,68 @@ private Q_SLOTS:
         QCOMPARE(InputSettle::drops(time(hasPressTime, pressed), time(changeAnswered, changed),
                                     settlingByClock, sinceChange),
                  dropped);
+    }
+
+    // The filter with server times, as on X11: a click on a control that changed is judged by the
+    // server time of its press against that of the change, however late the loop reads it.
+    void aClickIsJudgedByTheServerTimeOfItsPress_data()
+    {
+        QTest::addColumn<bool>("clockSettled"); // read once the program's own settling is over
+        QTest::addColumn<quint32>("pressed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("pressed after the change") << false << 1001u << true;
+        QTest::newRow("pressed before the change") << false << 999u << false;
+        QTest::newRow("pressed before the change, read once the program settled") << true << 999u << false;
+    }
+    void aClickIsJudgedByTheServerTimeOfItsPress()
+    {
+        QFETCH(bool, clockSettled);
+        QFETCH(quint32, pressed);
+        QFETCH(bool, taken);
+        FakeServerTime* server = nullptr;
+        InputSettle& settle = InputSettle::get();
+        settle.setServerTimeSource([&server](std::function<void(quint32)> answered) {
+            auto source = std::make_unique<FakeServerTime>(std::move(answered));
+            server = source.get();
+            return source;
+        });
+        QVERIFY(server);
+        QSignalSpy clicked(first, &QPushButton::clicked);
+        settle.meaningChanged(first);
+        // Asked once the change is on screen.
+        QTRY_COMPARE(server->requests, 1);
+        QVERIFY(settle.settling());
+        server->answer(1000);
+        QVERIFY(!settle.settling());
+        if (clockSettled) {
+            // Input with no press time goes by the program's clock: taken once its settling is over.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    click(first, 0);
+                    return clicked.count() > 0;
+                },
+                20000));
+            clicked.clear();
+        }
+        click(first, pressed);
+        QCOMPARE(clicked.count(), taken ? 1 : 0);
+    }
+
+    // Only the property notify of the source's own window is the server's answer, and only it is taken
+    // from Qt: another window's goes on, and stamps nothing.
+    void onlyTheSourcesOwnNotifyAnswers()
+    {
+        QList<quint32> answers;
+        Shell::ServerTimeAnswers filter(42, [&answers](quint32 time) { answers.append(time); });
+        xcb_property_notify_event_t notify = {};
+        notify.response_type = XCB_PROPERTY_NOTIFY;
+        notify.window = 43;
+        notify.time = 500;
+        QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &notify, nullptr));
+        notify.window = 42;
+        notify.time = 600;
+        QVERIFY(filter.nativeEventFilter("xcb_generic_event_t", &notify, nullptr));
+        QCOMPARE(answers, QList<quint32>{600});
     }
 
     void aControlSettlesWhileAnotherKeepsChanging()

@@ -7,6 +7,7 @@ int runQuitTests(int argc, char** argv);
 int runWinInfosTests(int argc, char** argv);
 int runDocumentsTests(int argc, char** argv);
 int runInputSettleTests(int argc, char** argv);
+int runFocusKeeperTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -14,7 +15,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TestSupport::initTestEnvironment();
     int failed = 0;
-    for (auto run : {runMenusTests, runQuitTests, runWinInfosTests, runDocumentsTests, runInputSettleTests})
+    for (auto run : {runMenusTests, runQuitTests, runWinInfosTests, runDocumentsTests, runInputSettleTests,
+                     runFocusKeeperTests})
         failed += run(argc, argv);
     return failed;
 }

@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &expected), 0);
         QCOMPARE(Platform::itemIdAt(t.path("d/.f.made"), false, &made), 0);
         QVERIFY(!made.inodesLast);
-        made.birth = 0;
+        made.birth = 0; // as read where no birth time is kept
 
         Platform::FolderHandle folder;
         QCOMPARE(folder.open(t.path("d")), 0);
@@ -336,6 +336,8 @@ private Q_SLOTS:
         ItemId id;
         QCOMPARE(Platform::itemIdAt(t.path("d/f"), false, &id), 0);
         QVERIFY(id.inodesLast);
+        // The device's number now stands for another file system, as after an unmount and another mount;
+        // any mount changes the mount table.
         kind = EXFAT_SUPER_MAGIC;
         const TestSupport::BindMount bind(t.path("d"), t.path("mnt"));
         if (!bind.mounted())

@@ -180,6 +180,17 @@ void openWithPrefixA(WinMain* w)
     QVERIFY(passAfter([w] { click(w->CheckBoxPrefix); }));
 }
 
+// As openWithPrefixA, with the keys then put at the end of the prefix field by a click.
+void openWithKeysInThePrefix(WinMain* w)
+{
+    openWithPrefixA(w);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* prefix = w->TextFieldPrefix;
+    QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(prefix->width() - 4, prefix->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+}
+
 void verifyIdle()
 {
     QVERIFY(Fncts::DrapMenu);
@@ -312,6 +323,8 @@ class TstMainRoad : public QObject
     void keysAfterAnIntakeScenario(bool handOver, bool fromAnotherProgram);
     void keysAfterAnAddCommandScenario(bool folder, bool suffix, bool report);
     void traiterAfterEscScenario();
+    void aClickedButtonScenario(const QString& button);
+    void tabToTraiterScenario();
     void commandKeyQueuedPastAPassScenario();
     void datePickerDuringAPreviewScenario();
 
@@ -346,6 +359,9 @@ private Q_SLOTS:
     void keysAfterAnAddCommandLandInTheField_data();
     void keysAfterAnAddCommandLandInTheField();
     void traiterAfterEscKeepsTheKeyboard();
+    void aClickedButtonLeavesTheKeysInTheField_data();
+    void aClickedButtonLeavesTheKeysInTheField();
+    void traiterReachedByTabKeepsTheKeys();
     void aCommandKeyQueuedPastAPassIsDropped();
     void aPreviewWaitsForTheDatePicker();
 };
@@ -867,13 +883,11 @@ void TstMainRoad::traiterAfterEscKeepsTheKeyboard()
 void TstMainRoad::traiterAfterEscScenario()
 {
     WinMain* w = window();
-    openWithPrefixA(w);
+    openWithKeysInThePrefix(w);
     if (QTest::currentTestFailed())
         return;
     QLineEdit* prefix = w->TextFieldPrefix;
     QWindow* keyboard = w->windowHandle();
-    QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(prefix->width() - 4, prefix->height() / 2));
-    QCOMPARE(QApplication::focusWidget(), prefix);
     const auto waitIdle = [] {
         QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
         QVERIFY(settled());
@@ -914,6 +928,107 @@ void TstMainRoad::traiterAfterEscScenario()
     QCOMPARE(QApplication::focusWidget(), prefix);
     QTest::keyClick(keyboard, 'c', Qt::NoModifier, 60);
     QCOMPARE(prefix->text(), QStringLiteral("Abc"));
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+void TstMainRoad::aClickedButtonLeavesTheKeysInTheField_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("\"Traiter\"") << "PushButtTraiter";
+    QTest::newRow("\"+\" and a file chosen") << "PushButtAddFich";
+}
+
+// A button clicked with the mouse does what it says and leaves the keyboard in the field where the person
+// typed: the next letter goes on its text, and Space is a space there, never a second press of the button.
+void TstMainRoad::aClickedButtonLeavesTheKeysInTheField()
+{
+    QFETCH(QString, button);
+    photos(10);
+    t().file("more.txt", "m");
+    QCOMPARE(runProgram({t().path(kTop)}, [this, button] { aClickedButtonScenario(button); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::aClickedButtonScenario(const QString& name)
+{
+    WinMain* w = window();
+    openWithKeysInThePrefix(w);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* prefix = w->TextFieldPrefix;
+    QWindow* keyboard = w->windowHandle();
+    QVERIFY(passAfter([keyboard] { QTest::keyClick(keyboard, 'b', Qt::NoModifier, 60); }));
+
+    auto* button = w->findChild<QPushButton*>(name);
+    QVERIFY(button);
+    const bool traiter = button == w->PushButtTraiter;
+    fakes().dialogs.chosen.enqueue(t().path("more.txt"));
+    fakes().dialogs.whileUp = aDialogHasTheKeyboard;
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+    QSignalSpy passEnded(rename(), &WinMainRename::passEnded);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(traiter ? passEnded.count() > 0 || passEnded.wait(20000)
+                    : intakeEnded.count() > 0 || intakeEnded.wait(20000));
+    QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
+    QVERIFY(settled());
+    fakes().dialogs.whileUp = nullptr;
+    verifyIdle();
+    QCOMPARE(model().rows(), traiter ? 11 : 12);
+    activateAgain(w);
+
+    const auto typed = [keyboard, prefix](Qt::Key key, const QString& text) {
+        QSignalSpy ended(rename(), &WinMainRename::passEnded);
+        QTest::keyClick(keyboard, key, Qt::NoModifier, 60);
+        QCOMPARE(prefix->text(), text);
+        QVERIFY(ended.count() > 0 || ended.wait(20000));
+        QVERIFY(settled());
+    };
+    typed(Qt::Key_C, QStringLiteral("Abc"));
+    if (QTest::currentTestFailed())
+        return;
+    typed(Qt::Key_Space, QStringLiteral("Abc "));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    verifyIdle();
+    // Applied once by "Traiter", never by "+".
+    QCOMPARE(fakes().dialogs.choosers.size(), traiter ? 0 : 1);
+    const QByteArray top = traiter ? "Ab" + kTop : kTop;
+    QVERIFY(t().exists(top));
+    const QList<QByteArray> names = t().list(top);
+    QCOMPARE(names.size(), 10);
+    for (const QByteArray& n : names)
+        QVERIFY2(n.startsWith(traiter ? "Abphoto " : "photo "), n.constData());
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// Tab still reaches "Traiter", which then keeps the keys: Space applies the preview, and after the pass
+// the button has the keys again.
+void TstMainRoad::traiterReachedByTabKeepsTheKeys()
+{
+    photos(10);
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { tabToTraiterScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::tabToTraiterScenario()
+{
+    WinMain* w = window();
+    openWithKeysInThePrefix(w);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* prefix = w->TextFieldPrefix;
+    QWindow* keyboard = w->windowHandle();
+    // Once round the window's tab order at most.
+    for (int tabs = 0; tabs < 80 && QApplication::focusWidget() != w->PushButtTraiter; ++tabs)
+        QTest::keyClick(keyboard, Qt::Key_Tab, Qt::NoModifier, 20);
+    QCOMPARE(QApplication::focusWidget(), w->PushButtTraiter);
+    QVERIFY(passAfter([keyboard] { QTest::keyClick(keyboard, Qt::Key_Space, Qt::NoModifier, 60); }));
+    verifyIdle();
+    QCOMPARE(prefix->text(), QStringLiteral("A"));
+    QVERIFY(t().exists("A" + kTop) && !t().exists(kTop));
+    for (const QByteArray& name : t().list("A" + kTop))
+        QVERIFY2(name.startsWith("Aphoto "), name.constData());
+    QCOMPARE(QApplication::focusWidget(), w->PushButtTraiter);
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }
 

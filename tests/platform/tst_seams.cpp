@@ -1,3 +1,4 @@
+#include "ButtonFocus.h"
 #include "RealSeams.h"
 #include "Seams.h"
 #include "WidgetTestMain.h"
@@ -23,6 +24,9 @@ class TestSeams : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The program's buttons take the keyboard from Tab only, as the main window has it from its start on.
+    void initTestCase() { Shell::ButtonFocus::install(); }
+
     void keyMapping_data()
     {
         QTest::addColumn<int>("qt");
@@ -334,6 +338,54 @@ private Q_SLOTS:
             QVERIFY(!leftUp);
             QCOMPARE(int(got), answer);
         }
+    }
+
+    // Return answers as the default button, whatever was pressed with the mouse meanwhile; a button that
+    // the person reaches with Tab answers Return itself.
+    void messageDialogReturnAnswersTheDefaultButton_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("at once") << "nothing" << int(Platform::DiagAction);
+        QTest::newRow("after a press on Annuler let go off it") << "press" << int(Platform::DiagAction);
+        QTest::newRow("with Annuler reached by Tab") << "tab" << int(Platform::DiagCancel);
+    }
+    void messageDialogReturnAnswersTheDefaultButton()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, answer);
+        Platform::MessageRequest r;
+        r.message = QStringLiteral("Remplacer le fichier ?");
+        r.actionCaption = QStringLiteral("Remplacer");
+        r.cancelCaption = QStringLiteral("Annuler");
+        const Platform::Seams saved = Platform::seams();
+        Platform::installRealSeams();
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || !QTest::qWaitForWindowActive(d))
+                return;
+            QPushButton* cancel = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                if (b->text() == r.cancelCaption)
+                    cancel = b;
+            }
+            if (before == QLatin1String("press")) {
+                QTest::mousePress(cancel, Qt::LeftButton, {}, cancel->rect().center());
+                QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, cancel->height() / 2));
+            } else if (before == QLatin1String("tab")) {
+                for (int i = 0; i < 6 && QApplication::focusWidget() != cancel; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            answered = !d->isVisible();
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        const Platform::DiagBoxResult got = Platform::dialogs().showMessage(r);
+        Platform::seams() = saved;
+        QVERIFY(answered);
+        QCOMPARE(int(got), answer);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "BlockLabel.h"
 #include "BlockUi.h"
+#include "ButtonFocus.h"
 #include "ComposedTexts.h"
 #include "ControlPlacement.h"
 #include "DropHighlight.h"
@@ -194,6 +195,7 @@ WinMain::WinMain(QWidget* parent) : QMainWindow(parent)
     // Watches the busy state's changes from the first one on.
     Shell::InputSettle::get();
     Shell::FocusKeeper::install();
+    Shell::ButtonFocus::install();
     App::get().addEnableHook(this, [this] { EnableControls(); });
     // The list's model, drops, clicks and buttons; then the rename engine over that list.
     FileList::WinMainFileList::installInto(this);

@@ -1,13 +1,16 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
-// from the window on a real tree, and a folder put in the chosen one's place.
+// from the window on a real tree, the keys through a click on its buttons, and a folder put in the chosen
+// one's place.
 
 #include "App.h"
 #include "AppCommands.h"
+#include "ButtonFocus.h"
 #include "CleanupJob.h"
 #include "ColonPath.h"
 #include "FnctsState.h"
 #include "FocusKeeper.h"
+#include "InputSettle.h"
 #include "Localisation.h"
 #include "MenuBar1.h"
 #include "ProgressWheel.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -75,7 +79,9 @@ private Q_SLOTS:
     {
         WinClDoss::plugIn();
         // As the program has it from its main window on.
+        Shell::InputSettle::get();
         Shell::FocusKeeper::install();
+        Shell::ButtonFocus::install();
     }
 
     void init()
@@ -265,24 +271,58 @@ private Q_SLOTS:
         QVERIFY(App::get().NettoiEnCours && !App::get().NettoiEnCours());
     }
 
-    // The job takes the keyboard to the window's focus canvas while it runs; the button that started it has
-    // the keys again at its end.
-    void theKeysComeBackAfterTheJob()
+    // A click on the start or the choose button leaves the keys in the names list where the person put
+    // them: the job takes them to the window's focus canvas while it runs, and gives them back to the list at
+    // its end. The next key goes to the list, and Space starts neither the clean-up nor the chooser again.
+    void aClickLeavesTheKeysInTheList_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Nettoyer") << "PushButtNettoyer";
+        QTest::newRow("Choisir dossier…") << "PushButtClDoss";
+    }
+    void aClickLeavesTheKeysInTheList()
+    {
+        QFETCH(QString, button);
         TempTree t;
         t.file("a/.DS_Store");
-        App::get().KeptAppSettings.NomsAnettTxt = {"Icon?", ".DS_Store"};
-        App::get().KeptAppSettings.NomsAnettDrp = {false, true};
+        t.folder("b");
+        App::get().KeptAppSettings.NomsAnettTxt = {"Icon?", ".DS_Store", "tmp"};
+        App::get().KeptAppSettings.NomsAnettDrp = {false, true, false};
         WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        fakes().dialogs.chosen.enqueue(t.path("b"));
         WinClDoss* w = openWindow();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
-        QVERIFY(w->NettoiEnCours());
-        QCOMPARE(QApplication::focusWidget(), w->CanvFocus);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
-        QVERIFY(!t.exists("a/.DS_Store"));
-        QCOMPARE(QApplication::focusWidget(), w->PushButtNettoyer);
+        NamesListBox* list = w->ListboxNoms;
+        const QRect dsStore = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(dsStore.right() - 10, dsStore.center().y()));
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        const bool start = button == QLatin1String("PushButtNettoyer");
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        if (start) {
+            QVERIFY(w->NettoiEnCours());
+            QCOMPARE(QApplication::focusWidget(), w->CanvFocus);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+            QVERIFY(!t.exists("a/.DS_Store"));
+        } else {
+            QCOMPARE(w->StTextDossClDoss->text().remove(u'\n'),
+                     Fncts::AbsPath_f(Platform::FileItem(t.path("b")), true));
+        }
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        t.file("a/.DS_Store");
+        QWindow* keyboard = w->windowHandle();
+        // The list opened again at the end: keys queued for it meanwhile are dropped until it has settled.
+        QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
+        QTest::keyClick(keyboard, Qt::Key_End, Qt::NoModifier, 60);
+        QCOMPARE(list->currentItem(), list->topLevelItem(2));
+        QTest::keyClick(keyboard, Qt::Key_Space, Qt::NoModifier, 60);
+        QVERIFY(!w->NettoiEnCours());
+        QCOMPARE(fakes().dialogs.choosers.size(), start ? 0 : 1);
+        QVERIFY(t.exists("a/.DS_Store"));
+        QCOMPARE(QApplication::focusWidget(), list);
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

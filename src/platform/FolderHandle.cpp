@@ -1,5 +1,7 @@
 #include "FolderHandle.h"
 
+#include "CountedCalls.h"
+
 #include <QList>
 
 #include "FileItem.h"
@@ -47,7 +49,7 @@ public:
     // With expected, an entry that is another item is an error (ESTALE): what was opened is compared.
     EntryPath(int folder, const QByteArray& name, const ItemId* expected = nullptr)
     {
-        fd_ = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        fd_ = sys::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
             return;
@@ -59,7 +61,7 @@ public:
     ~EntryPath()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            sys::close(fd_);
     }
     EntryPath(const EntryPath&) = delete;
     EntryPath& operator=(const EntryPath&) = delete;
@@ -104,7 +106,7 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
 void FolderHandle::close()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        sys::close(fd_);
     fd_ = -1;
     id_ = {};
 }
@@ -113,7 +115,7 @@ int FolderHandle::adopt(int fd)
 {
     ItemId id;
     if (const int e = readStatusOf(fd, nullptr, &id)) {
-        ::close(fd);
+        sys::close(fd);
         return e;
     }
     close();
@@ -127,19 +129,19 @@ int FolderHandle::open(const QByteArray& absolutePath)
     close();
     if (!absolutePath.startsWith('/'))
         return EINVAL;
-    int fd = ::open("/", kFolderFlags);
+    int fd = sys::open("/", kFolderFlags);
     if (fd < 0)
         return errno;
     for (const QByteArray& part : absolutePath.split('/')) {
         if (part.isEmpty())
             continue; // repeated or trailing slashes
         if (!isPlainComponent(part)) {
-            ::close(fd);
+            sys::close(fd);
             return EINVAL;
         }
-        const int next = ::openat(fd, part.constData(), kFolderFlags);
+        const int next = sys::openat(fd, part.constData(), kFolderFlags);
         const int e = errno;
-        ::close(fd);
+        sys::close(fd);
         if (next < 0)
             return e;
         fd = next;
@@ -152,7 +154,7 @@ int FolderHandle::openFollowing(const QByteArray& absolutePath)
     close();
     if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
         return EINVAL;
-    const int fd = ::open(absolutePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sys::open(absolutePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -163,7 +165,7 @@ int FolderHandle::openPath(const QByteArray& absolutePath, bool noLink)
     close();
     if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
         return EINVAL;
-    const int fd = ::open(absolutePath.constData(), noLink ? kFolderFlags : kFolderFlags & ~O_NOFOLLOW);
+    const int fd = sys::open(absolutePath.constData(), noLink ? kFolderFlags : kFolderFlags & ~O_NOFOLLOW);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -185,7 +187,7 @@ int FolderHandle::openChildAt(int parentFd, const QByteArray& name)
         return EBADF;
     if (!isPlainComponent(name) || name.contains('/'))
         return EINVAL;
-    const int fd = ::openat(parentFd, name.constData(), kFolderFlags);
+    const int fd = sys::openat(parentFd, name.constData(), kFolderFlags);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -219,7 +221,7 @@ int FolderHandle::setMode(mode_t mode) const
 {
     if (!isOpen())
         return EBADF;
-    return ::fchmod(fd_, mode) == 0 ? 0 : errno;
+    return sys::fchmod(fd_, mode) == 0 ? 0 : errno;
 }
 
 int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink, ItemId* id) const
@@ -251,18 +253,18 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EPERM;
     if (from == to)
         return 0;
-    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
+    if (sys::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL)
         return errno;
     // The file system does not take the no-replace flag (NFS): look first, then rename. The window
     // between the two is the best such a file system allows.
     struct stat taken;
-    if (::fstatat(fd_, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+    if (sys::fstatat(fd_, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+    return sys::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
 }
 
 void EntryNames::clear()
@@ -312,12 +314,12 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
     if (!isOpen())
         return EBADF;
     // Ours may be a path only: the file system's flags want a descriptor that reads.
-    const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
     int result = 0;
     struct statfs fs;
-    if (::fstatfs(own, &fs) != 0) {
+    if (sys::fstatfs(own, &fs) != 0) {
         result = errno;
     } else {
         // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
@@ -326,7 +328,7 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
         case F2FS_SUPER_MAGIC:
         case TMPFS_MAGIC: {
             int flags = 0;
-            if (::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
+            if (sys::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
                 result = EOPNOTSUPP;
             break;
         }
@@ -349,7 +351,7 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
     }
     if (result == 0)
         names->sort();
-    ::close(own);
+    sys::close(own);
     if (result != 0)
         names->clear();
     return result;
@@ -372,7 +374,7 @@ int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec
     times[0].tv_nsec = UTIME_OMIT;
     times[1] = when;
     // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
-    return ::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
+    return sys::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
 }
 
 int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const ItemId* expected) const
@@ -391,7 +393,7 @@ int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const Item
     const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
     if (mode == perms)
         return 0;
-    return ::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
+    return sys::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
 }
 
 int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const
@@ -407,11 +409,11 @@ int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByt
     if (S_ISLNK(entry.status().st_mode))
         return ENODATA;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::getxattr(entry.procPath(), attribute, nullptr, 0);
+        const ssize_t size = sys::getxattr(entry.procPath(), attribute, nullptr, 0);
         if (size < 0)
             return errno;
         value->resize(size);
-        const ssize_t got = ::getxattr(entry.procPath(), attribute, value->data(), size_t(value->size()));
+        const ssize_t got = sys::getxattr(entry.procPath(), attribute, value->data(), size_t(value->size()));
         if (got >= 0) {
             value->truncate(got);
             return 0;
@@ -436,10 +438,10 @@ int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, c
     if (S_ISLNK(mode) || isLockedMode(mode))
         return EPERM;
     if (value)
-        return ::setxattr(entry.procPath(), attribute, value->constData(), size_t(value->size()), 0) == 0
+        return sys::setxattr(entry.procPath(), attribute, value->constData(), size_t(value->size()), 0) == 0
                    ? 0
                    : errno;
-    if (::removexattr(entry.procPath(), attribute) == 0 || errno == ENODATA)
+    if (sys::removexattr(entry.procPath(), attribute) == 0 || errno == ENODATA)
         return 0;
     return errno;
 }

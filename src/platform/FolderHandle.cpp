@@ -19,6 +19,7 @@
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
@@ -42,45 +43,133 @@ int isExpected(const ItemId& read, const ItemId* expected)
     return !expected || read == *expected ? 0 : NotTheSameItem;
 }
 
-// The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
-class EntryPath
-{
-public:
-    // With expected, an entry that is another item is an error (ESTALE): what was opened is compared.
-    EntryPath(int folder, const QByteArray& name, const ItemId* expected = nullptr)
-    {
-        fd_ = sys::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0) {
-            error_ = errno;
-            return;
-        }
-        ItemId read;
-        if ((error_ = readStatusOf(fd_, &st_, &read)) == 0 && (error_ = isExpected(read, expected)) == 0)
-            std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
-    }
-    ~EntryPath()
-    {
-        if (fd_ >= 0)
-            sys::close(fd_);
-    }
-    EntryPath(const EntryPath&) = delete;
-    EntryPath& operator=(const EntryPath&) = delete;
-
-    int error() const { return error_; }
-    const struct stat& status() const { return st_; }
-    // The descriptor's own name: the calls that take a path act on the opened entry itself.
-    const char* procPath() const { return proc_; }
-
-private:
-    int fd_ = -1;
-    int error_ = 0;
-    struct stat st_
-    {
-    };
-    char proc_[40] = {};
-};
-
 } // namespace
+
+HeldEntry::~HeldEntry()
+{
+    close();
+}
+
+HeldEntry::HeldEntry(HeldEntry&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), st_(other.st_), id_(other.id_)
+{
+    std::memcpy(proc_, other.proc_, sizeof proc_);
+}
+
+HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        st_ = other.st_;
+        id_ = other.id_;
+        std::memcpy(proc_, other.proc_, sizeof proc_);
+    }
+    return *this;
+}
+
+int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected)
+{
+    close();
+    if (folderFd < 0)
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // What was opened is compared, not the name.
+    int e = readStatusOf(fd, &st_, &id_);
+    if (e == 0)
+        e = isExpected(id_, expected);
+    if (e != 0) {
+        sys::close(fd);
+        st_ = {};
+        id_ = {};
+        return e;
+    }
+    fd_ = fd;
+    std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
+    return 0;
+}
+
+void HeldEntry::close()
+{
+    if (fd_ >= 0)
+        sys::close(fd_);
+    fd_ = -1;
+    proc_[0] = 0;
+}
+
+int HeldEntry::setModified(const struct timespec& when)
+{
+    if (!isOpen())
+        return EBADF;
+    if (isLockedMode(st_.st_mode))
+        return EPERM;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = when;
+    // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
+    if (sys::utimensat(AT_FDCWD, proc_, times, 0) != 0)
+        return errno;
+    st_.st_mtim = when;
+    return 0;
+}
+
+int HeldEntry::setLocked(bool locked)
+{
+    if (!isOpen())
+        return EBADF;
+    const mode_t current = st_.st_mode;
+    if (S_ISLNK(current))
+        return EOPNOTSUPP;
+    const mode_t perms = current & 07777;
+    const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
+    if (mode == perms)
+        return 0;
+    if (sys::chmod(proc_, mode) != 0)
+        return errno;
+    st_.st_mode = (current & ~mode_t(07777)) | mode;
+    return 0;
+}
+
+int HeldEntry::xattr(const char* attribute, QByteArray* value) const
+{
+    if (!isOpen())
+        return EBADF;
+    // The path calls on a link's descriptor would reach what it leads to; a link keeps no user attribute.
+    if (S_ISLNK(st_.st_mode))
+        return ENODATA;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = sys::getxattr(proc_, attribute, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value->resize(size);
+        const ssize_t got = sys::getxattr(proc_, attribute, value->data(), size_t(value->size()));
+        if (got >= 0) {
+            value->truncate(got);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int HeldEntry::setXattr(const char* attribute, const QByteArray* value)
+{
+    if (!isOpen())
+        return EBADF;
+    if (S_ISLNK(st_.st_mode) || isLockedMode(st_.st_mode))
+        return EPERM;
+    if (value)
+        return sys::setxattr(proc_, attribute, value->constData(), size_t(value->size()), 0) == 0 ? 0 : errno;
+    if (sys::removexattr(proc_, attribute) == 0 || errno == ENODATA)
+        return 0;
+    return errno;
+}
 
 FolderHandle::~FolderHandle()
 {
@@ -239,17 +328,27 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EBADF;
     if (!isValidEntryName(from))
         return EINVAL;
-    if (!isValidEntryName(to))
-        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
     // The rename takes names, not a descriptor: the entry is read just before it, the shortest window
     // the system leaves.
     struct stat st;
     ItemId read;
     if (const int e = readStatusAt(fd_, from.constData(), AT_SYMLINK_NOFOLLOW, &st, &read))
         return e;
-    if (const int e = isExpected(read, expected))
+    return renameEntryRead(from, to, st, read, expected);
+}
+
+int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, const struct stat& read,
+                                  const ItemId& readId, const ItemId* expected) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(from))
+        return EINVAL;
+    if (!isValidEntryName(to))
+        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
+    if (const int e = isExpected(readId, expected))
         return e;
-    if (isLockedMode(st.st_mode))
+    if (isLockedMode(read.st_mode))
         return EPERM;
     if (from == to)
         return 0;
@@ -362,66 +461,30 @@ int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    if (isLockedMode(entry.status().st_mode))
-        return EPERM;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = when;
-    // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
-    return sys::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setModified(when);
 }
 
 int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    const mode_t current = entry.status().st_mode;
-    if (S_ISLNK(current))
-        return EOPNOTSUPP;
-    const mode_t perms = current & 07777;
-    const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
-    if (mode == perms)
-        return 0;
-    return sys::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setLocked(locked);
 }
 
 int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name);
-    if (entry.error())
-        return entry.error();
-    // The path calls on a link's descriptor would reach what it leads to; a link keeps no user attribute.
-    if (S_ISLNK(entry.status().st_mode))
-        return ENODATA;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = sys::getxattr(entry.procPath(), attribute, nullptr, 0);
-        if (size < 0)
-            return errno;
-        value->resize(size);
-        const ssize_t got = sys::getxattr(entry.procPath(), attribute, value->data(), size_t(value->size()));
-        if (got >= 0) {
-            value->truncate(got);
-            return 0;
-        }
-        if (errno != ERANGE)
-            return errno;
-    }
-    return ERANGE;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name))
+        return e;
+    return entry.xattr(attribute, value);
 }
 
 int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
@@ -429,21 +492,10 @@ int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, c
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    const mode_t mode = entry.status().st_mode;
-    if (S_ISLNK(mode) || isLockedMode(mode))
-        return EPERM;
-    if (value)
-        return sys::setxattr(entry.procPath(), attribute, value->constData(), size_t(value->size()), 0) == 0
-                   ? 0
-                   : errno;
-    if (sys::removexattr(entry.procPath(), attribute) == 0 || errno == ENODATA)
-        return 0;
-    return errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setXattr(attribute, value);
 }
 
 } // namespace Platform

@@ -329,6 +329,8 @@ int main(int argc, char** argv)
             return 1;
         }
         intakeCalls.print("intake calls", files, rows);
+        // The walk meets the folders too: the opened one and every one below it.
+        intakeCalls.print("intake calls per walked item", files, int(entries) + 1);
 
         // Preview: the name case changed, every row previewed again with all the options.
         RadioGroup* casse = w->RadGrpCasseNom;

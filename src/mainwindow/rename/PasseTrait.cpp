@@ -58,25 +58,35 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     bool rowDone = false;
-    // What the coming rows will ask of the disk is read at once, side by side: their statuses, and for a
-    // preview whether names are taken and the new names themselves.
+    // What a preview's coming rows will ask of the disk is read at once, side by side: their statuses,
+    // whether names are taken, and the new names themselves; as many rows as the rest of the slice is likely
+    // to take, judged from its rows so far, since what was read is let go at the slice's end. The applied
+    // pass reads each item just before acting on it instead: that one read is the check of its steps.
     constexpr qsizetype kReadAhead = 2048;
+    constexpr qsizetype kFirstAhead = 256;
+    constexpr qsizetype kFewestAhead = 32;
     qsizetype readUpTo = cursor_;
+    qsizetype sliceRows = 0;
     while (!finished()) {
         if (bulkPending()) {
             bulkChunk();
         } else if (cursor_ < rows_.size()) {
-            if (cursor_ >= readUpTo) {
-                readUpTo = std::min(rows_.size(), cursor_ + kReadAhead);
+            if (kind_ == PasseApercu && cursor_ >= readUpTo) {
+                qsizetype ahead = kFirstAhead;
+                if (sliceRows > 0) {
+                    const qint64 spent = std::max<qint64>(1, clock_() - t0);
+                    ahead = std::clamp<qsizetype>((budgetMs - spent) * sliceRows / spent + kFewestAhead,
+                                                  kFewestAhead, kReadAhead);
+                }
+                readUpTo = std::min(rows_.size(), cursor_ + ahead);
                 QList<QByteArray> paths;
                 paths.reserve(readUpTo - cursor_);
                 for (qsizetype r = cursor_; r < readUpTo; ++r) {
                     if (!rows_.at(r).path.isEmpty())
                         paths.append(rows_.at(r).path);
                 }
-                ops_.readAhead(paths, true, kind_ == PasseApercu);
-                if (kind_ == PasseApercu)
-                    makeNewNamesAhead(readUpTo);
+                ops_.readAhead(paths, true, true);
+                makeNewNamesAhead(readUpTo);
             }
             try {
                 processRow(cursor_);
@@ -85,6 +95,7 @@ void PasseTrait::step(qint64 budgetMs)
                 failRow(cursor_);
             }
             ++cursor_;
+            ++sliceRows;
             rowDone = true;
         } else if (relockDone_ < relock_.size()) {
             relockNext();
@@ -265,7 +276,17 @@ void PasseTrait::processRow(qsizetype r)
         return;
     }
 
-    const std::optional<ItemIdentity> identity = row.path.isEmpty() ? std::nullopt : ops_.identity(row.path);
+    const bool isFolder = cellIsFolder(row.cells);
+    const auto early = early_.constFind(r);
+    const bool isLocked = early != early_.cend() ? early->wasLocked : cellIsLocked(row.cells);
+    const bool isInvisible = cellIsInvisible(row.cells);
+
+    // An applied row whose steps change the item besides its name holds it for them: one read serves.
+    std::optional<ItemIdentity> identity;
+    if (!row.path.isEmpty())
+        identity = kind_ == PasseAppli && changesItemNow(r, isFolder, isLocked, isInvisible)
+                       ? ops_.holdItem(row.path)
+                       : ops_.identity(row.path);
     if (!identity) {
         row.cheminItalic = true;
         row.cells.ColVerr = MarqueManquant;
@@ -290,11 +311,6 @@ void PasseTrait::processRow(qsizetype r)
         failRow(r);
         return;
     }
-
-    const bool isFolder = cellIsFolder(row.cells);
-    const auto early = early_.constFind(r);
-    const bool isLocked = early != early_.cend() ? early->wasLocked : cellIsLocked(row.cells);
-    const bool isInvisible = cellIsInvisible(row.cells);
 
     if (kind_ == PasseApercu) {
         const ElementLigne e{row.path, row.number, isFolder, cellIsAlias(row.cells), isLocked, isInvisible};
@@ -352,6 +368,16 @@ void PasseTrait::processRow(qsizetype r)
     }
 }
 
+bool PasseTrait::changesItemNow(qsizetype r, bool isFolder, bool isLocked, bool isInvisible) const
+{
+    // A folder's date and lock wait for its content, and its unlock came first.
+    if (isInvisible || isFolder || refusedAtOnce(rows_.at(r).path, rows_.at(r).cells.ColNomComplet))
+        return false;
+    return options_.modifDate != ModifDate::Laisser || options_.masqueExt != MasqueExt::Laisser ||
+           (options_.verrouil == Verrouil::Verrouiller && !isLocked) ||
+           (options_.verrouil == Verrouil::Deverrouiller && isLocked);
+}
+
 ParentRecord PasseTrait::parentRecord(qsizetype r) const
 {
     const qsizetype element = rows_.at(r).number - 1;
@@ -367,12 +393,12 @@ ItemIdentity PasseTrait::listedIdentity(qsizetype r, const ItemIdentity& found) 
     return itemRecorded.value_or(ItemIdentity{found.item, cellIsAlias(row.cells)});
 }
 
-std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r)
+std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r, bool hold)
 {
     const PassRow& row = rows_.at(r);
     if (row.path.isEmpty() || ops_.enterFolder(parentPath(row.path), parentRecord(r)) != 0)
         return std::nullopt;
-    const std::optional<ItemIdentity> identity = ops_.identity(row.path);
+    const std::optional<ItemIdentity> identity = hold ? ops_.holdItem(row.path) : ops_.identity(row.path);
     if (!identity || *identity != listedIdentity(r, *identity))
         return std::nullopt;
     return identity;
@@ -401,7 +427,7 @@ void PasseTrait::earlyChunk()
         ++acted;
         try {
             // A folder that is not the one listed is left for its row, which fails it.
-            const std::optional<ItemIdentity> listed = bindRow(r);
+            const std::optional<ItemIdentity> listed = bindRow(r, unlocking && locked);
             if (!listed)
                 continue;
             Early e;

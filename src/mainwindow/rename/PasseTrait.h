@@ -130,8 +130,11 @@ private:
     // The identity the pass acts on for row r, given the one found at its path now.
     ItemIdentity listedIdentity(qsizetype r, const ItemIdentity& found) const;
     // Binds the folder of row r as recorded: the identity to act on, none when the row's item is not
-    // there.
-    std::optional<ItemIdentity> bindRow(qsizetype r);
+    // there. With hold, the item is held for the changes that follow (RowFileOps::holdItem).
+    std::optional<ItemIdentity> bindRow(qsizetype r, bool hold);
+    // Whether applied row r changes its item now besides renaming it (a date, a lock, an unlock, the
+    // extension's visibility).
+    bool changesItemNow(qsizetype r, bool isFolder, bool isLocked, bool isInvisible) const;
     // The folder rows' unlock, and the date a shift counts from, before any row changes their content.
     void earlyChunk();
     // A folder row's date, lock and date read-back, once every row has been processed.

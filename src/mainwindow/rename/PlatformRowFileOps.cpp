@@ -50,6 +50,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
     // leaveFolder() or another folder.
     forgetFolderReads();
+    dropHeld();
     folderPath_.clear();
     keepFolderForLater();
     if (const int e = folder_.openFollowing(parent)) {
@@ -114,6 +115,7 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
         return e ? e : EINVAL;
     if (!(statValid_ && name == statName_)) {
         statValid_ = false;
+        statNow_ = false;
         const StatusReadAhead::Read* ahead = ahead_.take(path);
         if (readIn(ahead, *folder)) {
             if (ahead->error != 0)
@@ -122,6 +124,8 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
             statId_ = ahead->id;
         } else if (const int err = folder->statEntry(name, &stat_, false, &statId_)) {
             return err;
+        } else {
+            statNow_ = true;
         }
         lastItemPath_ = path;
         lastItem_ = stat_;
@@ -137,6 +141,9 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
 
 void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newPath) const
 {
+    // A change of another item than the one held may be a change of the names in its folder.
+    if (heldNow_ && !(folder_.isOpen() && parentPath(path) == folderPath_ && lastName(path) == heldName_))
+        heldNow_ = false;
     if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
         (folder_.isOpen() && !folder_.id().inodesLast)) {
         // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
@@ -170,6 +177,7 @@ void PlatformRowFileOps::leaveFolder()
 void PlatformRowFileOps::closeFolder()
 {
     forgetFolderReads();
+    dropHeld();
     keepFolderForLater();
     folder_.close();
     folderPath_.clear();
@@ -183,6 +191,30 @@ std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path)
     if (statOf(path, &st, &id) != 0)
         return std::nullopt;
     return identityOf(st, id);
+}
+
+std::optional<ItemIdentity> PlatformRowFileOps::holdItem(const QByteArray& path)
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    dropHeld();
+    statValid_ = false;
+    statNow_ = false;
+    if (!folder || held_.open(folder->fd(), name) != 0)
+        return std::nullopt;
+    heldName_ = name;
+    heldNow_ = true;
+    // The read through the descriptor is the item's read: its checks and its date come from it.
+    stat_ = held_.status();
+    statId_ = held_.id();
+    statName_ = name;
+    statValid_ = true;
+    statNow_ = true;
+    lastItemPath_ = path;
+    lastItem_ = stat_;
+    lastItemId_ = statId_;
+    return identityOf(stat_, statId_);
 }
 
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
@@ -321,9 +353,30 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    // The row's own read, made just before with nothing done since but through the item held, is the
+    // rename's check.
+    const bool held = folder && heldNow_ && held_.isOpen() && heldName_ == name;
+    const bool read = held || (folder && readJustNow(name));
+    const struct stat st = held ? held_.status() : stat_;
+    const Platform::ItemId id = held ? held_.id() : statId_;
     changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
+    heldNow_ = false;
+    if (!folder)
+        return e;
     const Platform::ItemId& item = expected.item;
-    return folder ? folder->renameEntry(name, newName, &item) : e;
+    const int err = read ? folder->renameEntryRead(name, newName, st, id, &item)
+                         : folder->renameEntry(name, newName, &item);
+    if (err == 0 && read) {
+        // A rename changes neither the item's date nor its mode: what was read serves under the new name,
+        // though no longer as a check for another rename.
+        stat_ = st;
+        statId_ = id;
+        statName_ = newName;
+        statValid_ = true;
+    }
+    if (err == 0 && held_.isOpen() && heldName_ == name)
+        heldName_ = newName;
+    return err;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds,
@@ -342,7 +395,9 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = 0;
     const Platform::ItemId& item = expected.item;
-    return folder->setEntryModified(name, ts, &item);
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setModified(ts);
+    return e != 0 ? e : folder->setEntryModified(name, ts, &item);
 }
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected)
@@ -351,8 +406,12 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const Ite
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return e;
     const Platform::ItemId& item = expected.item;
-    return folder ? folder->setEntryLocked(name, locked, &item) : e;
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setLocked(locked);
+    return e != 0 ? e : folder->setEntryLocked(name, locked, &item);
 }
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected)
@@ -365,7 +424,31 @@ int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, 
         return e;
     const QByteArray one = QByteArrayLiteral("1");
     const Platform::ItemId& item = expected.item;
-    return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setXattr(Platform::ExtensionHiddenXattr, hidden ? &one : nullptr);
+    return e != 0
+               ? e
+               : folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
+}
+
+Platform::HeldEntry* PlatformRowFileOps::heldFor(const QByteArray& name, const Platform::ItemId& expected,
+                                                 int* error)
+{
+    *error = 0;
+    if (!held_.isOpen() || heldName_ != name)
+        return nullptr;
+    if (!(held_.id() == expected)) {
+        *error = ESTALE;
+        return nullptr;
+    }
+    return &held_;
+}
+
+void PlatformRowFileOps::dropHeld() const
+{
+    held_.close();
+    heldName_.clear();
+    heldNow_ = false;
 }
 
 } // namespace Rename

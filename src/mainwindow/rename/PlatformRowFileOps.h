@@ -24,6 +24,7 @@ public:
     // the changes made through these operations may have made wrong.
     void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
+    std::optional<ItemIdentity> holdItem(const QByteArray& path) override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
@@ -44,6 +45,10 @@ private:
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
     // Lets go of the folder kept open and of what was read in it.
     void closeFolder();
+    // The item held when it is the entry `name` of the open folder; null otherwise, with *error ESTALE when
+    // it is held but is not the item expected.
+    Platform::HeldEntry* heldFor(const QByteArray& name, const Platform::ItemId& expected, int* error);
+    void dropHeld() const;
     // The open folder, when identities are asked later in it, moves to the folders left.
     void keepFolderForLater() const;
     // Reads the identities asked later in the folders left, and lets go of these folders.
@@ -51,8 +56,11 @@ private:
 
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
-    // the folder's names with it.
+    // the folder's names with it; a rename through these operations moves it to the new name.
     int statOf(const QByteArray& path, struct stat* st, Platform::ItemId* id = nullptr) const;
+    // Whether the status kept was read of this entry here, not ahead, with nothing changed through these
+    // operations since: the rename's check then.
+    bool readJustNow(const QByteArray& name) const { return statValid_ && statNow_ && name == statName_; }
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;
@@ -60,6 +68,7 @@ private:
     void forgetFolderReads() const
     {
         statValid_ = false;
+        statNow_ = false;
         names_.clear();
         namesState_ = NamesUnknown;
         misses_ = 0;
@@ -70,6 +79,12 @@ private:
     mutable struct stat stat_ = {};
     mutable Platform::ItemId statId_;
     mutable bool statValid_ = false;
+    mutable bool statNow_ = false;
+    // The item held by a descriptor (holdItem), by its name in the open folder: its changes go through it.
+    // While only they were made since it was opened by that name, its read is the rename's check too.
+    mutable Platform::HeldEntry held_;
+    mutable QByteArray heldName_;
+    mutable bool heldNow_ = false;
     mutable StatusReadAhead ahead_;
     // The item read last by its path, kept across changes: a change names the item it touches.
     mutable QByteArray lastItemPath_;

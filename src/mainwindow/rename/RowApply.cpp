@@ -125,6 +125,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
 
     bool failed = blocked;
+    // Whether the item was read under its new name after its last change: that read is the name check.
+    bool readAfter = false;
     if (!blocked) {
         if (split.dateAndLockLater) {
             if (dateAsked)
@@ -135,12 +137,16 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
             if (dateAsked) {
                 applyDate(rep, item, r, ops, self, std::nullopt);
                 failed = rep.date.state == StepResult::Failed;
+                readAfter = rep.modifiedAfter.has_value();
             }
-            if (lockAsked && !run(rep.lock, ops.setLocked(item, true, self)))
-                failed = true;
+            if (lockAsked) {
+                readAfter = false;
+                if (!run(rep.lock, ops.setLocked(item, true, self)))
+                    failed = true;
+            }
         }
         if (renamed && !failed) {
-            if (nameCheckLater && ops.identityLater(item)) {
+            if (!readAfter && nameCheckLater && ops.identityLater(item)) {
                 rep.nameCheck.state = StepResult::Pending;
             } else {
                 const std::optional<ItemIdentity> now = ops.identity(item);
@@ -171,6 +177,9 @@ void TraiterFichLater(RowReport& rep, const QByteArray& path, const Reglages& r,
                       const ItemIdentity& identity, std::optional<qint64> dateBefore)
 {
     bool failed = false;
+    const bool changes = rep.date.state == StepResult::Pending || rep.lock.state == StepResult::Pending;
+    // One read of the item serves the changes' check, and the date shown when none is made.
+    const std::optional<ItemIdentity> read = changes ? ops.holdItem(path) : ops.identity(path);
     if (rep.date.state == StepResult::Pending) {
         rep.date = {};
         applyDate(rep, path, r, ops, identity, dateBefore);
@@ -178,8 +187,9 @@ void TraiterFichLater(RowReport& rep, const QByteArray& path, const Reglages& r,
     }
     if (rep.lock.state == StepResult::Pending && !run(rep.lock, ops.setLocked(path, true, identity)))
         failed = true;
-    // The date as it is now, of this very item: its content's changes moved it, asked for or not.
-    if (ops.verify(path, identity) == 0)
+    // The date as it is now, of this very item: its content's changes moved it, asked for or not. The
+    // changes made it read anew.
+    if ((changes ? ops.identity(path) : read) == identity)
         rep.modifiedAfter = ops.modifiedSeconds(path);
     noteLockState(rep);
     rep.failed = rep.failed || failed;

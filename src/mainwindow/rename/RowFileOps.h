@@ -66,6 +66,11 @@ public:
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
     virtual bool exists(const QByteArray& path) const { return identity(path).has_value(); }
+    // The identity of the item at path as identity() reads it, read through a descriptor opened on the item
+    // that the changes asked next of it go through (while it keeps that name or the one a rename through
+    // these operations gave it), so that one read serves the row's check and its steps. Let go of when
+    // another item is held, another folder is reached, or at leaveFolder().
+    virtual std::optional<ItemIdentity> holdItem(const QByteArray& path) { return identity(path); }
     // The item's own modification date in whole seconds since 1970 (fraction dropped toward zero).
     virtual std::optional<qint64> modifiedSeconds(const QByteArray& path) const = 0;
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;

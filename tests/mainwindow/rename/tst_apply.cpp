@@ -110,6 +110,7 @@ public:
     {
         return real_.identity(path);
     }
+    std::optional<ItemIdentity> holdItem(const QByteArray& path) override { return real_.holdItem(path); }
     bool exists(const QByteArray& path) const override { return real_.exists(path); }
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
     {
@@ -1028,17 +1029,20 @@ void TstApply::readAheadAcrossChanges()
 }
 
 // Another program saves over an item while the slice works on the rows before it: the item at the path is
-// not the one the read ahead found, and the rename, checking the entry just before it, leaves it alone.
+// not the one listed, and the row's check, read just before its steps, leaves it alone.
 void TstApply::itemReplacedDuringTheSliceIsReported()
 {
     TempTree tree;
     const QByteArray a1 = tree.file("a1.txt", "1");
     const QByteArray a2 = tree.file("a2.txt", "old");
     PasseTrait pass(PasseTrait::PasseAppli, {row(a1, 1, "b1.txt"), row(a2, 2, "b2.txt")}, Opts(), ops);
+    const ParentRecord folder{idOf(tree.root()).item, idOf(tree.root()).item, 0};
+    pass.setRecords({{folder, folder}, {idOf(a1), idOf(a2)}});
     QVERIFY(applyWithRenameAt(pass, 1, tree.file("a2.txt.new", "new"), a2));
     QVERIFY(!pass.outcome(0).report.failed);
     QVERIFY(pass.outcome(1).report.failed);
-    QCOMPARE(pass.outcome(1).report.rename, (StepResult{StepResult::Failed, ESTALE}));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.rename.state, StepResult::NotAsked);
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     QVERIFY(pass.alert());
     QCOMPARE(tree.list(), (QList<QByteArray>{"a2.txt", "b1.txt"}));

@@ -284,7 +284,7 @@ void PasseTrait::processRow(qsizetype r)
     // An applied row whose steps change the item besides its name holds it for them: one read serves.
     std::optional<ItemIdentity> identity;
     if (!row.path.isEmpty())
-        identity = kind_ == PasseAppli && changesItemNow(r, isFolder, isLocked, isInvisible)
+        identity = kind_ == PasseAppli && changesItemNow(isFolder, isLocked, isInvisible)
                        ? ops_.holdItem(row.path)
                        : ops_.identity(row.path);
     if (!identity) {
@@ -368,10 +368,10 @@ void PasseTrait::processRow(qsizetype r)
     }
 }
 
-bool PasseTrait::changesItemNow(qsizetype r, bool isFolder, bool isLocked, bool isInvisible) const
+bool PasseTrait::changesItemNow(bool isFolder, bool isLocked, bool isInvisible) const
 {
     // A folder's date and lock wait for its content, and its unlock came first.
-    if (isInvisible || isFolder || refusedAtOnce(rows_.at(r).path, rows_.at(r).cells.ColNomComplet))
+    if (isInvisible || isFolder)
         return false;
     return options_.modifDate != ModifDate::Laisser || options_.masqueExt != MasqueExt::Laisser ||
            (options_.verrouil == Verrouil::Verrouiller && !isLocked) ||

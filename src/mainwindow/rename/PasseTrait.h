@@ -132,9 +132,9 @@ private:
     // Binds the folder of row r as recorded: the identity to act on, none when the row's item is not
     // there. With hold, the item is held for the changes that follow (RowFileOps::holdItem).
     std::optional<ItemIdentity> bindRow(qsizetype r, bool hold);
-    // Whether applied row r changes its item now besides renaming it (a date, a lock, an unlock, the
+    // Whether an applied row changes its item now besides renaming it (a date, a lock, an unlock, the
     // extension's visibility).
-    bool changesItemNow(qsizetype r, bool isFolder, bool isLocked, bool isInvisible) const;
+    bool changesItemNow(bool isFolder, bool isLocked, bool isInvisible) const;
     // The folder rows' unlock, and the date a shift counts from, before any row changes their content.
     void earlyChunk();
     // A folder row's date, lock and date read-back, once every row has been processed.

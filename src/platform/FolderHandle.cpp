@@ -40,6 +40,13 @@ int isExpected(const ItemId& read, const ItemId* expected)
     return !expected || read == *expected ? 0 : NotTheSameItem;
 }
 
+int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
+{
+    if (const auto& rename = fileSystemCalls().rename)
+        return rename(folderFd, from, to, flags);
+    return ::renameat2(folderFd, from, folderFd, to, flags) == 0 ? 0 : errno;
+}
+
 // The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
 class EntryPath
 {
@@ -251,10 +258,9 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EPERM;
     if (from == to)
         return 0;
-    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
+    const int e = renameAt(fd_, from.constData(), to.constData(), RENAME_NOREPLACE);
+    if (e != EINVAL)
+        return e;
     // The file system does not take the no-replace flag (NFS): look first, then rename. The window
     // between the two is the best such a file system allows.
     struct stat taken;
@@ -262,7 +268,7 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+    return renameAt(fd_, from.constData(), to.constData(), 0);
 }
 
 void EntryNames::clear()
@@ -306,6 +312,24 @@ bool EntryNames::contains(QByteArrayView name) const
     return false;
 }
 
+int FolderHandle::listNames(int folderFd, qsizetype maxNames, EntryNames* names)
+{
+    bool tooMany = false;
+    int result = forEachEntryName(folderFd, [&](const char* name) {
+        tooMany = names->size() >= maxNames;
+        if (!tooMany)
+            names->add(name);
+        return !tooMany;
+    });
+    if (result == 0 && tooMany)
+        result = ERANGE;
+    if (result == 0)
+        names->sort();
+    else
+        names->clear();
+    return result;
+}
+
 int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
     names->clear();
@@ -336,22 +360,22 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
             result = EOPNOTSUPP;
         }
     }
-    if (result == 0) {
-        bool tooMany = false;
-        result = forEachEntryName(own, [&](const char* name) {
-            tooMany = names->size() >= maxNames;
-            if (!tooMany)
-                names->add(name);
-            return !tooMany;
-        });
-        if (result == 0 && tooMany)
-            result = ERANGE;
-    }
     if (result == 0)
-        names->sort();
+        result = listNames(own, maxNames, names);
     ::close(own);
-    if (result != 0)
-        names->clear();
+    return result;
+}
+
+int FolderHandle::entryNames(qsizetype maxNames, EntryNames* names) const
+{
+    names->clear();
+    if (!isOpen())
+        return EBADF;
+    const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return errno;
+    const int result = listNames(own, maxNames, names);
+    ::close(own);
     return result;
 }
 
@@ -367,10 +391,11 @@ int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec
         return entry.error();
     if (isLockedMode(entry.status().st_mode))
         return EPERM;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = when;
+    // The access time as read with the new date: some file systems (FUSE drivers among them) answer 0 to a
+    // change that leaves one time as it is, and change nothing.
+    const struct timespec times[2] = {entry.status().st_atim, when};
+    if (const auto& setTimes = fileSystemCalls().setTimes)
+        return setTimes(entry.procPath(), times);
     // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
     return ::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
 }
@@ -391,6 +416,8 @@ int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const Item
     const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
     if (mode == perms)
         return 0;
+    if (const auto& setMode = fileSystemCalls().setMode)
+        return setMode(entry.procPath(), mode);
     return ::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
 }
 

@@ -43,6 +43,13 @@ int isExpected(const ItemId& read, const ItemId* expected)
     return !expected || read == *expected ? 0 : NotTheSameItem;
 }
 
+int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
+{
+    if (const auto& rename = fileSystemCalls().rename)
+        return rename(folderFd, from, to, flags);
+    return sys::renameat2(folderFd, from, folderFd, to, flags) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 HeldEntry::~HeldEntry()
@@ -107,13 +114,16 @@ int HeldEntry::setModified(const struct timespec& when)
         return EBADF;
     if (isLockedMode(st_.st_mode))
         return EPERM;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = when;
-    // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
-    if (sys::utimensat(AT_FDCWD, proc_, times, 0) != 0)
+    // The access time as read with the new date: some file systems (FUSE drivers among them) answer 0 to a
+    // change that leaves one time as it is, and change nothing.
+    const struct timespec times[2] = {st_.st_atim, when};
+    if (const auto& setTimes = fileSystemCalls().setTimes) {
+        if (const int e = setTimes(proc_, times))
+            return e;
+    } else if (sys::utimensat(AT_FDCWD, proc_, times, 0) != 0) {
+        // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
         return errno;
+    }
     st_.st_mtim = when;
     return 0;
 }
@@ -129,8 +139,12 @@ int HeldEntry::setLocked(bool locked)
     const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
     if (mode == perms)
         return 0;
-    if (sys::chmod(proc_, mode) != 0)
+    if (const auto& setMode = fileSystemCalls().setMode) {
+        if (const int e = setMode(proc_, mode))
+            return e;
+    } else if (sys::chmod(proc_, mode) != 0) {
         return errno;
+    }
     st_.st_mode = (current & ~mode_t(07777)) | mode;
     return 0;
 }
@@ -352,10 +366,9 @@ int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, 
         return EPERM;
     if (from == to)
         return 0;
-    if (sys::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
+    const int e = renameAt(fd_, from.constData(), to.constData(), RENAME_NOREPLACE);
+    if (e != EINVAL)
+        return e;
     // The file system does not take the no-replace flag (NFS): look first, then rename. The window
     // between the two is the best such a file system allows.
     struct stat taken;
@@ -363,7 +376,7 @@ int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, 
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return sys::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+    return renameAt(fd_, from.constData(), to.constData(), 0);
 }
 
 void EntryNames::clear()
@@ -407,6 +420,24 @@ bool EntryNames::contains(QByteArrayView name) const
     return false;
 }
 
+int FolderHandle::listNames(int folderFd, qsizetype maxNames, EntryNames* names)
+{
+    bool tooMany = false;
+    int result = forEachEntryName(folderFd, [&](const char* name) {
+        tooMany = names->size() >= maxNames;
+        if (!tooMany)
+            names->add(name);
+        return !tooMany;
+    });
+    if (result == 0 && tooMany)
+        result = ERANGE;
+    if (result == 0)
+        names->sort();
+    else
+        names->clear();
+    return result;
+}
+
 int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
     names->clear();
@@ -437,22 +468,22 @@ int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
             result = EOPNOTSUPP;
         }
     }
-    if (result == 0) {
-        bool tooMany = false;
-        result = forEachEntryName(own, [&](const char* name) {
-            tooMany = names->size() >= maxNames;
-            if (!tooMany)
-                names->add(name);
-            return !tooMany;
-        });
-        if (result == 0 && tooMany)
-            result = ERANGE;
-    }
     if (result == 0)
-        names->sort();
+        result = listNames(own, maxNames, names);
     sys::close(own);
-    if (result != 0)
-        names->clear();
+    return result;
+}
+
+int FolderHandle::entryNames(qsizetype maxNames, EntryNames* names) const
+{
+    names->clear();
+    if (!isOpen())
+        return EBADF;
+    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return errno;
+    const int result = listNames(own, maxNames, names);
+    sys::close(own);
     return result;
 }
 

@@ -133,6 +133,9 @@ public:
     // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
     // value.
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
+    // The names of the folder's entries as its file system lists them, whatever it matches names by: 0,
+    // ERANGE past maxNames, or an errno value.
+    int entryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when,
                          const ItemId* expected = nullptr) const;
@@ -147,6 +150,8 @@ public:
 
 private:
     int adopt(int fd);
+    // The names of the folder open for reading as fd.
+    static int listNames(int fd, qsizetype maxNames, EntryNames* names);
 
     int fd_ = -1;
     ItemId id_;

@@ -231,8 +231,13 @@ int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, Ite
 {
     // statx is one call like fstatat, and the only one that tells the birth time.
     struct statx sx;
-    if (sys::statx(folderFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (const auto& status = fileSystemCalls().status) {
+        if (const int e = status(folderFd, path, flags, mask, &sx))
+            return e;
+    } else if (sys::statx(folderFd, path, flags, mask, &sx) != 0) {
         return errno;
+    }
     const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     if (st) {
         *st = {};
@@ -301,6 +306,12 @@ QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* i
         return readFailed(error, e);
     }
     return readWholeOpened(fd, error, limit);
+}
+
+FileSystemCalls& fileSystemCalls()
+{
+    static FileSystemCalls calls;
+    return calls;
 }
 
 ReplaceFileCalls& replaceFileCalls()

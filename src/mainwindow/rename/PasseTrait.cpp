@@ -184,6 +184,7 @@ void PasseTrait::settleChecksLater()
         }
         out.report.nameCheck = {StepResult::Failed, ENOENT};
         out.report.failed = true;
+        putBackLock(r, before);
         rows_[r].cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
         alert_ = true;
@@ -363,6 +364,7 @@ void PasseTrait::processRow(qsizetype r)
         row.cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
         alert_ = true;
+        putBackLock(r, listed);
     } else {
         out.state = RowOutcome::Applied;
     }
@@ -457,31 +459,48 @@ void PasseTrait::queueRelocks()
     relockQueued_ = true;
     for (auto it = early_.cbegin(); it != early_.cend(); ++it) {
         if (it.key() >= cursor_ && it->unlock && it->unlock->state == StepResult::Done)
-            relock_.append(it.key());
+            relock_.append({it.key(), it->listed});
     }
-    std::sort(relock_.begin(), relock_.end());
+    std::sort(relock_.begin() + relockDone_, relock_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed)
+{
+    const auto early = early_.constFind(r);
+    const bool unlockedEarly =
+        early != early_.cend() && early->unlock && early->unlock->state == StepResult::Done;
+    if (unlockedEarly || outcomes_.at(r).report.unlock.state == StepResult::Done)
+        relock_.append({r, listed});
 }
 
 void PasseTrait::relockNext()
 {
-    const qsizetype r = relock_.at(relockDone_++);
+    const auto [r, listed] = relock_.at(relockDone_++);
     PassRow& row = rows_[r];
     RowOutcome& out = outcomes_[r];
     int error = 0;
+    std::optional<bool> locked;
     try {
-        // As every step: through the folder as recorded, on the folder unlocked and no other.
+        // As every step: through the folder as recorded, on the item unlocked and no other; the lock read
+        // back, as a file system may answer 0 and keep the mode.
         error = ops_.enterFolder(parentPath(row.path), parentRecord(r));
         if (error == 0)
-            error = ops_.setLocked(row.path, true, early_.value(r).listed);
+            error = ops_.setLocked(row.path, true, listed);
+        if (error == 0)
+            locked = ops_.isLocked(row.path);
     } catch (...) {
         error = EIO;
     }
-    if (error == 0) {
+    if (error == 0 && locked == true) {
         row.cells.ColVerr = lockCell(true, false);
+        out.report.lock = {StepResult::Done, 0};
+        out.report.lockedAfter = true;
     } else {
         out.report.unlock = {StepResult::Done, 0};
         out.report.lock = {StepResult::Failed, error};
-        out.report.lockedAfter = false;
+        out.report.lockedAfter = locked.value_or(false);
+        row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
         out.report.failed = true;
         out.state = RowOutcome::Failed;
         row.cells.ColEtat = EtatProbleme;

@@ -158,7 +158,7 @@ void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newP
         if (!newPath.isEmpty())
             lastItemPath_ = newPath;
     }
-    forgetFolderReads();
+    forgetFolderReads(false);
 }
 
 void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const
@@ -225,6 +225,30 @@ std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path
     // Milliseconds first, then whole seconds toward zero, as the dates of the list are read.
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return ms / 1000;
+}
+
+std::optional<bool> PlatformRowFileOps::isLocked(const QByteArray& path) const
+{
+    struct stat st;
+    if (statOf(path, &st) != 0)
+        return std::nullopt;
+    return !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::optional<bool> PlatformRowFileOps::listsName(const QByteArray& path) const
+{
+    // A camera card holds up to 9999 items a folder; a larger folder is not read in passing.
+    constexpr qsizetype kMostSpellings = 65536;
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return std::nullopt;
+    if (spellingsState_ == NamesUnknown)
+        spellingsState_ = folder->entryNames(kMostSpellings, &spellings_) == 0 ? NamesRead : NamesUnusable;
+    if (spellingsState_ != NamesRead)
+        return std::nullopt;
+    return spellings_.contains(name);
 }
 
 bool PlatformRowFileOps::exists(const QByteArray& path) const
@@ -376,6 +400,9 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     }
     if (err == 0 && held_.isOpen() && heldName_ == name)
         heldName_ = newName;
+    // The listing read for case changes holds until a rename in the folder; a refused one changed nothing.
+    if (err == 0)
+        forgetSpellings();
     return err;
 }
 

@@ -27,6 +27,8 @@ public:
     std::optional<ItemIdentity> holdItem(const QByteArray& path) override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
+    std::optional<bool> isLocked(const QByteArray& path) const override;
+    std::optional<bool> listsName(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
     bool identityLater(const QByteArray& path) override;
@@ -64,14 +66,22 @@ private:
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;
-    // Another folder: what was read of the last one; the statuses read ahead, by path, stay good.
-    void forgetFolderReads() const
+    // Another folder: what was read of the last one; the statuses read ahead, by path, stay good. A change
+    // keeps the listing read for case changes (a rename drops it).
+    void forgetFolderReads(bool spellingsToo = true) const
     {
         statValid_ = false;
         statNow_ = false;
         names_.clear();
         namesState_ = NamesUnknown;
         misses_ = 0;
+        if (spellingsToo)
+            forgetSpellings();
+    }
+    void forgetSpellings() const
+    {
+        spellings_.clear();
+        spellingsState_ = NamesUnknown;
     }
 
     mutable Platform::FolderHandle folder_;
@@ -97,6 +107,9 @@ private:
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;
+    // The open folder's names as its file system lists them, for case changes: kept until a rename in it.
+    mutable Platform::EntryNames spellings_;
+    mutable NamesState spellingsState_ = NamesUnknown;
     // The identities asked later, in the order asked: those read already, then the names in folders left
     // since (each kept open), then those in the open folder.
     struct LaterReads

@@ -19,9 +19,9 @@ bool run(StepResult& step, int error)
     return error == 0;
 }
 
-// The date step on the item, recorded in the report with the date read back.
-void applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFileOps& ops,
-               const ItemIdentity& self, std::optional<qint64> dateBefore)
+// The date step on the item: the date set, to be read back with the lock (readBack).
+std::optional<qint64> applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFileOps& ops,
+                                const ItemIdentity& self, std::optional<qint64> dateBefore)
 {
     std::optional<qint64> target;
     if (r.modifDate == ModifDate::DateHeure)
@@ -30,21 +30,45 @@ void applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFil
         target = *own + qint64(r.ajSec);
     if (!target) {
         run(rep.date, EINVAL);
-        return;
+        return std::nullopt;
     }
     if (!run(rep.date, ops.setModifiedSeconds(item, *target, self)))
-        return;
-    rep.modifiedAfter = ops.modifiedSeconds(item);
-    if (rep.modifiedAfter != target)
-        rep.date = {StepResult::Failed, 0};
+        return std::nullopt;
+    return target;
 }
 
-void noteLockState(RowReport& rep)
+// The lock state the row's steps asked of the disk: locked by its lock (or a lock put back), unlocked by
+// its unlock; none when it changed nothing.
+std::optional<bool> lockStateSet(const RowReport& rep)
 {
     if (rep.lock.state == StepResult::Done)
-        rep.lockedAfter = true;
-    else if (rep.unlock.state == StepResult::Done)
-        rep.lockedAfter = false;
+        return true;
+    if (rep.unlock.state == StepResult::Done)
+        return false;
+    return std::nullopt;
+}
+
+// The one read after the row's changes: the date and the lock as the disk keeps them, since a file system
+// may answer 0 to a change it did not make. A step whose change is not on disk fails; the report shows the
+// disk. False when the item could not be read.
+bool readBack(RowReport& rep, const QByteArray& item, RowFileOps& ops, std::optional<qint64> dateSet)
+{
+    rep.modifiedAfter = ops.modifiedSeconds(item);
+    const std::optional<bool> locked = ops.isLocked(item);
+    if (dateSet && rep.modifiedAfter != dateSet)
+        rep.date = {StepResult::Failed, 0};
+    if (const std::optional<bool> asked = lockStateSet(rep)) {
+        rep.lockedAfter = locked.value_or(*asked);
+        if (locked != asked)
+            (rep.lock.state == StepResult::Done ? rep.lock : rep.unlock) = {StepResult::Failed, 0};
+    }
+    return rep.modifiedAfter.has_value() && locked.has_value();
+}
+
+bool stepFailed(const RowReport& rep)
+{
+    return rep.unlock.state == StepResult::Failed || rep.date.state == StepResult::Failed ||
+           rep.lock.state == StepResult::Failed;
 }
 
 } // namespace
@@ -125,7 +149,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
 
     bool failed = blocked;
-    // Whether the item was read under its new name after its last change: that read is the name check.
+    // Whether the row's item was read after its changes: that read serves the name check too.
     bool readAfter = false;
     if (!blocked) {
         if (split.dateAndLockLater) {
@@ -134,16 +158,14 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
             if (lockAsked)
                 rep.lock.state = StepResult::Pending;
         } else {
-            if (dateAsked) {
-                applyDate(rep, item, r, ops, self, std::nullopt);
-                failed = rep.date.state == StepResult::Failed;
-                readAfter = rep.modifiedAfter.has_value();
-            }
-            if (lockAsked) {
-                readAfter = false;
-                if (!run(rep.lock, ops.setLocked(item, true, self)))
-                    failed = true;
-            }
+            std::optional<qint64> dateSet;
+            if (dateAsked)
+                dateSet = applyDate(rep, item, r, ops, self, std::nullopt);
+            if (lockAsked)
+                run(rep.lock, ops.setLocked(item, true, self));
+            if (dateSet || lockStateSet(rep))
+                readAfter = readBack(rep, item, ops, dateSet);
+            failed = stepFailed(rep);
         }
         if (renamed && !failed) {
             if (!readAfter && nameCheckLater && ops.identityLater(item)) {
@@ -168,7 +190,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     skipped(rep.lock, lockAsked);
     skipped(rep.nameCheck, renamed);
 
-    noteLockState(rep);
+    if (!rep.lockedAfter)
+        rep.lockedAfter = lockStateSet(rep);
     rep.failed = failed;
     return rep;
 }
@@ -176,23 +199,25 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
 void TraiterFichLater(RowReport& rep, const QByteArray& path, const Reglages& r, RowFileOps& ops,
                       const ItemIdentity& identity, std::optional<qint64> dateBefore)
 {
-    bool failed = false;
     const bool changes = rep.date.state == StepResult::Pending || rep.lock.state == StepResult::Pending;
-    // One read of the item serves the changes' check, and the date shown when none is made.
+    // One read of the item serves the changes' check, and the date and lock shown when none is made.
     const std::optional<ItemIdentity> read = changes ? ops.holdItem(path) : ops.identity(path);
+    std::optional<qint64> dateSet;
     if (rep.date.state == StepResult::Pending) {
         rep.date = {};
-        applyDate(rep, path, r, ops, identity, dateBefore);
-        failed = rep.date.state == StepResult::Failed;
+        dateSet = applyDate(rep, path, r, ops, identity, dateBefore);
     }
-    if (rep.lock.state == StepResult::Pending && !run(rep.lock, ops.setLocked(path, true, identity)))
-        failed = true;
-    // The date as it is now, of this very item: its content's changes moved it, asked for or not. The
-    // changes made it read anew.
+    if (rep.lock.state == StepResult::Pending)
+        run(rep.lock, ops.setLocked(path, true, identity));
+    // The date as it is now, of this very item (its content's changes moved it, asked for or not), read
+    // with its lock, an early unlock's included. The changes made it read anew.
     if ((changes ? ops.identity(path) : read) == identity)
-        rep.modifiedAfter = ops.modifiedSeconds(path);
-    noteLockState(rep);
-    rep.failed = rep.failed || failed;
+        readBack(rep, path, ops, dateSet);
+    else if (dateSet)
+        rep.date = {StepResult::Failed, ESTALE};
+    if (!rep.lockedAfter)
+        rep.lockedAfter = lockStateSet(rep);
+    rep.failed = rep.failed || stepFailed(rep);
 }
 
 } // namespace Rename

@@ -354,6 +354,7 @@ int main(int argc, char** argv)
         const double passS =
             timed(rename, &Rename::WinMainRename::passEnded, [w] { w->PushButtTraiter->click(); });
         const qint64 passSlice = heart.longestMs();
+        const double passMemory = peakMemoryMiB();
         passCalls.print("pass calls (prefix)", files, rows);
         if (dialogs.shown != 0 || QFile::exists(QFile::decodeName(top))) {
             std::fprintf(stderr, "the pass did not rename everything\n");
@@ -410,6 +411,7 @@ int main(int argc, char** argv)
         line("  longest slice", files, double(unlockSlice), "ms");
         line("whole road over floor walk + renames", files,
              (intakeS + previewS + passS) / (floorWalkS + floorRenamesS), "x");
+        line("peak memory up to the pass", files, passMemory, "MiB");
         line("peak memory", files, peakMemoryMiB(), "MiB");
         if (entries != files + files / 100 + (files + 999) / 1000)
             std::fprintf(stderr, "the floor walk met %lld entries\n", static_cast<long long>(entries));

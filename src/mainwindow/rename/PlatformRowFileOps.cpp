@@ -141,9 +141,6 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
 
 void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newPath) const
 {
-    // A change of another item than the one held may be a change of the names in its folder.
-    if (heldNow_ && !(folder_.isOpen() && parentPath(path) == folderPath_ && lastName(path) == heldName_))
-        heldNow_ = false;
     if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
         (folder_.isOpen() && !folder_.id().inodesLast)) {
         // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
@@ -204,7 +201,6 @@ std::optional<ItemIdentity> PlatformRowFileOps::holdItem(const QByteArray& path)
     if (!folder || held_.open(folder->fd(), name) != 0)
         return std::nullopt;
     heldName_ = name;
-    heldNow_ = true;
     // The read through the descriptor is the item's read: its checks and its date come from it.
     stat_ = held_.status();
     statId_ = held_.id();
@@ -377,14 +373,12 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
-    // The row's own read, made just before with nothing done since but through the item held, is the
-    // rename's check.
-    const bool held = folder && heldNow_ && held_.isOpen() && heldName_ == name;
-    const bool read = held || (folder && readJustNow(name));
-    const struct stat st = held ? held_.status() : stat_;
-    const Platform::ItemId id = held ? held_.id() : statId_;
+    // The row's own read, made just before with nothing done since, is the rename's check; after a change
+    // (an unlock the file system may not have made) the entry is read again.
+    const bool read = folder && readJustNow(name);
+    const struct stat st = stat_;
+    const Platform::ItemId id = statId_;
     changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
-    heldNow_ = false;
     if (!folder)
         return e;
     const Platform::ItemId& item = expected.item;
@@ -475,7 +469,6 @@ void PlatformRowFileOps::dropHeld() const
 {
     held_.close();
     heldName_.clear();
-    heldNow_ = false;
 }
 
 } // namespace Rename

@@ -91,10 +91,8 @@ private:
     mutable bool statValid_ = false;
     mutable bool statNow_ = false;
     // The item held by a descriptor (holdItem), by its name in the open folder: its changes go through it.
-    // While only they were made since it was opened by that name, its read is the rename's check too.
     mutable Platform::HeldEntry held_;
     mutable QByteArray heldName_;
-    mutable bool heldNow_ = false;
     mutable StatusReadAhead ahead_;
     // The item read last by its path, kept across changes: a change names the item it touches.
     mutable QByteArray lastItemPath_;

@@ -340,6 +340,7 @@ private Q_SLOTS:
     void aCameraCardThroughFuse();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
+    void anUnlockNotMadeRefusesTheRename();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void anItemHeldTakesOnlyItsOwnChanges();
@@ -1603,6 +1604,22 @@ void TstApply::aCameraCardThroughFuse()
         if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG"))
             QCOMPARE(done.cells.ColEtat, EtatProbleme);
     }
+}
+
+// A file system answers 0 to an unlock and keeps the mode: the item is still locked, so its rename, which
+// reads it again after the unlock, is refused and its row fails.
+void TstApply::anUnlockNotMadeRefusesTheRename()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A", 0444);
+    const Reglages options = Opts().verrou(Verrouil::Deverrouiller);
+    Platform::fileSystemCalls().setMode = [](const char*, mode_t) { return 0; };
+    const PasseTrait pass = applyAll({row(a, 1, "b.txt", false, true)}, options, ops);
+    Platform::fileSystemCalls() = {};
+    QCOMPARE(tree.list(), QList<QByteArray>{"a.txt"});
+    QCOMPARE(tree.mode("a.txt") & 0222, 0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
 }
 
 void TstApply::aRowThatFailsGetsItsLockBack_data()

@@ -50,6 +50,29 @@ int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
     return sys::renameat2(folderFd, from, folderFd, to, flags) == 0 ? 0 : errno;
 }
 
+// 0 when the open folder's file system matches names byte for byte (no case folding, no normalization),
+// EOPNOTSUPP where names may match otherwise, or an errno value.
+int namesMatchBytes(int folderFd)
+{
+    struct statfs fs;
+    if (sys::fstatfs(folderFd, &fs) != 0)
+        return errno;
+    // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC: {
+        int flags = 0;
+        return sys::ioctl(folderFd, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL) ? EOPNOTSUPP
+                                                                                              : 0;
+    }
+    case BTRFS_SUPER_MAGIC:
+        return 0;
+    default:
+        return EOPNOTSUPP;
+    }
+}
+
 } // namespace
 
 HeldEntry::~HeldEntry()
@@ -420,70 +443,42 @@ bool EntryNames::contains(QByteArrayView name) const
     return false;
 }
 
-int FolderHandle::listNames(int folderFd, qsizetype maxNames, EntryNames* names)
+int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
+    return listNames(maxNames, names, true);
+}
+
+int FolderHandle::entryNames(qsizetype maxNames, EntryNames* names) const
+{
+    return listNames(maxNames, names, false);
+}
+
+int FolderHandle::listNames(qsizetype maxNames, EntryNames* names, bool exactOnly) const
+{
+    names->clear();
+    if (!isOpen())
+        return EBADF;
+    // Ours may be a path only: reading and the file system's flags want a descriptor that reads.
+    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return errno;
+    int result = exactOnly ? namesMatchBytes(own) : 0;
     bool tooMany = false;
-    int result = forEachEntryName(folderFd, [&](const char* name) {
-        tooMany = names->size() >= maxNames;
-        if (!tooMany)
-            names->add(name);
-        return !tooMany;
-    });
+    if (result == 0) {
+        result = forEachEntryName(own, [&](const char* name) {
+            tooMany = names->size() >= maxNames;
+            if (!tooMany)
+                names->add(name);
+            return !tooMany;
+        });
+    }
+    sys::close(own);
     if (result == 0 && tooMany)
         result = ERANGE;
     if (result == 0)
         names->sort();
     else
         names->clear();
-    return result;
-}
-
-int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
-{
-    names->clear();
-    if (!isOpen())
-        return EBADF;
-    // Ours may be a path only: the file system's flags want a descriptor that reads.
-    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0)
-        return errno;
-    int result = 0;
-    struct statfs fs;
-    if (sys::fstatfs(own, &fs) != 0) {
-        result = errno;
-    } else {
-        // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
-        switch (static_cast<unsigned long>(fs.f_type)) {
-        case EXT4_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case TMPFS_MAGIC: {
-            int flags = 0;
-            if (sys::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
-                result = EOPNOTSUPP;
-            break;
-        }
-        case BTRFS_SUPER_MAGIC:
-            break;
-        default:
-            result = EOPNOTSUPP;
-        }
-    }
-    if (result == 0)
-        result = listNames(own, maxNames, names);
-    sys::close(own);
-    return result;
-}
-
-int FolderHandle::entryNames(qsizetype maxNames, EntryNames* names) const
-{
-    names->clear();
-    if (!isOpen())
-        return EBADF;
-    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0)
-        return errno;
-    const int result = listNames(own, maxNames, names);
-    sys::close(own);
     return result;
 }
 

@@ -150,8 +150,7 @@ public:
 
 private:
     int adopt(int fd);
-    // The names of the folder open for reading as fd.
-    static int listNames(int fd, qsizetype maxNames, EntryNames* names);
+    int listNames(qsizetype maxNames, EntryNames* names, bool exactOnly) const;
 
     int fd_ = -1;
     ItemId id_;

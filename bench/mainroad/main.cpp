@@ -400,15 +400,14 @@ int main(int argc, char** argv)
         line("preview (all rows)", files, previewS, "s");
         line("  preview over floor walk", files, previewS / floorWalkS, "x");
         line("  longest slice", files, double(previewSlice), "ms");
-        line("pass (Traiter)", files, passS, "s");
-        line("  pass over floor renames", files, passS / floorRenamesS, "x");
-        line("  longest slice", files, double(passSlice), "ms");
-        line("pass with date and lock", files, datedS, "s");
-        line("  over floor renames", files, datedS / floorRenamesS, "x");
-        line("  longest slice", files, double(datedSlice), "ms");
-        line("pass with unlock", files, unlockS, "s");
-        line("  over floor renames", files, unlockS / floorRenamesS, "x");
-        line("  longest slice", files, double(unlockSlice), "ms");
+        const auto passLines = [&](const char* what, const char* ratio, double seconds, qint64 slice) {
+            line(what, files, seconds, "s");
+            line(ratio, files, seconds / floorRenamesS, "x");
+            line("  longest slice", files, double(slice), "ms");
+        };
+        passLines("pass (Traiter)", "  pass over floor renames", passS, passSlice);
+        passLines("pass with date and lock", "  over floor renames", datedS, datedSlice);
+        passLines("pass with unlock", "  over floor renames", unlockS, unlockSlice);
         line("whole road over floor walk + renames", files,
              (intakeS + previewS + passS) / (floorWalkS + floorRenamesS), "x");
         line("peak memory up to the pass", files, passMemory, "MiB");

@@ -122,16 +122,12 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
                 return ahead->error;
             stat_ = ahead->st;
             statId_ = ahead->id;
+            keepRead(path, name, false);
         } else if (const int err = folder->statEntry(name, &stat_, false, &statId_)) {
             return err;
         } else {
-            statNow_ = true;
+            keepRead(path, name, true);
         }
-        lastItemPath_ = path;
-        lastItem_ = stat_;
-        lastItemId_ = statId_;
-        statName_ = name;
-        statValid_ = true;
     }
     *st = stat_;
     if (id)
@@ -204,12 +200,7 @@ std::optional<ItemIdentity> PlatformRowFileOps::holdItem(const QByteArray& path)
     // The read through the descriptor is the item's read: its checks and its date come from it.
     stat_ = held_.status();
     statId_ = held_.id();
-    statName_ = name;
-    statValid_ = true;
-    statNow_ = true;
-    lastItemPath_ = path;
-    lastItem_ = stat_;
-    lastItemId_ = statId_;
+    keepRead(path, name, true);
     return identityOf(stat_, statId_);
 }
 
@@ -463,6 +454,16 @@ Platform::HeldEntry* PlatformRowFileOps::heldFor(const QByteArray& name, const P
         return nullptr;
     }
     return &held_;
+}
+
+void PlatformRowFileOps::keepRead(const QByteArray& path, const QByteArray& name, bool now) const
+{
+    lastItemPath_ = path;
+    lastItem_ = stat_;
+    lastItemId_ = statId_;
+    statName_ = name;
+    statValid_ = true;
+    statNow_ = now;
 }
 
 void PlatformRowFileOps::dropHeld() const

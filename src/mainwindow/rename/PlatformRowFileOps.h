@@ -63,6 +63,9 @@ private:
     // Whether the status kept was read of this entry here, not ahead, with nothing changed through these
     // operations since: the rename's check then.
     bool readJustNow(const QByteArray& name) const { return statValid_ && statNow_ && name == statName_; }
+    // stat_ and statId_, just read of the entry `name` of the open folder (now: here, not ahead), kept as
+    // the item's status.
+    void keepRead(const QByteArray& path, const QByteArray& name, bool now) const;
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;

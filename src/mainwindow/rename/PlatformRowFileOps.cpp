@@ -15,6 +15,9 @@ namespace Rename {
 
 namespace {
 
+// A camera card holds up to 9999 items a folder; a larger folder is not read in passing.
+constexpr qsizetype kMostSpellings = 65536;
+
 // Whether what was read ahead was read in this very folder; when in doubt, the item is read again.
 template <typename Read> bool readIn(const Read* read, const Platform::FolderHandle& folder)
 {
@@ -224,13 +227,13 @@ std::optional<bool> PlatformRowFileOps::isLocked(const QByteArray& path) const
 
 std::optional<bool> PlatformRowFileOps::listsName(const QByteArray& path) const
 {
-    // A camera card holds up to 9999 items a folder; a larger folder is not read in passing.
-    constexpr qsizetype kMostSpellings = 65536;
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
     if (!folder)
         return std::nullopt;
+    if (spellingsRenamed_.contains(name))
+        forgetSpellings();
     if (spellingsState_ == NamesUnknown)
         spellingsState_ = folder->entryNames(kMostSpellings, &spellings_) == 0 ? NamesRead : NamesUnusable;
     if (spellingsState_ != NamesRead)
@@ -293,11 +296,20 @@ bool PlatformRowFileOps::identityLater(const QByteArray& path)
     return true;
 }
 
+bool PlatformRowFileOps::listedLater(const QByteArray& path)
+{
+    if (!identityLater(path))
+        return false;
+    listedInOpen_.insert(laterInOpen_.constLast());
+    return true;
+}
+
 QList<std::optional<ItemIdentity>> PlatformRowFileOps::identitiesAskedLater()
 {
     // The open folder's names were asked for last: read as those of a folder left, the folder kept open.
     if (!laterInOpen_.isEmpty())
-        laterInLeft_.push_back({nullptr, &folder_, std::exchange(laterInOpen_, {})});
+        laterInLeft_.push_back(
+            {nullptr, &folder_, std::exchange(laterInOpen_, {}), std::exchange(listedInOpen_, {})});
     readLaterInLeft();
     return std::exchange(laterRead_, {});
 }
@@ -314,6 +326,7 @@ void PlatformRowFileOps::keepFolderForLater() const
     left.kept = std::move(kept);
     left.names = std::move(laterInOpen_);
     laterInOpen_.clear();
+    left.listed = std::exchange(listedInOpen_, {});
     // One descriptor per folder left: past a few dozen, their names are read at once (earlier than the
     // others of the slice, still after their renames).
     constexpr size_t kMostFoldersKept = 32;
@@ -334,10 +347,17 @@ void PlatformRowFileOps::readLaterInLeft() const
     // Each folder through its own descriptor, whatever became of its path.
     Fncts::runSideBySide(qsizetype(laterInLeft_.size()), [&](qsizetype f) {
         const LaterReads& left = laterInLeft_.at(size_t(f));
+        // One listing for every new spelling of the folder, read after all their renames.
+        Platform::EntryNames listing;
+        const bool listingRead =
+            left.listed.isEmpty() || left.folder->entryNames(kMostSpellings, &listing) == 0;
         for (qsizetype i = 0; i < left.names.size(); ++i) {
+            const QByteArray& name = left.names.at(i);
+            if (left.listed.contains(name) && !(listingRead && listing.contains(name)))
+                continue;
             struct stat st;
             Platform::ItemId id;
-            if (left.folder->statEntry(left.names.at(i), &st, false, &id) == 0)
+            if (left.folder->statEntry(name, &st, false, &id) == 0)
                 read[starts.at(f) + i] = identityOf(st, id);
         }
     });
@@ -385,9 +405,12 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     }
     if (err == 0 && held_.isOpen() && heldName_ == name)
         heldName_ = newName;
-    // The listing read for case changes holds until a rename in the folder; a refused one changed nothing.
-    if (err == 0)
-        forgetSpellings();
+    // The listing read for case changes still tells every other name: one reading serves a whole folder
+    // of case changes.
+    if (err == 0 && spellingsState_ != NamesUnknown) {
+        spellingsRenamed_.insert(name);
+        spellingsRenamed_.insert(newName);
+    }
     return err;
 }
 

@@ -9,6 +9,8 @@
 #include "FolderHandle.h"
 #include "StatusReadAhead.h"
 
+#include <QSet>
+
 #include <sys/stat.h>
 
 #include <memory>
@@ -32,6 +34,7 @@ public:
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
     bool identityLater(const QByteArray& path) override;
+    bool listedLater(const QByteArray& path) override;
     QList<std::optional<ItemIdentity>> identitiesAskedLater() override;
     int verify(const QByteArray& path, const ItemIdentity& expected) const override;
     int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override;
@@ -85,6 +88,7 @@ private:
     {
         spellings_.clear();
         spellingsState_ = NamesUnknown;
+        spellingsRenamed_.clear();
     }
 
     mutable Platform::FolderHandle folder_;
@@ -111,6 +115,8 @@ private:
     // The open folder's names as its file system lists them, for case changes: kept until a rename in it.
     mutable Platform::EntryNames spellings_;
     mutable NamesState spellingsState_ = NamesUnknown;
+    // The names our renames took or gave up since the listing was read: the listing does not tell them.
+    mutable QSet<QByteArray> spellingsRenamed_;
     // The identities asked later, in the order asked: those read already, then the names in folders left
     // since (each kept open), then those in the open folder.
     struct LaterReads
@@ -118,10 +124,12 @@ private:
         std::unique_ptr<Platform::FolderHandle> kept; // null for the open folder
         const Platform::FolderHandle* folder = nullptr;
         QList<QByteArray> names;
+        QSet<QByteArray> listed; // the names that count only when the folder's listing holds them
     };
     mutable QList<std::optional<ItemIdentity>> laterRead_;
     mutable std::vector<LaterReads> laterInLeft_;
     mutable QList<QByteArray> laterInOpen_;
+    mutable QSet<QByteArray> listedInOpen_;
     bool bound_ = false;
 };
 

@@ -120,9 +120,11 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false, self));
     }
 
+    // A case change where inode numbers do not last: the new spelling is still to be found in the listing.
+    bool spellingToConfirm = false;
     if (!blocked && renamed) {
         const QByteArray newName = colNomComplet.toUtf8();
-        if (run(rep.rename, renameItem(ops, item, newName, self))) {
+        if (run(rep.rename, renameItem(ops, item, newName, self, &spellingToConfirm))) {
             item = childPath(parentPath(item), newName);
             rep.newPath = item;
         } else {
@@ -168,11 +170,16 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
             failed = stepFailed(rep);
         }
         if (renamed && !failed) {
-            if (!readAfter && nameCheckLater && ops.identityLater(item)) {
+            // A new spelling to confirm in the folder's listing waits for the folder's other rows, so that
+            // one listing serves them all.
+            if (spellingToConfirm && nameCheckLater && ops.listedLater(item)) {
+                rep.nameCheck.state = StepResult::Pending;
+            } else if (!spellingToConfirm && !readAfter && nameCheckLater && ops.identityLater(item)) {
                 rep.nameCheck.state = StepResult::Pending;
             } else {
                 const std::optional<ItemIdentity> now = ops.identity(item);
-                if (!run(rep.nameCheck, now == self ? 0 : ENOENT))
+                const bool listed = !spellingToConfirm || ops.listsName(item) == true;
+                if (!run(rep.nameCheck, now == self && listed ? 0 : ENOENT))
                     failed = true;
             }
         }

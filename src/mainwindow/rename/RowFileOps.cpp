@@ -22,7 +22,7 @@ bool isOtherSpelling(const RowFileOps& ops, const QByteArray& path, const QByteA
 }
 
 int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName,
-               const ItemIdentity& expected)
+               const ItemIdentity& expected, bool* spellingToConfirm)
 {
     const int e = ops.rename(path, newName, expected);
     if (e != EEXIST)
@@ -50,7 +50,13 @@ int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newNam
         }
         // Where the listing told the spellings apart, it tells whether the new one is what the file system
         // keeps; the item answers to either spelling there, so the row fails without a rename back.
-        return self->item.inodesLast || ops.listsName(target) == true ? 0 : EIO;
+        if (self->item.inodesLast)
+            return 0;
+        if (spellingToConfirm) {
+            *spellingToConfirm = true;
+            return 0;
+        }
+        return ops.listsName(target) == true ? 0 : EIO;
     }
     return EEXIST;
 }

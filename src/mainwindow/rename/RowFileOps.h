@@ -78,7 +78,7 @@ public:
     virtual std::optional<bool> isLocked(const QByteArray& path) const = 0;
     // Whether the folder's own listing holds the item's name byte for byte; none when it cannot be read.
     // Asked only for names that change by case alone: the listing is read once for the folder, and again
-    // only after a rename in it.
+    // only for a name that a rename made through these operations since took or gave up.
     virtual std::optional<bool> listsName(const QByteArray& path) const = 0;
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;
     // For a link: whether what it leads to exists.
@@ -87,6 +87,14 @@ public:
     // folder's path meanwhile, side by side with the others asked for: false when that cannot be done,
     // and the caller reads it at once.
     virtual bool identityLater(const QByteArray& path)
+    {
+        Q_UNUSED(path);
+        return false;
+    }
+    // identityLater(), where the identity read later counts only when the folder's own listing then holds
+    // the name byte for byte (the new spelling of a case change where inode numbers do not last): the
+    // listing is read once for all such names of the folder.
+    virtual bool listedLater(const QByteArray& path)
     {
         Q_UNUSED(path);
         return false;
@@ -119,9 +127,10 @@ bool isOtherSpelling(const RowFileOps& ops, const QByteArray& path, const QByteA
 // ops.rename, and where the new name is taken by the item itself (a change of case on a file system that
 // ignores case) two renames through a temporary name in the same folder, each refusing to replace, the
 // old name put back when the second one fails, and the new spelling confirmed in the listing where inode
-// numbers do not last. 0 or an errno value.
+// numbers do not last: at once, or, with spellingToConfirm, by the caller (set true when it is to be).
+// 0 or an errno value.
 int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName,
-               const ItemIdentity& expected);
+               const ItemIdentity& expected, bool* spellingToConfirm = nullptr);
 
 // Path pieces over native bytes.
 QByteArray parentPath(const QByteArray& path); // empty for "/"

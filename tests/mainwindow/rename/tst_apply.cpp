@@ -5,6 +5,7 @@
 #include "FakeRowOps.h"
 #include "FnctsState.h"
 #include "FolderEntries.h"
+#include "FsCalls.h"
 #include "PasseTrait.h"
 #include "PlatformRowFileOps.h"
 #include "RenameTestSupport.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -210,14 +212,17 @@ private:
         const QString wanted = QString::fromUtf8(name);
         if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
             return {};
-        const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Read past the platform layer, so that what the program lists is counted alone.
+        DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         QByteArray found;
-        Platform::forEachEntryName(own, [&](const char* entry) {
-            if (QString::fromUtf8(entry).compare(wanted, Qt::CaseInsensitive) == 0)
-                found = entry;
-            return found.isEmpty();
-        });
-        ::close(own);
+        while (const dirent* entry = d ? ::readdir(d) : nullptr) {
+            if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        if (d)
+            ::closedir(d);
         return found;
     }
 };
@@ -338,6 +343,7 @@ private Q_SLOTS:
     void aFolderReplacedBeforeTheEarlyUnlockStaysLocked();
     void aCameraCardThroughFuse_data();
     void aCameraCardThroughFuse();
+    void aCardFolderIsListedOnceForItsCaseChanges();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
     void anUnlockNotMadeRefusesTheRename();
@@ -1604,6 +1610,54 @@ void TstApply::aCameraCardThroughFuse()
         if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG"))
             QCOMPARE(done.cells.ColEtat, EtatProbleme);
     }
+}
+
+// A camera folder holds thousands of photos: its listing, which tells each new spelling from another item
+// and confirms it once made, is read once for the preview and once for each slice of the pass, not once a
+// row. A spelling the driver did not keep still fails its row.
+void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
+{
+    constexpr int kPhotos = 40;
+    TempTree tree;
+    QList<PassRow> rows;
+    for (int i = 1; i <= kPhotos; ++i) {
+        const QByteArray name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        rows.append(row(tree.file(name, name), i, QString()));
+    }
+    const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
+    const CardDriver card;
+    // The driver keeps the name it had for one photo, and says it renamed it.
+    Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+    calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+        return qstrcmp(to, "img_0007.jpg") == 0 ? driver(fd, from, "IMG_0007.JPG", flags)
+                                                : driver(fd, from, to, flags);
+    };
+    auto listings = [] { return Platform::fsCallCounts()[size_t(Platform::FsCall::Listing)]; };
+
+    quint64 before = listings();
+    PasseTrait preview(PasseTrait::PasseApercu, rows, lower, ops);
+    while (!preview.tick().finished) {
+    }
+    QVERIFY(!preview.alert());
+    // The names read ahead for new names taken, and the spellings.
+    QCOMPARE(listings() - before, quint64(2));
+
+    before = listings();
+    int slices = 0;
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), lower, ops);
+    while (!pass.tick().finished)
+        ++slices;
+    QVERIFY2(listings() - before <= quint64(2 * (slices + 1)),
+             QByteArray::number(listings() - before).constData());
+
+    QVERIFY(pass.alert());
+    for (int r = 0; r < kPhotos; ++r) {
+        const bool kept = r != 6;
+        QCOMPARE(pass.outcome(r).state, kept ? RowOutcome::Applied : RowOutcome::Failed);
+        QCOMPARE(pass.rows().at(r).cells.ColEtat, kept ? EtatChange : EtatProbleme);
+    }
+    QVERIFY(tree.list().contains("img_0001.jpg"));
+    QVERIFY(tree.list().contains("IMG_0007.JPG"));
 }
 
 // A file system answers 0 to an unlock and keeps the mode: the item is still locked, so its rename, which

@@ -5,12 +5,16 @@
 // a plain renameat2 loop, and prints our time over the floor. One line per figure; "items" counts the files
 // (the opened folder is one row more). The longest slice of a phase is the longest time the event loop
 // could not turn during it. Peak memory is the process's so far (getrusage).
+// Each phase also tells the file-system calls the platform layer made during it, per row of the list:
+// status reads, and the other calls by kind. After the pass with a prefix, the same rows are renamed
+// again with their date shifted and locked, then once more unlocked: the calls a date or a lock adds.
 // Usage: QT_QPA_PLATFORM=offscreen bench_mainroad [largest count]; the trees are made in the current folder.
 
 #include "AppCommands.h"
 #include "DataFolders.h"
 #include "FileListModel.h"
 #include "FnctsState.h"
+#include "FsCalls.h"
 #include "IntakeController.h"
 #include "ListColumns.h"
 #include "RadioGroup.h"
@@ -63,6 +67,33 @@ void line(const char* what, int files, double value, const char* unit)
     std::fflush(stdout);
 }
 
+// The file-system calls made between two readings, per row.
+class CallsPerRow
+{
+public:
+    CallsPerRow() : start_(Platform::fsCallCounts()) {}
+    void print(const char* phase, int files, int rows) const
+    {
+        const Platform::FsCallCounts now = Platform::fsCallCounts();
+        quint64 other = 0;
+        QByteArray kinds;
+        for (int k = 1; k < Platform::kFsCallKinds; ++k) {
+            const quint64 n = now[size_t(k)] - start_[size_t(k)];
+            other += n;
+            if (n != 0)
+                kinds += QByteArray(" ") + Platform::fsCallName(Platform::FsCall(k)) + ' ' +
+                         QByteArray::number(double(n) / rows, 'f', 2);
+        }
+        const quint64 status = now[0] - start_[0];
+        std::printf("%-36s %7d items %10.3f status reads/row, %.3f other calls/row:%s\n", phase, files,
+                    double(status) / rows, double(other) / rows, kinds.constData());
+        std::fflush(stdout);
+    }
+
+private:
+    Platform::FsCallCounts start_;
+};
+
 double peakMemoryMiB()
 {
     rusage usage{};
@@ -89,6 +120,7 @@ QByteArray settingsFile()
     m.winMain.CheckBoxRemplTxt = true;
     m.winMain.MemTextArech = QStringLiteral(": ");
     m.winMain.MemTextArempl = QStringLiteral("_");
+    m.winMain.AjSec = 3600;
     return Settings::writeSettings(m);
 }
 
@@ -285,22 +317,29 @@ int main(int argc, char** argv)
                     walkS = double(intakeTimer.nsecsElapsed()) / 1e9;
             });
         heart.reset();
+        const CallsPerRow intakeCalls;
         intakeTimer.start();
         const double intakeS = timed(&list.intake(), &FileList::IntakeController::intakeEnded,
                                      [&] { Shell::AppCommands::openDocuments({top}, false); });
         QObject::disconnect(firstRows);
         const qint64 intakeSlice = heart.longestMs();
-        if (list.model().rows() != files + 1) {
-            std::fprintf(stderr, "expected %d rows, found %d\n", files + 1, list.model().rows());
+        const int rows = list.model().rows();
+        if (rows != files + 1) {
+            std::fprintf(stderr, "expected %d rows, found %d\n", files + 1, rows);
             return 1;
         }
+        intakeCalls.print("intake calls", files, rows);
+        // The walk meets the folders too: the opened one and every one below it.
+        intakeCalls.print("intake calls per walked item", files, int(entries) + 1);
 
         // Preview: the name case changed, every row previewed again with all the options.
         RadioGroup* casse = w->RadGrpCasseNom;
         QRadioButton* other = casse->item(casse->SelectedIndex() == 1 ? 2 : 1);
         heart.reset();
+        const CallsPerRow previewCalls;
         const double previewS = timed(rename, &Rename::WinMainRename::passEnded, [other] { other->click(); });
         const qint64 previewSlice = heart.longestMs();
+        previewCalls.print("preview calls", files, rows);
 
         bool floorOk = false;
         const double floorRenamesS = floorRenames(list.model(), &floorOk);
@@ -311,13 +350,45 @@ int main(int argc, char** argv)
 
         // The processing pass, by the button.
         heart.reset();
+        const CallsPerRow passCalls;
         const double passS =
             timed(rename, &Rename::WinMainRename::passEnded, [w] { w->PushButtTraiter->click(); });
         const qint64 passSlice = heart.longestMs();
+        const double passMemory = peakMemoryMiB();
+        passCalls.print("pass calls (prefix)", files, rows);
         if (dialogs.shown != 0 || QFile::exists(QFile::decodeName(top))) {
             std::fprintf(stderr, "the pass did not rename everything\n");
             return 1;
         }
+
+        // The same rows renamed again, their dates shifted and locked; then renamed once more, unlocked.
+        const auto choose = [rename](RadioGroup* group, int index) {
+            timed(rename, &Rename::WinMainRename::passEnded, [group, index] { group->item(index)->click(); });
+        };
+        const auto passWith = [&](const char* what, qint64* slice) {
+            heart.reset();
+            const CallsPerRow calls;
+            const double s =
+                timed(rename, &Rename::WinMainRename::passEnded, [w] { w->PushButtTraiter->click(); });
+            *slice = heart.longestMs();
+            calls.print(what, files, rows);
+            if (dialogs.shown != 0) {
+                std::fprintf(stderr, "the pass showed a dialog\n");
+                return -1.0;
+            }
+            return s;
+        };
+        choose(w->RadGrpModifDate, 2);
+        choose(w->RadGrpVerrouil, 2);
+        qint64 datedSlice = 0;
+        const double datedS = passWith("pass calls (prefix, date, lock)", &datedSlice);
+        choose(w->RadGrpModifDate, 0);
+        choose(w->RadGrpVerrouil, 1);
+        qint64 unlockSlice = 0;
+        const double unlockS = passWith("pass calls (prefix, unlock)", &unlockSlice);
+        choose(w->RadGrpVerrouil, 0);
+        if (datedS < 0 || unlockS < 0)
+            return 1;
 
         line("floor walk (readdir/lstat)", files, floorWalkS, "s");
         line("floor renames (renameat2)", files, floorRenamesS, "s");
@@ -329,11 +400,17 @@ int main(int argc, char** argv)
         line("preview (all rows)", files, previewS, "s");
         line("  preview over floor walk", files, previewS / floorWalkS, "x");
         line("  longest slice", files, double(previewSlice), "ms");
-        line("pass (Traiter)", files, passS, "s");
-        line("  pass over floor renames", files, passS / floorRenamesS, "x");
-        line("  longest slice", files, double(passSlice), "ms");
+        const auto passLines = [&](const char* what, const char* ratio, double seconds, qint64 slice) {
+            line(what, files, seconds, "s");
+            line(ratio, files, seconds / floorRenamesS, "x");
+            line("  longest slice", files, double(slice), "ms");
+        };
+        passLines("pass (Traiter)", "  pass over floor renames", passS, passSlice);
+        passLines("pass with date and lock", "  over floor renames", datedS, datedSlice);
+        passLines("pass with unlock", "  over floor renames", unlockS, unlockSlice);
         line("whole road over floor walk + renames", files,
              (intakeS + previewS + passS) / (floorWalkS + floorRenamesS), "x");
+        line("peak memory up to the pass", files, passMemory, "MiB");
         line("peak memory", files, peakMemoryMiB(), "MiB");
         if (entries != files + files / 100 + (files + 999) / 1000)
             std::fprintf(stderr, "the floor walk met %lld entries\n", static_cast<long long>(entries));

@@ -1,5 +1,7 @@
 #include "Alias.h"
 
+#include "CountedCalls.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -15,12 +17,12 @@ int makeSymlink(const FileItem& target, const FileItem& folder, const QByteArray
     if (target.isNull() || folder.isNull() || !isValidEntryName(name))
         return EINVAL;
     // Relative to the folder's descriptor, and never through a link standing in the folder's place.
-    const int dir = ::open(folder.path().constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dir = sys::open(folder.path().constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
         return errno == ELOOP ? ENOTDIR : errno;
-    const int rc = ::symlinkat(target.path().constData(), dir, name.constData());
+    const int rc = sys::symlinkat(target.path().constData(), dir, name.constData());
     const int err = rc == 0 ? 0 : errno;
-    ::close(dir);
+    sys::close(dir);
     if (err == 0 && made)
         *made = folder.child(name);
     return err;
@@ -32,15 +34,15 @@ namespace {
 // can be made but not opened at once, so what holds its name is read back before it is taken as ours.
 bool madeLinkAt(int folderFd, const QByteArray& name, const QByteArray& targetPath, ItemId* id)
 {
-    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
     QByteArray read(targetPath.size() + 1, '\0');
     const bool ours = readStatusOf(fd, &st, id) == 0 && S_ISLNK(st.st_mode) &&
-                      ::readlinkat(fd, "", read.data(), size_t(read.size())) == targetPath.size() &&
+                      sys::readlinkat(fd, "", read.data(), size_t(read.size())) == targetPath.size() &&
                       read.left(targetPath.size()) == targetPath;
-    ::close(fd);
+    sys::close(fd);
     return ours;
 }
 
@@ -53,14 +55,14 @@ LinkReplacement replaceLinkAt(int folderFd, const QByteArray& name, const QByteA
         return LinkReplacement::NotMade;
     struct stat st;
     ItemId old;
-    if (readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &old) != 0 || !S_ISLNK(st.st_mode) ||
-        (expected && old != *expected))
+    if (readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, &st, &old) != 0 ||
+        !S_ISLNK(st.st_mode) || (expected && old != *expected))
         return LinkReplacement::NotALink;
     QByteArray temp;
     bool made = false;
     for (int attempt = 0; attempt < 8 && !made; ++attempt) {
         temp = ".vorthanel-alias-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        made = ::symlinkat(targetPath.constData(), folderFd, temp.constData()) == 0;
+        made = sys::symlinkat(targetPath.constData(), folderFd, temp.constData()) == 0;
         if (!made && errno != EEXIST)
             return LinkReplacement::NotMade;
     }
@@ -81,7 +83,7 @@ QByteArray canonicalPath(const QByteArray& path)
 {
     if (path.isEmpty() || path.contains('\0'))
         return {};
-    char* real = ::realpath(path.constData(), nullptr);
+    char* real = sys::realpath(path.constData(), nullptr);
     if (!real)
         return {};
     const QByteArray out(real);

@@ -1,5 +1,7 @@
 #include "AtomicWrite.h"
 
+#include "CountedCalls.h"
+
 #include "FolderEntries.h"
 #include "SameItem.h"
 
@@ -33,7 +35,7 @@ int writeAllTo(int fd, const QByteArray& data)
 {
     qsizetype done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        const ssize_t n = sys::write(fd, data.constData() + done, size_t(data.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -50,8 +52,8 @@ int openTemporaryAt(int dir, const QByteArray& name, mode_t mode, QByteArray* te
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         *temporary = temporaryPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd =
-            ::openat(dir, temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd = sys::openat(dir, temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -62,7 +64,7 @@ int removeStaleTemporaries(const FileItem& folder, const QByteArray& name)
 {
     if (folder.isNull() || !isValidEntryName(name))
         return 0;
-    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = sys::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return 0;
     QList<QByteArray> names;
@@ -79,11 +81,11 @@ int removeStaleTemporaries(const FileItem& folder, const QByteArray& name)
                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
             });
         struct stat st;
-        if (ours && ::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ::unlinkat(dir, entry.constData(), 0) == 0)
+        if (ours && sys::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && sys::unlinkat(dir, entry.constData(), 0) == 0)
             ++removed;
     }
-    ::close(dir);
+    sys::close(dir);
     return removed;
 }
 
@@ -93,11 +95,11 @@ int writeFileAtomically(const FileItem& folder, const QByteArray& name, const QB
         return EINVAL;
     // The folder may be reached through a link (a data folder moved elsewhere by its user); only the file
     // itself is never written through one.
-    const int dir = ::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = sys::open(folder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return errno;
     const int err = writeFileAtomicallyAt(dir, name, content);
-    ::close(dir);
+    sys::close(dir);
     return err;
 }
 
@@ -116,26 +118,26 @@ int writeFileAtomicallyAt(int dir, const QByteArray& name, const QByteArray& con
     // The new file takes the place of the old one: it keeps the old one's permissions, and its owner when
     // we are allowed to give it (an administrator editing a user's file must not take it over).
     struct stat old;
-    if (err == 0 && ::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (err == 0 && sys::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
-        if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        if (::geteuid() == 0 && sys::fchown(fd, old.st_uid, old.st_gid) != 0)
             err = errno;
-        if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+        if (err == 0 && sys::fchmod(fd, old.st_mode & 07777) != 0)
             err = errno;
     }
     if (err == 0)
         err = writeAllTo(fd, content);
-    if (err == 0 && ::fsync(fd) != 0)
+    if (err == 0 && sys::fsync(fd) != 0)
         err = errno;
-    if (::close(fd) != 0 && err == 0)
+    if (sys::close(fd) != 0 && err == 0)
         err = errno;
     // The rename moves whatever holds the temporary name: it must still be the file written.
     if (err == 0 && !entryIsItemNow(dir, temp, written))
         err = NotTheSameItem;
-    if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+    if (err == 0 && sys::renameat(dir, temp.constData(), dir, name.constData()) != 0)
         err = errno;
     if (err != 0 && entryIsItemNow(dir, temp, written))
-        ::unlinkat(dir, temp.constData(), 0);
+        sys::unlinkat(dir, temp.constData(), 0);
     return err;
 }
 
@@ -145,15 +147,15 @@ int keepCopyAt(int dir, const QByteArray& name, const QByteArray& copyName)
         !isValidEntryName(copyName + ".new"))
         return EINVAL;
     struct stat st;
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (sys::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     const QByteArray staging = copyName + ".new";
-    ::unlinkat(dir, staging.constData(), 0);
-    if (::linkat(dir, name.constData(), dir, staging.constData(), 0) == 0) {
-        if (::renameat(dir, staging.constData(), dir, copyName.constData()) == 0)
+    sys::unlinkat(dir, staging.constData(), 0);
+    if (sys::linkat(dir, name.constData(), dir, staging.constData(), 0) == 0) {
+        if (sys::renameat(dir, staging.constData(), dir, copyName.constData()) == 0)
             return 0;
         const int err = errno;
-        ::unlinkat(dir, staging.constData(), 0);
+        sys::unlinkat(dir, staging.constData(), 0);
         return err;
     }
     if (!S_ISREG(st.st_mode))
@@ -169,19 +171,19 @@ QByteArray readWholeOpened(int fd, int* error, qint64 limit)
 {
     QByteArray data;
     auto done = [&](int e) {
-        ::close(fd);
+        sys::close(fd);
         if (error)
             *error = e;
         return data;
     };
     struct stat st;
-    if (::fstat(fd, &st) != 0)
+    if (sys::fstat(fd, &st) != 0)
         return done(errno);
     if (!S_ISREG(st.st_mode))
         return done(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = sys::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -213,7 +215,7 @@ QByteArray readWholeFile(const FileItem& item, int* error, qint64 limit)
     if (item.isNull())
         return failed(error, EINVAL);
     // Non-blocking so that a FIFO in the file's place cannot hang the caller.
-    const int fd = ::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = sys::open(item.path().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(error, errno);
     return readWholeOpened(fd, error, limit);
@@ -223,7 +225,7 @@ QByteArray readWholeFileAt(int folderFd, const QByteArray& name, int* error, qin
 {
     if (folderFd < 0 || !isValidEntryName(name))
         return failed(error, EINVAL);
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return failed(error, errno);
     return readWholeOpened(fd, error, limit);

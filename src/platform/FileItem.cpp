@@ -1,5 +1,7 @@
 #include "FileItem.h"
 
+#include "CountedCalls.h"
+
 #include "FolderEntries.h"
 
 #include "Invisible.h"
@@ -92,12 +94,12 @@ QDateTime fromStatx(const struct statx_timestamp& ts)
 
 bool lstatPath(const QByteArray& path, struct stat* st)
 {
-    return !path.isEmpty() && ::lstat(path.constData(), st) == 0;
+    return !path.isEmpty() && sys::lstat(path.constData(), st) == 0;
 }
 
 int openParent(const FileItem& item)
 {
-    return ::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return sys::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 } // namespace
@@ -196,7 +198,7 @@ FileStatus FileItem::status() const
         return s;
     }
     struct statx sx;
-    if (::statx(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
+    if (sys::statx(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
         0) {
         s.error = errno;
         return s;
@@ -317,7 +319,7 @@ int FileItem::setModified(const QDateTime& when) const
     // Floor division so that dates before 1970 keep a non-negative nanosecond part.
     times[1].tv_sec = time_t(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
     times[1].tv_nsec = long(ms - qint64(times[1].tv_sec) * 1000) * 1000000L;
-    if (::utimensat(AT_FDCWD, path_.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (sys::utimensat(AT_FDCWD, path_.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     return 0;
 }
@@ -329,7 +331,7 @@ int FileItem::renameTo(const QByteArray& newName, FileItem* renamed) const
     if (!isValidEntryName(newName))
         return newName.size() > NameMax ? ENAMETOOLONG : EINVAL;
     struct stat st;
-    if (::lstat(path_.constData(), &st) != 0)
+    if (sys::lstat(path_.constData(), &st) != 0)
         return errno;
     if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
         return EPERM;
@@ -342,20 +344,20 @@ int FileItem::renameTo(const QByteArray& newName, FileItem* renamed) const
     const int dir = openParent(*this);
     if (dir < 0)
         return errno;
-    int rc = ::renameat2(dir, oldName.constData(), dir, newName.constData(), RENAME_NOREPLACE);
+    int rc = sys::renameat2(dir, oldName.constData(), dir, newName.constData(), RENAME_NOREPLACE);
     int err = rc == 0 ? 0 : errno;
     if (err == EINVAL) {
         // The file system does not take the no-replace flag (NFS): look first, then rename. The window
         // between the two is the best such a file system allows.
         struct stat taken;
-        if (::fstatat(dir, newName.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        if (sys::fstatat(dir, newName.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
             err = EEXIST;
         else if (errno != ENOENT)
             err = errno;
         else
-            err = ::renameat(dir, oldName.constData(), dir, newName.constData()) == 0 ? 0 : errno;
+            err = sys::renameat(dir, oldName.constData(), dir, newName.constData()) == 0 ? 0 : errno;
     }
-    ::close(dir);
+    sys::close(dir);
     if (err == 0 && renamed)
         *renamed = parent().child(newName);
     return err;
@@ -372,7 +374,7 @@ int FileItem::createFolder(int mode) const
 {
     if (!hasParent())
         return isNull() ? EINVAL : EEXIST;
-    return ::mkdir(path_.constData(), mode_t(mode)) == 0 ? 0 : errno;
+    return sys::mkdir(path_.constData(), mode_t(mode)) == 0 ? 0 : errno;
 }
 
 QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses,
@@ -388,10 +390,10 @@ QList<FileItem> FileItem::children(int* error, QList<FileStatus>* statuses,
         statuses->clear();
     if (isNull())
         return fail(EINVAL);
-    const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fail(errno == ELOOP ? ENOTDIR : errno);
-    const auto closeFolder = qScopeGuard([fd] { ::close(fd); });
+    const auto closeFolder = qScopeGuard([fd] { sys::close(fd); });
     QList<QByteArray> names;
     if (const int readError = folderEntryNames(fd, &names))
         return fail(readError);
@@ -430,7 +432,7 @@ FileItem FileItem::resolved() const
         return {};
     if (!S_ISLNK(st.st_mode))
         return *this;
-    char* real = ::realpath(path_.constData(), nullptr);
+    char* real = sys::realpath(path_.constData(), nullptr);
     if (!real)
         return {};
     FileItem target{QByteArray(real)};
@@ -443,7 +445,7 @@ QByteArray FileItem::linkTarget() const
     if (isNull())
         return {};
     QByteArray buf(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(path_.constData(), buf.data(), size_t(buf.size()));
+    const ssize_t n = sys::readlink(path_.constData(), buf.data(), size_t(buf.size()));
     if (n < 0)
         return {};
     buf.truncate(n);

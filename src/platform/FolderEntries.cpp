@@ -1,5 +1,7 @@
 #include "FolderEntries.h"
 
+#include "CountedCalls.h"
+
 #include "FileItem.h"
 #include "SameItem.h"
 
@@ -15,13 +17,13 @@ namespace Platform {
 int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& take)
 {
     // A descriptor of our own: closedir closes it, and the caller's keeps its position.
-    const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int own = sys::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
-    DIR* d = ::fdopendir(own);
+    DIR* d = sys::fdopendir(own);
     if (!d) {
         const int e = errno;
-        ::close(own);
+        sys::close(own);
         return e;
     }
     errno = 0;
@@ -33,7 +35,7 @@ int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& 
         errno = 0;
     }
     const int readError = errno;
-    ::closedir(d);
+    sys::closedir(d);
     return readError;
 }
 
@@ -73,7 +75,7 @@ bool entryExistsAt(int folderFd, const QByteArray& name)
 quint64 mountIdOf(int fd)
 {
     struct statx stx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) != 0 ||
+    if (sys::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) != 0 ||
         !(stx.stx_mask & STATX_MNT_ID))
         return 0;
     return stx.stx_mnt_id;
@@ -83,7 +85,7 @@ int removeEntryAt(int folderFd, const QByteArray& name, bool folder)
 {
     if (!isValidEntryName(name))
         return EINVAL;
-    return ::unlinkat(folderFd, name.constData(), folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
+    return sys::unlinkat(folderFd, name.constData(), folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "FolderHandle.h"
 
+#include "CountedCalls.h"
+
 #include <QList>
 
 #include "FileItem.h"
@@ -17,6 +19,7 @@
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform {
 
@@ -40,45 +43,170 @@ int isExpected(const ItemId& read, const ItemId* expected)
     return !expected || read == *expected ? 0 : NotTheSameItem;
 }
 
-// The entry opened as a path only, never through a link, to reach its attributes by its descriptor.
-class EntryPath
+int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
 {
-public:
-    // With expected, an entry that is another item is an error (ESTALE): what was opened is compared.
-    EntryPath(int folder, const QByteArray& name, const ItemId* expected = nullptr)
-    {
-        fd_ = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0) {
-            error_ = errno;
-            return;
-        }
-        ItemId read;
-        if ((error_ = readStatusOf(fd_, &st_, &read)) == 0 && (error_ = isExpected(read, expected)) == 0)
-            std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
-    }
-    ~EntryPath()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    EntryPath(const EntryPath&) = delete;
-    EntryPath& operator=(const EntryPath&) = delete;
+    if (const auto& rename = fileSystemCalls().rename)
+        return rename(folderFd, from, to, flags);
+    return sys::renameat2(folderFd, from, folderFd, to, flags) == 0 ? 0 : errno;
+}
 
-    int error() const { return error_; }
-    const struct stat& status() const { return st_; }
-    // The descriptor's own name: the calls that take a path act on the opened entry itself.
-    const char* procPath() const { return proc_; }
-
-private:
-    int fd_ = -1;
-    int error_ = 0;
-    struct stat st_
-    {
-    };
-    char proc_[40] = {};
-};
+// 0 when the open folder's file system matches names byte for byte (no case folding, no normalization),
+// EOPNOTSUPP where names may match otherwise, or an errno value.
+int namesMatchBytes(int folderFd)
+{
+    struct statfs fs;
+    if (sys::fstatfs(folderFd, &fs) != 0)
+        return errno;
+    // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC: {
+        int flags = 0;
+        return sys::ioctl(folderFd, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL) ? EOPNOTSUPP
+                                                                                              : 0;
+    }
+    case BTRFS_SUPER_MAGIC:
+        return 0;
+    default:
+        return EOPNOTSUPP;
+    }
+}
 
 } // namespace
+
+HeldEntry::~HeldEntry()
+{
+    close();
+}
+
+HeldEntry::HeldEntry(HeldEntry&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), st_(other.st_), id_(other.id_)
+{
+    std::memcpy(proc_, other.proc_, sizeof proc_);
+}
+
+HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        st_ = other.st_;
+        id_ = other.id_;
+        std::memcpy(proc_, other.proc_, sizeof proc_);
+    }
+    return *this;
+}
+
+int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected)
+{
+    close();
+    if (folderFd < 0)
+        return EBADF;
+    if (!isValidEntryName(name))
+        return EINVAL;
+    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // What was opened is compared, not the name.
+    int e = readStatusOf(fd, &st_, &id_);
+    if (e == 0)
+        e = isExpected(id_, expected);
+    if (e != 0) {
+        sys::close(fd);
+        st_ = {};
+        id_ = {};
+        return e;
+    }
+    fd_ = fd;
+    std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
+    return 0;
+}
+
+void HeldEntry::close()
+{
+    if (fd_ >= 0)
+        sys::close(fd_);
+    fd_ = -1;
+    proc_[0] = 0;
+}
+
+int HeldEntry::setModified(const struct timespec& when)
+{
+    if (!isOpen())
+        return EBADF;
+    if (isLockedMode(st_.st_mode))
+        return EPERM;
+    // The access time as read with the new date: some file systems (FUSE drivers among them) answer 0 to a
+    // change that leaves one time as it is, and change nothing.
+    const struct timespec times[2] = {st_.st_atim, when};
+    if (const auto& setTimes = fileSystemCalls().setTimes) {
+        if (const int e = setTimes(proc_, times))
+            return e;
+    } else if (sys::utimensat(AT_FDCWD, proc_, times, 0) != 0) {
+        // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
+        return errno;
+    }
+    st_.st_mtim = when;
+    return 0;
+}
+
+int HeldEntry::setLocked(bool locked)
+{
+    if (!isOpen())
+        return EBADF;
+    const mode_t current = st_.st_mode;
+    if (S_ISLNK(current))
+        return EOPNOTSUPP;
+    const mode_t perms = current & 07777;
+    const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
+    if (mode == perms)
+        return 0;
+    if (const auto& setMode = fileSystemCalls().setMode) {
+        if (const int e = setMode(proc_, mode))
+            return e;
+    } else if (sys::chmod(proc_, mode) != 0) {
+        return errno;
+    }
+    st_.st_mode = (current & ~mode_t(07777)) | mode;
+    return 0;
+}
+
+int HeldEntry::xattr(const char* attribute, QByteArray* value) const
+{
+    if (!isOpen())
+        return EBADF;
+    // The path calls on a link's descriptor would reach what it leads to; a link keeps no user attribute.
+    if (S_ISLNK(st_.st_mode))
+        return ENODATA;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = sys::getxattr(proc_, attribute, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value->resize(size);
+        const ssize_t got = sys::getxattr(proc_, attribute, value->data(), size_t(value->size()));
+        if (got >= 0) {
+            value->truncate(got);
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int HeldEntry::setXattr(const char* attribute, const QByteArray* value)
+{
+    if (!isOpen())
+        return EBADF;
+    if (S_ISLNK(st_.st_mode) || isLockedMode(st_.st_mode))
+        return EPERM;
+    if (value)
+        return sys::setxattr(proc_, attribute, value->constData(), size_t(value->size()), 0) == 0 ? 0 : errno;
+    if (sys::removexattr(proc_, attribute) == 0 || errno == ENODATA)
+        return 0;
+    return errno;
+}
 
 FolderHandle::~FolderHandle()
 {
@@ -104,7 +232,7 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
 void FolderHandle::close()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        sys::close(fd_);
     fd_ = -1;
     id_ = {};
 }
@@ -113,7 +241,7 @@ int FolderHandle::adopt(int fd)
 {
     ItemId id;
     if (const int e = readStatusOf(fd, nullptr, &id)) {
-        ::close(fd);
+        sys::close(fd);
         return e;
     }
     close();
@@ -127,19 +255,19 @@ int FolderHandle::open(const QByteArray& absolutePath)
     close();
     if (!absolutePath.startsWith('/'))
         return EINVAL;
-    int fd = ::open("/", kFolderFlags);
+    int fd = sys::open("/", kFolderFlags);
     if (fd < 0)
         return errno;
     for (const QByteArray& part : absolutePath.split('/')) {
         if (part.isEmpty())
             continue; // repeated or trailing slashes
         if (!isPlainComponent(part)) {
-            ::close(fd);
+            sys::close(fd);
             return EINVAL;
         }
-        const int next = ::openat(fd, part.constData(), kFolderFlags);
+        const int next = sys::openat(fd, part.constData(), kFolderFlags);
         const int e = errno;
-        ::close(fd);
+        sys::close(fd);
         if (next < 0)
             return e;
         fd = next;
@@ -152,7 +280,7 @@ int FolderHandle::openFollowing(const QByteArray& absolutePath)
     close();
     if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
         return EINVAL;
-    const int fd = ::open(absolutePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sys::open(absolutePath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -163,7 +291,7 @@ int FolderHandle::openPath(const QByteArray& absolutePath, bool noLink)
     close();
     if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
         return EINVAL;
-    const int fd = ::open(absolutePath.constData(), noLink ? kFolderFlags : kFolderFlags & ~O_NOFOLLOW);
+    const int fd = sys::open(absolutePath.constData(), noLink ? kFolderFlags : kFolderFlags & ~O_NOFOLLOW);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -185,7 +313,7 @@ int FolderHandle::openChildAt(int parentFd, const QByteArray& name)
         return EBADF;
     if (!isPlainComponent(name) || name.contains('/'))
         return EINVAL;
-    const int fd = ::openat(parentFd, name.constData(), kFolderFlags);
+    const int fd = sys::openat(parentFd, name.constData(), kFolderFlags);
     if (fd < 0)
         return errno;
     return adopt(fd);
@@ -219,7 +347,7 @@ int FolderHandle::setMode(mode_t mode) const
 {
     if (!isOpen())
         return EBADF;
-    return ::fchmod(fd_, mode) == 0 ? 0 : errno;
+    return sys::fchmod(fd_, mode) == 0 ? 0 : errno;
 }
 
 int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool followLink, ItemId* id) const
@@ -237,32 +365,41 @@ int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, cons
         return EBADF;
     if (!isValidEntryName(from))
         return EINVAL;
-    if (!isValidEntryName(to))
-        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
     // The rename takes names, not a descriptor: the entry is read just before it, the shortest window
     // the system leaves.
     struct stat st;
     ItemId read;
     if (const int e = readStatusAt(fd_, from.constData(), AT_SYMLINK_NOFOLLOW, &st, &read))
         return e;
-    if (const int e = isExpected(read, expected))
+    return renameEntryRead(from, to, st, read, expected);
+}
+
+int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, const struct stat& read,
+                                  const ItemId& readId, const ItemId* expected) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (!isValidEntryName(from))
+        return EINVAL;
+    if (!isValidEntryName(to))
+        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
+    if (const int e = isExpected(readId, expected))
         return e;
-    if (isLockedMode(st.st_mode))
+    if (isLockedMode(read.st_mode))
         return EPERM;
     if (from == to)
         return 0;
-    if (::renameat2(fd_, from.constData(), fd_, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
+    const int e = renameAt(fd_, from.constData(), to.constData(), RENAME_NOREPLACE);
+    if (e != EINVAL)
+        return e;
     // The file system does not take the no-replace flag (NFS): look first, then rename. The window
     // between the two is the best such a file system allows.
     struct stat taken;
-    if (::fstatat(fd_, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+    if (sys::fstatat(fd_, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+    return renameAt(fd_, from.constData(), to.constData(), 0);
 }
 
 void EntryNames::clear()
@@ -308,49 +445,39 @@ bool EntryNames::contains(QByteArrayView name) const
 
 int FolderHandle::exactEntryNames(qsizetype maxNames, EntryNames* names) const
 {
+    return listNames(maxNames, names, true);
+}
+
+int FolderHandle::entryNames(qsizetype maxNames, EntryNames* names) const
+{
+    return listNames(maxNames, names, false);
+}
+
+int FolderHandle::listNames(qsizetype maxNames, EntryNames* names, bool exactOnly) const
+{
     names->clear();
     if (!isOpen())
         return EBADF;
-    // Ours may be a path only: the file system's flags want a descriptor that reads.
-    const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Ours may be a path only: reading and the file system's flags want a descriptor that reads.
+    const int own = sys::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
-    int result = 0;
-    struct statfs fs;
-    if (::fstatfs(own, &fs) != 0) {
-        result = errno;
-    } else {
-        // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
-        switch (static_cast<unsigned long>(fs.f_type)) {
-        case EXT4_SUPER_MAGIC:
-        case F2FS_SUPER_MAGIC:
-        case TMPFS_MAGIC: {
-            int flags = 0;
-            if (::ioctl(own, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL))
-                result = EOPNOTSUPP;
-            break;
-        }
-        case BTRFS_SUPER_MAGIC:
-            break;
-        default:
-            result = EOPNOTSUPP;
-        }
-    }
+    int result = exactOnly ? namesMatchBytes(own) : 0;
+    bool tooMany = false;
     if (result == 0) {
-        bool tooMany = false;
         result = forEachEntryName(own, [&](const char* name) {
             tooMany = names->size() >= maxNames;
             if (!tooMany)
                 names->add(name);
             return !tooMany;
         });
-        if (result == 0 && tooMany)
-            result = ERANGE;
     }
+    sys::close(own);
+    if (result == 0 && tooMany)
+        result = ERANGE;
     if (result == 0)
         names->sort();
-    ::close(own);
-    if (result != 0)
+    else
         names->clear();
     return result;
 }
@@ -360,66 +487,30 @@ int FolderHandle::setEntryModified(const QByteArray& name, const struct timespec
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    if (isLockedMode(entry.status().st_mode))
-        return EPERM;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = when;
-    // Through the descriptor's own name, whose lookup ends on the opened entry, a link's itself included.
-    return ::utimensat(AT_FDCWD, entry.procPath(), times, 0) == 0 ? 0 : errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setModified(when);
 }
 
 int FolderHandle::setEntryLocked(const QByteArray& name, bool locked, const ItemId* expected) const
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    const mode_t current = entry.status().st_mode;
-    if (S_ISLNK(current))
-        return EOPNOTSUPP;
-    const mode_t perms = current & 07777;
-    const mode_t mode = locked ? (perms & ~mode_t(0222)) : (perms | S_IWUSR);
-    if (mode == perms)
-        return 0;
-    return ::chmod(entry.procPath(), mode) == 0 ? 0 : errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setLocked(locked);
 }
 
 int FolderHandle::entryXattr(const QByteArray& name, const char* attribute, QByteArray* value) const
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name);
-    if (entry.error())
-        return entry.error();
-    // The path calls on a link's descriptor would reach what it leads to; a link keeps no user attribute.
-    if (S_ISLNK(entry.status().st_mode))
-        return ENODATA;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::getxattr(entry.procPath(), attribute, nullptr, 0);
-        if (size < 0)
-            return errno;
-        value->resize(size);
-        const ssize_t got = ::getxattr(entry.procPath(), attribute, value->data(), size_t(value->size()));
-        if (got >= 0) {
-            value->truncate(got);
-            return 0;
-        }
-        if (errno != ERANGE)
-            return errno;
-    }
-    return ERANGE;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name))
+        return e;
+    return entry.xattr(attribute, value);
 }
 
 int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, const QByteArray* value,
@@ -427,21 +518,10 @@ int FolderHandle::setEntryXattr(const QByteArray& name, const char* attribute, c
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
-    const EntryPath entry(fd_, name, expected);
-    if (entry.error())
-        return entry.error();
-    const mode_t mode = entry.status().st_mode;
-    if (S_ISLNK(mode) || isLockedMode(mode))
-        return EPERM;
-    if (value)
-        return ::setxattr(entry.procPath(), attribute, value->constData(), size_t(value->size()), 0) == 0
-                   ? 0
-                   : errno;
-    if (::removexattr(entry.procPath(), attribute) == 0 || errno == ENODATA)
-        return 0;
-    return errno;
+    HeldEntry entry;
+    if (const int e = entry.open(fd_, name, expected))
+        return e;
+    return entry.setXattr(attribute, value);
 }
 
 } // namespace Platform

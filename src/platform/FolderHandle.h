@@ -32,6 +32,42 @@ private:
     QList<qsizetype> starts_; // where each name starts, in byte order of the names once sorted
 };
 
+// An entry of an open folder held by a descriptor opened on it without following a link, and checked to be
+// the item expected: the changes made through it reach that very item, whatever takes its name meanwhile.
+// Its status is the one read through the descriptor, with what the changes made through it set since.
+class HeldEntry
+{
+public:
+    HeldEntry() = default;
+    ~HeldEntry();
+    HeldEntry(HeldEntry&& other) noexcept;
+    HeldEntry& operator=(HeldEntry&& other) noexcept;
+    HeldEntry(const HeldEntry&) = delete;
+    HeldEntry& operator=(const HeldEntry&) = delete;
+
+    // Opens the entry `name` of the open folder folderFd and reads its status through the descriptor: 0,
+    // ESTALE when it is another item than expected (the entry then stays closed), or an errno value.
+    int open(int folderFd, const QByteArray& name, const ItemId* expected = nullptr);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const struct stat& status() const { return st_; }
+    const ItemId& id() const { return id_; }
+
+    // As FolderHandle's changes of an entry, on the item held. 0 or an errno value; EBADF when not open.
+    int setModified(const struct timespec& when);
+    int setLocked(bool locked);
+    int xattr(const char* attribute, QByteArray* value) const;
+    int setXattr(const char* attribute, const QByteArray* value);
+
+private:
+    int fd_ = -1;
+    struct stat st_
+    {
+    };
+    ItemId id_;
+    char proc_[40] = {};
+};
+
 // The item a change of an entry is meant for: its identity, as read earlier without following a link.
 class FolderHandle
 {
@@ -88,11 +124,18 @@ public:
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
     int renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected = nullptr) const;
+    // The same for an entry the caller has read just before (statEntry, or a HeldEntry opened on it), with
+    // nothing done in between: that read is the rename's check.
+    int renameEntryRead(const QByteArray& from, const QByteArray& to, const struct stat& read,
+                        const ItemId& readId, const ItemId* expected = nullptr) const;
     // The names of the folder's entries ("." and ".." left out), when it holds at most maxNames and its file
     // system matches names byte for byte (no case folding, no normalization), so that a name missing from
     // them is not there: 0, ERANGE past maxNames, EOPNOTSUPP where names may match otherwise, or an errno
     // value.
     int exactEntryNames(qsizetype maxNames, EntryNames* names) const;
+    // The names of the folder's entries as its file system lists them, whatever it matches names by: 0,
+    // ERANGE past maxNames, or an errno value.
+    int entryNames(qsizetype maxNames, EntryNames* names) const;
     // The entry's own modification date (a link's own); EPERM for a locked entry.
     int setEntryModified(const QByteArray& name, const struct timespec& when,
                          const ItemId* expected = nullptr) const;
@@ -107,6 +150,7 @@ public:
 
 private:
     int adopt(int fd);
+    int listNames(qsizetype maxNames, EntryNames* names, bool exactOnly) const;
 
     int fd_ = -1;
     ItemId id_;

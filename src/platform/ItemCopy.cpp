@@ -1,5 +1,7 @@
 #include "ItemCopy.h"
 
+#include "CountedCalls.h"
+
 #include "FolderEntries.h"
 #include "FolderHandle.h"
 #include "SameItem.h"
@@ -27,7 +29,7 @@ struct Fd
     ~Fd()
     {
         if (fd >= 0)
-            ::close(fd);
+            sys::close(fd);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -37,24 +39,24 @@ struct Fd
 // copy. A destination that takes none does not make the copy fail.
 void copyUserXattrs(int from, int to)
 {
-    ssize_t size = ::flistxattr(from, nullptr, 0);
+    ssize_t size = sys::flistxattr(from, nullptr, 0);
     if (size <= 0)
         return;
     QByteArray names(size, '\0');
-    size = ::flistxattr(from, names.data(), size_t(names.size()));
+    size = sys::flistxattr(from, names.data(), size_t(names.size()));
     if (size <= 0)
         return;
     names.truncate(size);
     for (const QByteArray& name : names.split('\0')) {
         if (!name.startsWith("user."))
             continue;
-        const ssize_t len = ::fgetxattr(from, name.constData(), nullptr, 0);
+        const ssize_t len = sys::fgetxattr(from, name.constData(), nullptr, 0);
         if (len < 0)
             continue;
         QByteArray value(len, '\0');
-        const ssize_t got = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
+        const ssize_t got = sys::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
         if (got >= 0)
-            ::fsetxattr(to, name.constData(), value.constData(), size_t(got), 0);
+            sys::fsetxattr(to, name.constData(), value.constData(), size_t(got), 0);
     }
 }
 
@@ -64,7 +66,7 @@ mode_t keptMode(const struct stat& source, int copyFd)
 {
     mode_t mode = source.st_mode & 07777;
     struct stat mine;
-    if (::fstat(copyFd, &mine) != 0 || mine.st_uid != source.st_uid || mine.st_gid != source.st_gid)
+    if (sys::fstat(copyFd, &mine) != 0 || mine.st_uid != source.st_uid || mine.st_gid != source.st_gid)
         mode &= ~mode_t(S_ISUID | S_ISGID);
     return mode;
 }
@@ -131,11 +133,11 @@ private:
     // another item now.
     int openMadeFolder(int folder, int index) const
     {
-        const int fd = ::openat(folder, made_.at(index).name.constData(), kCopyFolderFlags);
+        const int fd = sys::openat(folder, made_.at(index).name.constData(), kCopyFolderFlags);
         struct stat st;
         ItemId id;
         if (fd >= 0 && (readStatusOf(fd, &st, &id) != 0 || !isMade(st, id, made_.at(index)))) {
-            ::close(fd);
+            sys::close(fd);
             return -1;
         }
         return fd;
@@ -153,7 +155,7 @@ private:
             // What lies inside first: a folder without the owner's search permission closes its content.
             if (const int err = settle(fd.fd, i + 1, item.end))
                 return err;
-            if (::fchmod(fd.fd, item.mode) != 0)
+            if (sys::fchmod(fd.fd, item.mode) != 0)
                 return errno;
         }
         return 0;
@@ -175,7 +177,7 @@ private:
             ItemId id;
             if (readStatusAt(folder, item.name.constData(), AT_SYMLINK_NOFOLLOW, &st, &id) == 0 &&
                 isMade(st, id, item))
-                ::unlinkat(folder, item.name.constData(), item.folder ? AT_REMOVEDIR : 0);
+                sys::unlinkat(folder, item.name.constData(), item.folder ? AT_REMOVEDIR : 0);
         }
     }
 
@@ -183,7 +185,7 @@ private:
     {
         QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         for (;;) {
-            const ssize_t got = ::readlinkat(from, name.constData(), target.data(), size_t(target.size()));
+            const ssize_t got = sys::readlinkat(from, name.constData(), target.data(), size_t(target.size()));
             if (got < 0)
                 return errno;
             if (got < target.size()) {
@@ -192,7 +194,7 @@ private:
             }
             target.resize(target.size() * 2);
         }
-        if (::symlinkat(target.constData(), to, name.constData()) != 0)
+        if (sys::symlinkat(target.constData(), to, name.constData()) != 0)
             return errno;
         // A link cannot be opened as itself: its identity is read by name right after it is made.
         struct stat madeSt;
@@ -203,13 +205,13 @@ private:
             return EAGAIN;
         record(name, madeSt, madeId);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::utimensat(to, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        sys::utimensat(to, name.constData(), times, AT_SYMLINK_NOFOLLOW);
         return 0;
     }
 
     int copyFile(int from, int to, const QByteArray& name, const ItemId& id)
     {
-        Fd in(::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        Fd in(sys::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (in.fd < 0)
             return errno;
         struct stat opened;
@@ -218,7 +220,7 @@ private:
             return e;
         if (openedId != id || !S_ISREG(opened.st_mode))
             return EAGAIN; // swapped between the look and the opening
-        Fd out(::openat(to, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        Fd out(sys::openat(to, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.fd < 0)
             return errno;
         struct stat madeSt;
@@ -229,10 +231,10 @@ private:
         if (const int err = copyContent(in.fd, out.fd))
             return err;
         copyUserXattrs(in.fd, out.fd);
-        if (::fchmod(out.fd, keptMode(opened, out.fd)) != 0)
+        if (sys::fchmod(out.fd, keptMode(opened, out.fd)) != 0)
             return errno;
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        if (::futimens(out.fd, times) != 0)
+        if (sys::futimens(out.fd, times) != 0)
             return errno;
         return 0;
     }
@@ -242,7 +244,7 @@ private:
         bool ranged = true;
         for (;;) {
             if (ranged) {
-                const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+                const ssize_t n = sys::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
                 if (n > 0)
                     continue;
                 if (n == 0)
@@ -254,7 +256,7 @@ private:
                 ranged = false;
             }
             char buf[64 * 1024];
-            const ssize_t n = ::read(in, buf, sizeof buf);
+            const ssize_t n = sys::read(in, buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -263,7 +265,7 @@ private:
             if (n == 0)
                 return 0;
             for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(out, buf + done, size_t(n - done));
+                const ssize_t w = sys::write(out, buf + done, size_t(n - done));
                 if (w < 0) {
                     if (errno == EINTR)
                         continue;
@@ -276,7 +278,7 @@ private:
 
     int copyFolder(int from, int to, const QByteArray& name, const ItemId& id)
     {
-        Fd in(::openat(from, name.constData(), kCopyFolderFlags));
+        Fd in(sys::openat(from, name.constData(), kCopyFolderFlags));
         if (in.fd < 0)
             return errno;
         struct stat opened;
@@ -285,7 +287,7 @@ private:
             return e;
         if (openedId != id)
             return EAGAIN;
-        if (::mkdirat(to, name.constData(), 0700) != 0)
+        if (sys::mkdirat(to, name.constData(), 0700) != 0)
             return errno;
         // A folder cannot be made open: its identity is read by name right after it is made, and the
         // folder opened must be that one, else nothing goes into it.
@@ -298,7 +300,7 @@ private:
         const int index = record(name, madeSt, madeId);
         if (const auto& hook = itemCopyCalls().folderMade)
             hook(to, name);
-        Fd out(::openat(to, name.constData(), kCopyFolderFlags));
+        Fd out(sys::openat(to, name.constData(), kCopyFolderFlags));
         if (out.fd < 0)
             return errno;
         if (!isSameItem(out.fd, madeId))
@@ -316,7 +318,7 @@ private:
         made_[index].mode = keptMode(opened, out.fd);
         // The mode waits for settleFolderModes; times are kept now, as nothing more changes the folder.
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-        if (::futimens(out.fd, times) != 0)
+        if (sys::futimens(out.fd, times) != 0)
             return errno;
         return 0;
     }
@@ -331,31 +333,31 @@ private:
 int insideFolder(int folder, int parent, const QByteArray& name, const ItemId& read, bool* inside)
 {
     *inside = false;
-    const Fd held(::openat(parent, name.constData(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    const Fd held(sys::openat(parent, name.constData(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
     ItemId source;
     if (held.fd < 0 || readStatusOf(held.fd, nullptr, &source) != 0 || source != read)
         return ESTALE;
 
-    int current = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int current = sys::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int depth = 0; current >= 0 && depth < 4096; ++depth) {
         ItemId id;
         if (readStatusOf(current, nullptr, &id) != 0)
             break;
         if (sameItemNow(id, source)) {
-            ::close(current);
+            sys::close(current);
             *inside = true;
             return 0;
         }
-        const int up = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int up = sys::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ItemId upId;
         const bool top = up < 0 || (readStatusOf(up, nullptr, &upId) == 0 && sameItemNow(upId, id));
-        ::close(current);
+        sys::close(current);
         current = up;
         if (top)
             break;
     }
     if (current >= 0)
-        ::close(current);
+        sys::close(current);
     return 0;
 }
 
@@ -383,7 +385,7 @@ int copyItem(const FileItem& source, const FileItem& destinationFolder, FileItem
     if (expected && id != expected->id())
         return ESTALE;
     // The destination is the user's choice: a link to a folder there leads where the user meant.
-    Fd dest(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dest(sys::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dest.fd < 0)
         return errno;
     if (S_ISDIR(st.st_mode)) {
@@ -411,14 +413,15 @@ int moveItemInto(const FileItem& item, const FileItem& destinationFolder)
 {
     if (!item.hasParent() || destinationFolder.isNull())
         return EINVAL;
-    Fd from(::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Fd from(sys::open(item.parent().path().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (from.fd < 0)
         return errno;
-    Fd to(::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd to(sys::open(destinationFolder.path().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (to.fd < 0)
         return errno;
     const QByteArray name = item.nameBytes();
-    return ::renameat2(from.fd, name.constData(), to.fd, name.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    return sys::renameat2(from.fd, name.constData(), to.fd, name.constData(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                                     : errno;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Lock.h"
 
+#include "CountedCalls.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ int setLocked(const FileItem& item, bool locked)
     const mode_t mode = locked ? (st.mode & ~mode_t(0222)) : (st.mode | S_IWUSR);
     if (mode == st.mode)
         return 0;
-    if (::fchmodat(AT_FDCWD, item.path().constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    if (sys::fchmodat(AT_FDCWD, item.path().constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     return 0;
 }

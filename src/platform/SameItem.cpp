@@ -1,5 +1,7 @@
 #include "SameItem.h"
 
+#include "CountedCalls.h"
+
 #include "AtomicWrite.h"
 #include "FileItem.h"
 
@@ -47,7 +49,7 @@ QByteArray readIfSame(int fd, const ItemId& expected, int* error, qint64 limit, 
     if (fd < 0)
         return readFailed(error, errno);
     if (const int e = checkOpenedItem(fd, expected, st)) {
-        ::close(fd);
+        sys::close(fd);
         return readFailed(error, e);
     }
     return readWholeOpened(fd, error, limit);
@@ -56,7 +58,7 @@ QByteArray readIfSame(int fd, const ItemId& expected, int* error, qint64 limit, 
 int readFileSystemType(int fd, quint64* type)
 {
     struct statfs sf;
-    if (::fstatfs(fd, &sf) != 0)
+    if (sys::fstatfs(fd, &sf) != 0)
         return errno;
     *type = quint64(sf.f_type);
     return 0;
@@ -123,7 +125,7 @@ private:
         std::lock_guard lock(mutex_);
         nextLook_.store(now + kLookEvery, std::memory_order_relaxed);
         if (mounts_ == -1)
-            mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            mounts_ = sys::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
         struct pollfd p = {mounts_, POLLPRI, 0};
         // Nothing tells when the mounts change without the table: every look forgets then.
         if (mounts_ < 0 || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR))))
@@ -160,15 +162,15 @@ bool inodeNumbersLastOn(quint64 device, int folderFd, const char* path, int flag
     int fd = folderFd;
     if (!(flags & AT_EMPTY_PATH) || *path != '\0') {
         const int noFollow = (flags & AT_SYMLINK_NOFOLLOW) ? O_NOFOLLOW : 0;
-        fd = ::openat(folderFd, path, O_PATH | O_CLOEXEC | noFollow);
+        fd = sys::openat(folderFd, path, O_PATH | O_CLOEXEC | noFollow);
     }
     quint64 type = 0;
     struct stat st;
     // The item may have been replaced since statx read it: only a type read on that very device counts.
     const bool read =
-        fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == device && kinds.readType(fd, &type) == 0;
+        fd >= 0 && sys::fstat(fd, &st) == 0 && quint64(st.st_dev) == device && kinds.readType(fd, &type) == 0;
     if (fd >= 0 && fd != folderFd)
-        ::close(fd);
+        sys::close(fd);
     if (!read)
         return false;
     const bool lasting = inodeNumbersLast(type);
@@ -229,8 +231,13 @@ int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, Ite
 {
     // statx is one call like fstatat, and the only one that tells the birth time.
     struct statx sx;
-    if (::statx(folderFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (const auto& status = fileSystemCalls().status) {
+        if (const int e = status(folderFd, path, flags, mask, &sx))
+            return e;
+    } else if (sys::statx(folderFd, path, flags, mask, &sx) != 0) {
         return errno;
+    }
     const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     if (st) {
         *st = {};
@@ -274,7 +281,7 @@ QByteArray readWholeFileIf(const QByteArray& path, const ItemId& expected, int* 
     if (path.isEmpty() || path.contains('\0'))
         return readFailed(error, EINVAL);
     // Non-blocking so that a FIFO in the file's place cannot hang the caller.
-    return readIfSame(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), expected, error, limit,
+    return readIfSame(sys::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), expected, error, limit,
                       st);
 }
 
@@ -283,7 +290,7 @@ QByteArray readWholeFileAtIf(int folderFd, const QByteArray& name, const ItemId&
 {
     if (folderFd < 0 || !isValidEntryName(name))
         return readFailed(error, EINVAL);
-    return readIfSame(::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC),
+    return readIfSame(sys::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC),
                       expected, error, limit, st);
 }
 
@@ -291,14 +298,20 @@ QByteArray readWholeFileAtWithId(int folderFd, const QByteArray& name, ItemId* i
 {
     if (folderFd < 0 || !isValidEntryName(name))
         return readFailed(error, EINVAL);
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(folderFd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return readFailed(error, errno);
     if (const int e = readStatusOf(fd, nullptr, id)) {
-        ::close(fd);
+        sys::close(fd);
         return readFailed(error, e);
     }
     return readWholeOpened(fd, error, limit);
+}
+
+FileSystemCalls& fileSystemCalls()
+{
+    static FileSystemCalls calls;
+    return calls;
 }
 
 ReplaceFileCalls& replaceFileCalls()
@@ -312,12 +325,12 @@ namespace {
 // The identity of what the entry opens to (a link's own), or none.
 std::optional<ItemId> entryId(int folderFd, const QByteArray& name)
 {
-    const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     ItemId id;
     const int e = readStatusOf(fd, nullptr, &id);
-    ::close(fd);
+    sys::close(fd);
     return e == 0 ? std::optional<ItemId>(id) : std::nullopt;
 }
 
@@ -350,14 +363,15 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
     const auto isMade = [&](const QByteArray& entry) { return entryIsItemNow(folderFd, entry, made); };
     auto removeMade = [&] {
         if (isMade(temporary))
-            ::unlinkat(folderFd, temporary.constData(), 0);
+            sys::unlinkat(folderFd, temporary.constData(), 0);
     };
     if (calls.beforeSwap)
         calls.beforeSwap(folderFd, temporary);
     int e = 0;
     if (calls.swap)
         e = calls.swap(folderFd, temporary, name);
-    else if (::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0)
+    else if (sys::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE) !=
+             0)
         e = errno;
     if (e != 0) {
         if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) {
@@ -370,7 +384,7 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
         int err = 0;
         if (!isOld(name) || !isMade(temporary))
             err = NotTheSameItem;
-        else if (::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0)
+        else if (sys::renameat(folderFd, temporary.constData(), folderFd, name.constData()) != 0)
             err = errno;
         else if (!isMade(name))
             err = NotTheSameItem;
@@ -386,12 +400,12 @@ int swapIntoPlace(int folderFd, const QByteArray& temporary, const ItemId& made,
     if (isMade(name)) {
         if (!isOld(temporary))
             return NotTheSameItem;
-        ::unlinkat(folderFd, temporary.constData(), 0);
+        sys::unlinkat(folderFd, temporary.constData(), 0);
         return 0;
     }
     // Another item holds the name: only the old item, as it opens now, may go back there.
     if (isOld(temporary))
-        ::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
+        sys::renameat2(folderFd, temporary.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
     // Our item is dropped only once the old one is in place; otherwise both names stay as they were found.
     if (isOld(name))
         removeMade();
@@ -423,20 +437,20 @@ int replaceFileAtIf(int folderFd, const QByteArray& name, const QByteArray& cont
     if (const auto& hook = replaceFileCalls().afterMade)
         hook(folderFd, fresh);
     // The new file takes the old one's permissions, and its owner when we may give it.
-    if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    if (err == 0 && ::geteuid() == 0 && sys::fchown(fd, old.st_uid, old.st_gid) != 0)
         err = errno;
-    if (err == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (err == 0 && sys::fchmod(fd, old.st_mode & 07777) != 0)
         err = errno;
     if (err == 0)
         err = writeAllTo(fd, content);
-    if (err == 0 && ::fsync(fd) != 0)
+    if (err == 0 && sys::fsync(fd) != 0)
         err = errno;
-    if (::close(fd) != 0 && err == 0)
+    if (sys::close(fd) != 0 && err == 0)
         err = errno;
     if (err == 0)
         return swapIntoPlace(folderFd, fresh, written, name, expected);
     if (entryIsItemNow(folderFd, fresh, written))
-        ::unlinkat(folderFd, fresh.constData(), 0);
+        sys::unlinkat(folderFd, fresh.constData(), 0);
     return err;
 }
 

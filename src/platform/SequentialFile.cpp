@@ -1,5 +1,7 @@
 #include "SequentialFile.h"
 
+#include "CountedCalls.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ int SequentialFile::open(const QByteArray& path, const ItemId* expected)
     close();
     if (path.isEmpty() || path.contains('\0'))
         return EINVAL;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = sys::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
     struct stat st;
@@ -28,7 +30,7 @@ int SequentialFile::open(const QByteArray& path, const ItemId* expected)
     if (err == 0 && expected && opened != *expected)
         err = NotTheSameItem;
     if (err != 0) {
-        ::close(fd);
+        sys::close(fd);
         return err;
     }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -42,7 +44,7 @@ qint64 SequentialFile::read(char* data, qint64 size)
         return -1;
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd_, data + done, size_t(size - done));
+        const ssize_t n = sys::read(fd_, data + done, size_t(size - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -57,7 +59,7 @@ qint64 SequentialFile::read(char* data, qint64 size)
 void SequentialFile::close()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        sys::close(fd_);
     fd_ = -1;
 }
 

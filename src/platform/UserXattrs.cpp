@@ -1,5 +1,7 @@
 #include "UserXattrs.h"
 
+#include "CountedCalls.h"
+
 #include "FolderEntries.h"
 #include "FolderHandle.h"
 
@@ -38,7 +40,7 @@ public:
     ~OpenedItem()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            sys::close(fd_);
     }
     OpenedItem(const OpenedItem&) = delete;
     OpenedItem& operator=(const OpenedItem&) = delete;
@@ -48,9 +50,9 @@ public:
     {
         // A file is opened without waiting, so that a lease held elsewhere never blocks the walk.
         const int flags = O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : O_NOCTTY | O_NONBLOCK);
-        fd_ = ::openat(folderFd, name.constData(), O_RDONLY | flags);
+        fd_ = sys::openat(folderFd, name.constData(), O_RDONLY | flags);
         if (fd_ < 0 && (errno == EACCES || errno == EWOULDBLOCK)) {
-            fd_ = ::openat(folderFd, name.constData(), O_PATH | flags);
+            fd_ = sys::openat(folderFd, name.constData(), O_PATH | flags);
             if (fd_ >= 0)
                 std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
         }
@@ -65,11 +67,11 @@ public:
 
     ssize_t list(char* names, size_t size) const
     {
-        return proc_[0] ? ::listxattr(proc_, names, size) : ::flistxattr(fd_, names, size);
+        return proc_[0] ? sys::listxattr(proc_, names, size) : sys::flistxattr(fd_, names, size);
     }
     int remove(const char* name) const
     {
-        return proc_[0] ? ::removexattr(proc_, name) : ::fremovexattr(fd_, name);
+        return proc_[0] ? sys::removexattr(proc_, name) : sys::fremovexattr(fd_, name);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "Volumes.h"
 
+#include "CountedCalls.h"
+
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QStorageInfo>
@@ -33,13 +35,13 @@ QList<Volume> readMounts()
         const QByteArray mountPoint = FileItem::fromLocalPath(info.rootPath()).path();
         struct stat st;
         // Files bind-mounted in a container (/etc/hosts) are no volumes.
-        if (mountPoint.isEmpty() || ::stat(mountPoint.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (mountPoint.isEmpty() || sys::stat(mountPoint.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
         Volume v;
         v.mountPoint = mountPoint;
         v.name = nameOf(info, mountPoint);
         v.visible = info.isValid() && info.isReady();
-        v.readable = ::access(mountPoint.constData(), R_OK | X_OK) == 0;
+        v.readable = sys::access(mountPoint.constData(), R_OK | X_OK) == 0;
         if (mountPoint == "/")
             root = v;
         else if (!std::any_of(out.cbegin(), out.cend(),

@@ -1,5 +1,7 @@
 #include "Xattrs.h"
 
+#include "CountedCalls.h"
+
 #include <cerrno>
 #include <sys/xattr.h>
 
@@ -23,11 +25,11 @@ QByteArray getXattr(const FileItem& item, const char* name, int* error)
 {
     QByteArray value;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::lgetxattr(item.path().constData(), name, nullptr, 0);
+        const ssize_t size = sys::lgetxattr(item.path().constData(), name, nullptr, 0);
         if (size < 0)
             break;
         value.resize(size);
-        const ssize_t got = ::lgetxattr(item.path().constData(), name, value.data(), size_t(value.size()));
+        const ssize_t got = sys::lgetxattr(item.path().constData(), name, value.data(), size_t(value.size()));
         if (got >= 0) {
             value.truncate(got);
             *error = 0;
@@ -79,8 +81,8 @@ int setExtensionHidden(const FileItem& item, bool hidden)
         return err;
     const char* path = item.path().constData();
     if (hidden)
-        return ::lsetxattr(path, ExtensionHiddenXattr, "1", 1, 0) == 0 ? 0 : errno;
-    if (::lremovexattr(path, ExtensionHiddenXattr) == 0 || errno == ENODATA)
+        return sys::lsetxattr(path, ExtensionHiddenXattr, "1", 1, 0) == 0 ? 0 : errno;
+    if (sys::lremovexattr(path, ExtensionHiddenXattr) == 0 || errno == ENODATA)
         return 0;
     return errno;
 }
@@ -111,11 +113,11 @@ int setTypeCreator(const FileItem& item, const TypeCreator& codes)
     info.replace(0, 8, codeBytes(codes.type) + codeBytes(codes.creator));
     const char* path = item.path().constData();
     if (info.count('\0') == info.size()) {
-        if (::lremovexattr(path, FinderInfoXattr) == 0 || errno == ENODATA)
+        if (sys::lremovexattr(path, FinderInfoXattr) == 0 || errno == ENODATA)
             return 0;
         return errno;
     }
-    return ::lsetxattr(path, FinderInfoXattr, info.constData(), size_t(info.size()), 0) == 0 ? 0 : errno;
+    return sys::lsetxattr(path, FinderInfoXattr, info.constData(), size_t(info.size()), 0) == 0 ? 0 : errno;
 }
 
 QList<QByteArray> xattrNames(const FileItem& item, int* error)
@@ -125,13 +127,13 @@ QList<QByteArray> xattrNames(const FileItem& item, int* error)
     if (!item.isNull()) {
         QByteArray buf;
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const ssize_t size = ::llistxattr(item.path().constData(), nullptr, 0);
+            const ssize_t size = sys::llistxattr(item.path().constData(), nullptr, 0);
             if (size < 0) {
                 err = errno;
                 break;
             }
             buf.resize(size);
-            const ssize_t got = ::llistxattr(item.path().constData(), buf.data(), size_t(buf.size()));
+            const ssize_t got = sys::llistxattr(item.path().constData(), buf.data(), size_t(buf.size()));
             if (got >= 0) {
                 buf.truncate(got);
                 err = 0;
@@ -160,18 +162,18 @@ int removeXattr(const FileItem& item, const QByteArray& macName)
     if (const int err = refusal(item))
         return err;
     const QByteArray name = "user." + macName;
-    return ::lremovexattr(item.path().constData(), name.constData()) == 0 ? 0 : errno;
+    return sys::lremovexattr(item.path().constData(), name.constData()) == 0 ? 0 : errno;
 }
 
 QByteArray descriptorXattr(int fd, const char* name, int* error)
 {
     QByteArray value;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        const ssize_t size = sys::fgetxattr(fd, name, nullptr, 0);
         if (size < 0)
             break;
         value.resize(size);
-        const ssize_t got = ::fgetxattr(fd, name, value.data(), size_t(value.size()));
+        const ssize_t got = sys::fgetxattr(fd, name, value.data(), size_t(value.size()));
         if (got >= 0) {
             value.truncate(got);
             *error = 0;
@@ -187,7 +189,7 @@ QByteArray descriptorXattr(int fd, const char* name, int* error)
 
 int setDescriptorXattr(int fd, const char* name, const QByteArray& value)
 {
-    return ::fsetxattr(fd, name, value.constData(), size_t(value.size()), 0) == 0 ? 0 : errno;
+    return sys::fsetxattr(fd, name, value.constData(), size_t(value.size()), 0) == 0 ? 0 : errno;
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "XattrsByPrefix.h"
 
+#include "CountedCalls.h"
+
 #include "FolderHandle.h"
 
 #include <cerrno>
@@ -22,11 +24,11 @@ QByteArray procPath(int fd)
 int listNames(const QByteArray& path, QList<QByteArray>* names)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+        const ssize_t size = sys::listxattr(path.constData(), nullptr, 0);
         if (size < 0)
             return errno;
         QByteArray buf(size, '\0');
-        const ssize_t got = size == 0 ? 0 : ::listxattr(path.constData(), buf.data(), size_t(buf.size()));
+        const ssize_t got = size == 0 ? 0 : sys::listxattr(path.constData(), buf.data(), size_t(buf.size()));
         if (got >= 0) {
             buf.truncate(got);
             for (const QByteArray& n : buf.split('\0')) {
@@ -57,7 +59,7 @@ int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<Q
     FolderHandle parent;
     if (const int err = parent.open(item.parent().path()))
         return err;
-    const int fd = ::openat(parent.fd(), item.nameBytes().constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = sys::openat(parent.fd(), item.nameBytes().constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const QByteArray path = procPath(fd);
@@ -80,7 +82,7 @@ int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<Q
             err = EPERM;
             break;
         }
-        if (::removexattr(path.constData(), name.constData()) != 0) {
+        if (sys::removexattr(path.constData(), name.constData()) != 0) {
             // The other names are still tried; the first failure is the answer.
             failed = failed != 0 ? failed : errno;
             continue;
@@ -88,7 +90,7 @@ int removeXattrsByPrefix(const FileItem& item, const QByteArray& prefix, QList<Q
         if (removed)
             removed->append(name.mid(5));
     }
-    ::close(fd);
+    sys::close(fd);
     return err != 0 ? err : failed;
 }
 

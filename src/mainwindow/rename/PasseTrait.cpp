@@ -58,25 +58,35 @@ void PasseTrait::step(qint64 budgetMs)
     const qint64 t0 = clock_();
     qint64 elapsed = 0;
     bool rowDone = false;
-    // What the coming rows will ask of the disk is read at once, side by side: their statuses, and for a
-    // preview whether names are taken and the new names themselves.
+    // What a preview's coming rows will ask of the disk is read at once, side by side: their statuses,
+    // whether names are taken, and the new names themselves; as many rows as the rest of the slice is likely
+    // to take, judged from its rows so far, since what was read is let go at the slice's end. The applied
+    // pass reads each item just before acting on it instead: that one read is the check of its steps.
     constexpr qsizetype kReadAhead = 2048;
+    constexpr qsizetype kFirstAhead = 256;
+    constexpr qsizetype kFewestAhead = 32;
     qsizetype readUpTo = cursor_;
+    qsizetype sliceRows = 0;
     while (!finished()) {
         if (bulkPending()) {
             bulkChunk();
         } else if (cursor_ < rows_.size()) {
-            if (cursor_ >= readUpTo) {
-                readUpTo = std::min(rows_.size(), cursor_ + kReadAhead);
+            if (kind_ == PasseApercu && cursor_ >= readUpTo) {
+                qsizetype ahead = kFirstAhead;
+                if (sliceRows > 0) {
+                    const qint64 spent = std::max<qint64>(1, clock_() - t0);
+                    ahead = std::clamp<qsizetype>((budgetMs - spent) * sliceRows / spent + kFewestAhead,
+                                                  kFewestAhead, kReadAhead);
+                }
+                readUpTo = std::min(rows_.size(), cursor_ + ahead);
                 QList<QByteArray> paths;
                 paths.reserve(readUpTo - cursor_);
                 for (qsizetype r = cursor_; r < readUpTo; ++r) {
                     if (!rows_.at(r).path.isEmpty())
                         paths.append(rows_.at(r).path);
                 }
-                ops_.readAhead(paths, true, kind_ == PasseApercu);
-                if (kind_ == PasseApercu)
-                    makeNewNamesAhead(readUpTo);
+                ops_.readAhead(paths, true, true);
+                makeNewNamesAhead(readUpTo);
             }
             try {
                 processRow(cursor_);
@@ -85,6 +95,7 @@ void PasseTrait::step(qint64 budgetMs)
                 failRow(cursor_);
             }
             ++cursor_;
+            ++sliceRows;
             rowDone = true;
         } else if (relockDone_ < relock_.size()) {
             relockNext();
@@ -173,6 +184,7 @@ void PasseTrait::settleChecksLater()
         }
         out.report.nameCheck = {StepResult::Failed, ENOENT};
         out.report.failed = true;
+        putBackLock(r, before);
         rows_[r].cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
         alert_ = true;
@@ -265,7 +277,17 @@ void PasseTrait::processRow(qsizetype r)
         return;
     }
 
-    const std::optional<ItemIdentity> identity = row.path.isEmpty() ? std::nullopt : ops_.identity(row.path);
+    const bool isFolder = cellIsFolder(row.cells);
+    const auto early = early_.constFind(r);
+    const bool isLocked = early != early_.cend() ? early->wasLocked : cellIsLocked(row.cells);
+    const bool isInvisible = cellIsInvisible(row.cells);
+
+    // An applied row whose steps change the item besides its name holds it for them: one read serves.
+    std::optional<ItemIdentity> identity;
+    if (!row.path.isEmpty())
+        identity = kind_ == PasseAppli && changesItemNow(isFolder, isLocked, isInvisible)
+                       ? ops_.holdItem(row.path)
+                       : ops_.identity(row.path);
     if (!identity) {
         row.cheminItalic = true;
         row.cells.ColVerr = MarqueManquant;
@@ -290,11 +312,6 @@ void PasseTrait::processRow(qsizetype r)
         failRow(r);
         return;
     }
-
-    const bool isFolder = cellIsFolder(row.cells);
-    const auto early = early_.constFind(r);
-    const bool isLocked = early != early_.cend() ? early->wasLocked : cellIsLocked(row.cells);
-    const bool isInvisible = cellIsInvisible(row.cells);
 
     if (kind_ == PasseApercu) {
         const ElementLigne e{row.path, row.number, isFolder, cellIsAlias(row.cells), isLocked, isInvisible};
@@ -347,9 +364,20 @@ void PasseTrait::processRow(qsizetype r)
         row.cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
         alert_ = true;
+        putBackLock(r, listed);
     } else {
         out.state = RowOutcome::Applied;
     }
+}
+
+bool PasseTrait::changesItemNow(bool isFolder, bool isLocked, bool isInvisible) const
+{
+    // A folder's date and lock wait for its content, and its unlock came first.
+    if (isInvisible || isFolder)
+        return false;
+    return options_.modifDate != ModifDate::Laisser || options_.masqueExt != MasqueExt::Laisser ||
+           (options_.verrouil == Verrouil::Verrouiller && !isLocked) ||
+           (options_.verrouil == Verrouil::Deverrouiller && isLocked);
 }
 
 ParentRecord PasseTrait::parentRecord(qsizetype r) const
@@ -367,12 +395,12 @@ ItemIdentity PasseTrait::listedIdentity(qsizetype r, const ItemIdentity& found) 
     return itemRecorded.value_or(ItemIdentity{found.item, cellIsAlias(row.cells)});
 }
 
-std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r)
+std::optional<ItemIdentity> PasseTrait::bindRow(qsizetype r, bool hold)
 {
     const PassRow& row = rows_.at(r);
     if (row.path.isEmpty() || ops_.enterFolder(parentPath(row.path), parentRecord(r)) != 0)
         return std::nullopt;
-    const std::optional<ItemIdentity> identity = ops_.identity(row.path);
+    const std::optional<ItemIdentity> identity = hold ? ops_.holdItem(row.path) : ops_.identity(row.path);
     if (!identity || *identity != listedIdentity(r, *identity))
         return std::nullopt;
     return identity;
@@ -401,7 +429,7 @@ void PasseTrait::earlyChunk()
         ++acted;
         try {
             // A folder that is not the one listed is left for its row, which fails it.
-            const std::optional<ItemIdentity> listed = bindRow(r);
+            const std::optional<ItemIdentity> listed = bindRow(r, unlocking && locked);
             if (!listed)
                 continue;
             Early e;
@@ -431,31 +459,48 @@ void PasseTrait::queueRelocks()
     relockQueued_ = true;
     for (auto it = early_.cbegin(); it != early_.cend(); ++it) {
         if (it.key() >= cursor_ && it->unlock && it->unlock->state == StepResult::Done)
-            relock_.append(it.key());
+            relock_.append({it.key(), it->listed});
     }
-    std::sort(relock_.begin(), relock_.end());
+    std::sort(relock_.begin() + relockDone_, relock_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed)
+{
+    const auto early = early_.constFind(r);
+    const bool unlockedEarly =
+        early != early_.cend() && early->unlock && early->unlock->state == StepResult::Done;
+    if (unlockedEarly || outcomes_.at(r).report.unlock.state == StepResult::Done)
+        relock_.append({r, listed});
 }
 
 void PasseTrait::relockNext()
 {
-    const qsizetype r = relock_.at(relockDone_++);
+    const auto [r, listed] = relock_.at(relockDone_++);
     PassRow& row = rows_[r];
     RowOutcome& out = outcomes_[r];
     int error = 0;
+    std::optional<bool> locked;
     try {
-        // As every step: through the folder as recorded, on the folder unlocked and no other.
+        // As every step: through the folder as recorded, on the item unlocked and no other; the lock read
+        // back, as a file system may answer 0 and keep the mode.
         error = ops_.enterFolder(parentPath(row.path), parentRecord(r));
         if (error == 0)
-            error = ops_.setLocked(row.path, true, early_.value(r).listed);
+            error = ops_.setLocked(row.path, true, listed);
+        if (error == 0)
+            locked = ops_.isLocked(row.path);
     } catch (...) {
         error = EIO;
     }
-    if (error == 0) {
+    if (error == 0 && locked == true) {
         row.cells.ColVerr = lockCell(true, false);
+        out.report.lock = {StepResult::Done, 0};
+        out.report.lockedAfter = true;
     } else {
         out.report.unlock = {StepResult::Done, 0};
         out.report.lock = {StepResult::Failed, error};
-        out.report.lockedAfter = false;
+        out.report.lockedAfter = locked.value_or(false);
+        row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
         out.report.failed = true;
         out.state = RowOutcome::Failed;
         row.cells.ColEtat = EtatProbleme;

@@ -6,7 +6,7 @@
 // Whatever the rows' order, an applied pass unlocks the folders it is to unlock before any row, and dates
 // and locks the folders it reached after every row, deepest first: a rename inside a folder needs the
 // folder writable and changes its date. Cut short, it locks again the folders unlocked whose rows it did
-// not reach.
+// not reach; a row that fails gets back the lock the pass took off it, the same way.
 
 #include "NewNamesAhead.h"
 #include "OptionReset.h"
@@ -130,15 +130,21 @@ private:
     // The identity the pass acts on for row r, given the one found at its path now.
     ItemIdentity listedIdentity(qsizetype r, const ItemIdentity& found) const;
     // Binds the folder of row r as recorded: the identity to act on, none when the row's item is not
-    // there.
-    std::optional<ItemIdentity> bindRow(qsizetype r);
+    // there. With hold, the item is held for the changes that follow (RowFileOps::holdItem).
+    std::optional<ItemIdentity> bindRow(qsizetype r, bool hold);
+    // Whether an applied row changes its item now besides renaming it (a date, a lock, an unlock, the
+    // extension's visibility).
+    bool changesItemNow(bool isFolder, bool isLocked, bool isInvisible) const;
     // The folder rows' unlock, and the date a shift counts from, before any row changes their content.
     void earlyChunk();
     // A folder row's date, lock and date read-back, once every row has been processed.
     void processLater();
     // The folders unlocked early whose rows the pass has not reached, queued to be locked again.
     void queueRelocks();
-    // Locks again the next folder queued, its row showing the lock on disk or "∆".
+    // Row r failed: when the pass unlocked its item (early for a folder, before a file's rename), the item
+    // listed is queued to be locked again once every row is done (a folder's content may still change).
+    void putBackLock(qsizetype r, const ItemIdentity& listed);
+    // Locks again the next item queued, its row showing the lock on disk or "∆".
     void relockNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
     void showDate(qsizetype r, qint64 seconds);
@@ -185,8 +191,9 @@ private:
     };
     QHash<qsizetype, Early> early_;
     qsizetype earlyScanned_ = 0;
-    // Applied pass cut short: the rows of the folders to lock again, and how many are done.
-    QList<qsizetype> relock_;
+    // Applied pass: the rows whose items are to be locked again, with the identity acted on, and how many
+    // are done.
+    QList<std::pair<qsizetype, ItemIdentity>> relock_;
     qsizetype relockDone_ = 0;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.

@@ -15,6 +15,9 @@ namespace Rename {
 
 namespace {
 
+// A camera card holds up to 9999 items a folder; a larger folder is not read in passing.
+constexpr qsizetype kMostSpellings = 65536;
+
 // Whether what was read ahead was read in this very folder; when in doubt, the item is read again.
 template <typename Read> bool readIn(const Read* read, const Platform::FolderHandle& folder)
 {
@@ -50,6 +53,7 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
     // Unbound (the preview): the folder as the path names it now, as a path lookup finds it; kept until
     // leaveFolder() or another folder.
     forgetFolderReads();
+    dropHeld();
     folderPath_.clear();
     keepFolderForLater();
     if (const int e = folder_.openFollowing(parent)) {
@@ -114,20 +118,19 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
         return e ? e : EINVAL;
     if (!(statValid_ && name == statName_)) {
         statValid_ = false;
+        statNow_ = false;
         const StatusReadAhead::Read* ahead = ahead_.take(path);
         if (readIn(ahead, *folder)) {
             if (ahead->error != 0)
                 return ahead->error;
             stat_ = ahead->st;
             statId_ = ahead->id;
+            keepRead(path, name, false);
         } else if (const int err = folder->statEntry(name, &stat_, false, &statId_)) {
             return err;
+        } else {
+            keepRead(path, name, true);
         }
-        lastItemPath_ = path;
-        lastItem_ = stat_;
-        lastItemId_ = statId_;
-        statName_ = name;
-        statValid_ = true;
     }
     *st = stat_;
     if (id)
@@ -151,7 +154,7 @@ void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newP
         if (!newPath.isEmpty())
             lastItemPath_ = newPath;
     }
-    forgetFolderReads();
+    forgetFolderReads(false);
 }
 
 void PlatformRowFileOps::readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const
@@ -170,6 +173,7 @@ void PlatformRowFileOps::leaveFolder()
 void PlatformRowFileOps::closeFolder()
 {
     forgetFolderReads();
+    dropHeld();
     keepFolderForLater();
     folder_.close();
     folderPath_.clear();
@@ -185,6 +189,24 @@ std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path)
     return identityOf(st, id);
 }
 
+std::optional<ItemIdentity> PlatformRowFileOps::holdItem(const QByteArray& path)
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    dropHeld();
+    statValid_ = false;
+    statNow_ = false;
+    if (!folder || held_.open(folder->fd(), name) != 0)
+        return std::nullopt;
+    heldName_ = name;
+    // The read through the descriptor is the item's read: its checks and its date come from it.
+    stat_ = held_.status();
+    statId_ = held_.id();
+    keepRead(path, name, true);
+    return identityOf(stat_, statId_);
+}
+
 std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path) const
 {
     struct stat st;
@@ -193,6 +215,30 @@ std::optional<qint64> PlatformRowFileOps::modifiedSeconds(const QByteArray& path
     // Milliseconds first, then whole seconds toward zero, as the dates of the list are read.
     const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return ms / 1000;
+}
+
+std::optional<bool> PlatformRowFileOps::isLocked(const QByteArray& path) const
+{
+    struct stat st;
+    if (statOf(path, &st) != 0)
+        return std::nullopt;
+    return !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::optional<bool> PlatformRowFileOps::listsName(const QByteArray& path) const
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return std::nullopt;
+    if (spellingsRenamed_.contains(name))
+        forgetSpellings();
+    if (spellingsState_ == NamesUnknown)
+        spellingsState_ = folder->entryNames(kMostSpellings, &spellings_) == 0 ? NamesRead : NamesUnusable;
+    if (spellingsState_ != NamesRead)
+        return std::nullopt;
+    return spellings_.contains(name);
 }
 
 bool PlatformRowFileOps::exists(const QByteArray& path) const
@@ -250,11 +296,20 @@ bool PlatformRowFileOps::identityLater(const QByteArray& path)
     return true;
 }
 
+bool PlatformRowFileOps::listedLater(const QByteArray& path)
+{
+    if (!identityLater(path))
+        return false;
+    listedInOpen_.insert(laterInOpen_.constLast());
+    return true;
+}
+
 QList<std::optional<ItemIdentity>> PlatformRowFileOps::identitiesAskedLater()
 {
     // The open folder's names were asked for last: read as those of a folder left, the folder kept open.
     if (!laterInOpen_.isEmpty())
-        laterInLeft_.push_back({nullptr, &folder_, std::exchange(laterInOpen_, {})});
+        laterInLeft_.push_back(
+            {nullptr, &folder_, std::exchange(laterInOpen_, {}), std::exchange(listedInOpen_, {})});
     readLaterInLeft();
     return std::exchange(laterRead_, {});
 }
@@ -271,6 +326,7 @@ void PlatformRowFileOps::keepFolderForLater() const
     left.kept = std::move(kept);
     left.names = std::move(laterInOpen_);
     laterInOpen_.clear();
+    left.listed = std::exchange(listedInOpen_, {});
     // One descriptor per folder left: past a few dozen, their names are read at once (earlier than the
     // others of the slice, still after their renames).
     constexpr size_t kMostFoldersKept = 32;
@@ -291,10 +347,17 @@ void PlatformRowFileOps::readLaterInLeft() const
     // Each folder through its own descriptor, whatever became of its path.
     Fncts::runSideBySide(qsizetype(laterInLeft_.size()), [&](qsizetype f) {
         const LaterReads& left = laterInLeft_.at(size_t(f));
+        // One listing for every new spelling of the folder, read after all their renames.
+        Platform::EntryNames listing;
+        const bool listingRead =
+            left.listed.isEmpty() || left.folder->entryNames(kMostSpellings, &listing) == 0;
         for (qsizetype i = 0; i < left.names.size(); ++i) {
+            const QByteArray& name = left.names.at(i);
+            if (left.listed.contains(name) && !(listingRead && listing.contains(name)))
+                continue;
             struct stat st;
             Platform::ItemId id;
-            if (left.folder->statEntry(left.names.at(i), &st, false, &id) == 0)
+            if (left.folder->statEntry(name, &st, false, &id) == 0)
                 read[starts.at(f) + i] = identityOf(st, id);
         }
     });
@@ -321,9 +384,34 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    // The row's own read, made just before with nothing done since, is the rename's check; after a change
+    // (an unlock the file system may not have made) the entry is read again.
+    const bool read = folder && readJustNow(name);
+    const struct stat st = stat_;
+    const Platform::ItemId id = statId_;
     changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
+    if (!folder)
+        return e;
     const Platform::ItemId& item = expected.item;
-    return folder ? folder->renameEntry(name, newName, &item) : e;
+    const int err = read ? folder->renameEntryRead(name, newName, st, id, &item)
+                         : folder->renameEntry(name, newName, &item);
+    if (err == 0 && read) {
+        // A rename changes neither the item's date nor its mode: what was read serves under the new name,
+        // though no longer as a check for another rename.
+        stat_ = st;
+        statId_ = id;
+        statName_ = newName;
+        statValid_ = true;
+    }
+    if (err == 0 && held_.isOpen() && heldName_ == name)
+        heldName_ = newName;
+    // The listing read for case changes still tells every other name: one reading serves a whole folder
+    // of case changes.
+    if (err == 0 && spellingsState_ != NamesUnknown) {
+        spellingsRenamed_.insert(name);
+        spellingsRenamed_.insert(newName);
+    }
+    return err;
 }
 
 int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 seconds,
@@ -342,7 +430,9 @@ int PlatformRowFileOps::setModifiedSeconds(const QByteArray& path, qint64 second
     ts.tv_sec = time_t(seconds);
     ts.tv_nsec = 0;
     const Platform::ItemId& item = expected.item;
-    return folder->setEntryModified(name, ts, &item);
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setModified(ts);
+    return e != 0 ? e : folder->setEntryModified(name, ts, &item);
 }
 
 int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const ItemIdentity& expected)
@@ -351,8 +441,12 @@ int PlatformRowFileOps::setLocked(const QByteArray& path, bool locked, const Ite
     QByteArray name;
     int e = 0;
     const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    if (!folder)
+        return e;
     const Platform::ItemId& item = expected.item;
-    return folder ? folder->setEntryLocked(name, locked, &item) : e;
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setLocked(locked);
+    return e != 0 ? e : folder->setEntryLocked(name, locked, &item);
 }
 
 int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected)
@@ -365,7 +459,40 @@ int PlatformRowFileOps::setExtensionHidden(const QByteArray& path, bool hidden, 
         return e;
     const QByteArray one = QByteArrayLiteral("1");
     const Platform::ItemId& item = expected.item;
-    return folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
+    if (Platform::HeldEntry* held = heldFor(name, item, &e))
+        return held->setXattr(Platform::ExtensionHiddenXattr, hidden ? &one : nullptr);
+    return e != 0
+               ? e
+               : folder->setEntryXattr(name, Platform::ExtensionHiddenXattr, hidden ? &one : nullptr, &item);
+}
+
+Platform::HeldEntry* PlatformRowFileOps::heldFor(const QByteArray& name, const Platform::ItemId& expected,
+                                                 int* error)
+{
+    *error = 0;
+    if (!held_.isOpen() || heldName_ != name)
+        return nullptr;
+    if (!(held_.id() == expected)) {
+        *error = ESTALE;
+        return nullptr;
+    }
+    return &held_;
+}
+
+void PlatformRowFileOps::keepRead(const QByteArray& path, const QByteArray& name, bool now) const
+{
+    lastItemPath_ = path;
+    lastItem_ = stat_;
+    lastItemId_ = statId_;
+    statName_ = name;
+    statValid_ = true;
+    statNow_ = now;
+}
+
+void PlatformRowFileOps::dropHeld() const
+{
+    held_.close();
+    heldName_.clear();
 }
 
 } // namespace Rename

@@ -9,6 +9,8 @@
 #include "FolderHandle.h"
 #include "StatusReadAhead.h"
 
+#include <QSet>
+
 #include <sys/stat.h>
 
 #include <memory>
@@ -24,11 +26,15 @@ public:
     // the changes made through these operations may have made wrong.
     void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
+    std::optional<ItemIdentity> holdItem(const QByteArray& path) override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;
+    std::optional<bool> isLocked(const QByteArray& path) const override;
+    std::optional<bool> listsName(const QByteArray& path) const override;
     bool isExtensionHidden(const QByteArray& path) const override;
     bool linkTargetExists(const QByteArray& path) const override;
     bool identityLater(const QByteArray& path) override;
+    bool listedLater(const QByteArray& path) override;
     QList<std::optional<ItemIdentity>> identitiesAskedLater() override;
     int verify(const QByteArray& path, const ItemIdentity& expected) const override;
     int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override;
@@ -44,6 +50,10 @@ private:
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
     // Lets go of the folder kept open and of what was read in it.
     void closeFolder();
+    // The item held when it is the entry `name` of the open folder; null otherwise, with *error ESTALE when
+    // it is held but is not the item expected.
+    Platform::HeldEntry* heldFor(const QByteArray& name, const Platform::ItemId& expected, int* error);
+    void dropHeld() const;
     // The open folder, when identities are asked later in it, moves to the folders left.
     void keepFolderForLater() const;
     // Reads the identities asked later in the folders left, and lets go of these folders.
@@ -51,18 +61,34 @@ private:
 
     // The status of one entry of the open folder, read last: the preview asks for an item's identity and
     // then its date, one read serves both. Anything that changes the disk or the folder forgets it, and
-    // the folder's names with it.
+    // the folder's names with it; a rename through these operations moves it to the new name.
     int statOf(const QByteArray& path, struct stat* st, Platform::ItemId* id = nullptr) const;
+    // Whether the status kept was read of this entry here, not ahead, with nothing changed through these
+    // operations since: the rename's check then.
+    bool readJustNow(const QByteArray& name) const { return statValid_ && statNow_ && name == statName_; }
+    // stat_ and statId_, just read of the entry `name` of the open folder (now: here, not ahead), kept as
+    // the item's status.
+    void keepRead(const QByteArray& path, const QByteArray& name, bool now) const;
     // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
     // the read ahead what the change may have made wrong.
     void changing(const QByteArray& path, const QByteArray& newPath) const;
-    // Another folder: what was read of the last one; the statuses read ahead, by path, stay good.
-    void forgetFolderReads() const
+    // Another folder: what was read of the last one; the statuses read ahead, by path, stay good. A change
+    // keeps the listing read for case changes (a rename drops it).
+    void forgetFolderReads(bool spellingsToo = true) const
     {
         statValid_ = false;
+        statNow_ = false;
         names_.clear();
         namesState_ = NamesUnknown;
         misses_ = 0;
+        if (spellingsToo)
+            forgetSpellings();
+    }
+    void forgetSpellings() const
+    {
+        spellings_.clear();
+        spellingsState_ = NamesUnknown;
+        spellingsRenamed_.clear();
     }
 
     mutable Platform::FolderHandle folder_;
@@ -70,6 +96,10 @@ private:
     mutable struct stat stat_ = {};
     mutable Platform::ItemId statId_;
     mutable bool statValid_ = false;
+    mutable bool statNow_ = false;
+    // The item held by a descriptor (holdItem), by its name in the open folder: its changes go through it.
+    mutable Platform::HeldEntry held_;
+    mutable QByteArray heldName_;
     mutable StatusReadAhead ahead_;
     // The item read last by its path, kept across changes: a change names the item it touches.
     mutable QByteArray lastItemPath_;
@@ -82,6 +112,11 @@ private:
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;
+    // The open folder's names as its file system lists them, for case changes: kept until a rename in it.
+    mutable Platform::EntryNames spellings_;
+    mutable NamesState spellingsState_ = NamesUnknown;
+    // The names our renames took or gave up since the listing was read: the listing does not tell them.
+    mutable QSet<QByteArray> spellingsRenamed_;
     // The identities asked later, in the order asked: those read already, then the names in folders left
     // since (each kept open), then those in the open folder.
     struct LaterReads
@@ -89,10 +124,12 @@ private:
         std::unique_ptr<Platform::FolderHandle> kept; // null for the open folder
         const Platform::FolderHandle* folder = nullptr;
         QList<QByteArray> names;
+        QSet<QByteArray> listed; // the names that count only when the folder's listing holds them
     };
     mutable QList<std::optional<ItemIdentity>> laterRead_;
     mutable std::vector<LaterReads> laterInLeft_;
     mutable QList<QByteArray> laterInOpen_;
+    mutable QSet<QByteArray> listedInOpen_;
     bool bound_ = false;
 };
 

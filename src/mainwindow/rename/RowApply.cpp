@@ -19,9 +19,9 @@ bool run(StepResult& step, int error)
     return error == 0;
 }
 
-// The date step on the item, recorded in the report with the date read back.
-void applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFileOps& ops,
-               const ItemIdentity& self, std::optional<qint64> dateBefore)
+// The date step on the item: the date set, to be read back with the lock (readBack).
+std::optional<qint64> applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFileOps& ops,
+                                const ItemIdentity& self, std::optional<qint64> dateBefore)
 {
     std::optional<qint64> target;
     if (r.modifDate == ModifDate::DateHeure)
@@ -30,21 +30,45 @@ void applyDate(RowReport& rep, const QByteArray& item, const Reglages& r, RowFil
         target = *own + qint64(r.ajSec);
     if (!target) {
         run(rep.date, EINVAL);
-        return;
+        return std::nullopt;
     }
     if (!run(rep.date, ops.setModifiedSeconds(item, *target, self)))
-        return;
-    rep.modifiedAfter = ops.modifiedSeconds(item);
-    if (rep.modifiedAfter != target)
-        rep.date = {StepResult::Failed, 0};
+        return std::nullopt;
+    return target;
 }
 
-void noteLockState(RowReport& rep)
+// The lock state the row's steps asked of the disk: locked by its lock (or a lock put back), unlocked by
+// its unlock; none when it changed nothing.
+std::optional<bool> lockStateSet(const RowReport& rep)
 {
     if (rep.lock.state == StepResult::Done)
-        rep.lockedAfter = true;
-    else if (rep.unlock.state == StepResult::Done)
-        rep.lockedAfter = false;
+        return true;
+    if (rep.unlock.state == StepResult::Done)
+        return false;
+    return std::nullopt;
+}
+
+// The one read after the row's changes: the date and the lock as the disk keeps them, since a file system
+// may answer 0 to a change it did not make. A step whose change is not on disk fails; the report shows the
+// disk. False when the item could not be read.
+bool readBack(RowReport& rep, const QByteArray& item, RowFileOps& ops, std::optional<qint64> dateSet)
+{
+    rep.modifiedAfter = ops.modifiedSeconds(item);
+    const std::optional<bool> locked = ops.isLocked(item);
+    if (dateSet && rep.modifiedAfter != dateSet)
+        rep.date = {StepResult::Failed, 0};
+    if (const std::optional<bool> asked = lockStateSet(rep)) {
+        rep.lockedAfter = locked.value_or(*asked);
+        if (locked != asked)
+            (rep.lock.state == StepResult::Done ? rep.lock : rep.unlock) = {StepResult::Failed, 0};
+    }
+    return rep.modifiedAfter.has_value() && locked.has_value();
+}
+
+bool stepFailed(const RowReport& rep)
+{
+    return rep.unlock.state == StepResult::Failed || rep.date.state == StepResult::Failed ||
+           rep.lock.state == StepResult::Failed;
 }
 
 } // namespace
@@ -96,9 +120,11 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         blocked = unlockAsked && !run(rep.unlock, ops.setLocked(item, false, self));
     }
 
+    // A case change where inode numbers do not last: the new spelling is still to be found in the listing.
+    bool spellingToConfirm = false;
     if (!blocked && renamed) {
         const QByteArray newName = colNomComplet.toUtf8();
-        if (run(rep.rename, renameItem(ops, item, newName, self))) {
+        if (run(rep.rename, renameItem(ops, item, newName, self, &spellingToConfirm))) {
             item = childPath(parentPath(item), newName);
             rep.newPath = item;
         } else {
@@ -125,6 +151,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
 
     bool failed = blocked;
+    // Whether the row's item was read after its changes: that read serves the name check too.
+    bool readAfter = false;
     if (!blocked) {
         if (split.dateAndLockLater) {
             if (dateAsked)
@@ -132,19 +160,26 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
             if (lockAsked)
                 rep.lock.state = StepResult::Pending;
         } else {
-            if (dateAsked) {
-                applyDate(rep, item, r, ops, self, std::nullopt);
-                failed = rep.date.state == StepResult::Failed;
-            }
-            if (lockAsked && !run(rep.lock, ops.setLocked(item, true, self)))
-                failed = true;
+            std::optional<qint64> dateSet;
+            if (dateAsked)
+                dateSet = applyDate(rep, item, r, ops, self, std::nullopt);
+            if (lockAsked)
+                run(rep.lock, ops.setLocked(item, true, self));
+            if (dateSet || lockStateSet(rep))
+                readAfter = readBack(rep, item, ops, dateSet);
+            failed = stepFailed(rep);
         }
         if (renamed && !failed) {
-            if (nameCheckLater && ops.identityLater(item)) {
+            // A new spelling to confirm in the folder's listing waits for the folder's other rows, so that
+            // one listing serves them all.
+            if (spellingToConfirm && nameCheckLater && ops.listedLater(item)) {
+                rep.nameCheck.state = StepResult::Pending;
+            } else if (!spellingToConfirm && !readAfter && nameCheckLater && ops.identityLater(item)) {
                 rep.nameCheck.state = StepResult::Pending;
             } else {
                 const std::optional<ItemIdentity> now = ops.identity(item);
-                if (!run(rep.nameCheck, now == self ? 0 : ENOENT))
+                const bool listed = !spellingToConfirm || ops.listsName(item) == true;
+                if (!run(rep.nameCheck, now == self && listed ? 0 : ENOENT))
                     failed = true;
             }
         }
@@ -162,7 +197,8 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     skipped(rep.lock, lockAsked);
     skipped(rep.nameCheck, renamed);
 
-    noteLockState(rep);
+    if (!rep.lockedAfter)
+        rep.lockedAfter = lockStateSet(rep);
     rep.failed = failed;
     return rep;
 }
@@ -170,19 +206,25 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
 void TraiterFichLater(RowReport& rep, const QByteArray& path, const Reglages& r, RowFileOps& ops,
                       const ItemIdentity& identity, std::optional<qint64> dateBefore)
 {
-    bool failed = false;
+    const bool changes = rep.date.state == StepResult::Pending || rep.lock.state == StepResult::Pending;
+    // One read of the item serves the changes' check, and the date and lock shown when none is made.
+    const std::optional<ItemIdentity> read = changes ? ops.holdItem(path) : ops.identity(path);
+    std::optional<qint64> dateSet;
     if (rep.date.state == StepResult::Pending) {
         rep.date = {};
-        applyDate(rep, path, r, ops, identity, dateBefore);
-        failed = rep.date.state == StepResult::Failed;
+        dateSet = applyDate(rep, path, r, ops, identity, dateBefore);
     }
-    if (rep.lock.state == StepResult::Pending && !run(rep.lock, ops.setLocked(path, true, identity)))
-        failed = true;
-    // The date as it is now, of this very item: its content's changes moved it, asked for or not.
-    if (ops.verify(path, identity) == 0)
-        rep.modifiedAfter = ops.modifiedSeconds(path);
-    noteLockState(rep);
-    rep.failed = rep.failed || failed;
+    if (rep.lock.state == StepResult::Pending)
+        run(rep.lock, ops.setLocked(path, true, identity));
+    // The date as it is now, of this very item (its content's changes moved it, asked for or not), read
+    // with its lock, an early unlock's included. The changes made it read anew.
+    if ((changes ? ops.identity(path) : read) == identity)
+        readBack(rep, path, ops, dateSet);
+    else if (dateSet)
+        rep.date = {StepResult::Failed, ESTALE};
+    if (!rep.lockedAfter)
+        rep.lockedAfter = lockStateSet(rep);
+    rep.failed = rep.failed || stepFailed(rep);
 }
 
 } // namespace Rename

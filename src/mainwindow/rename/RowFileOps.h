@@ -66,8 +66,20 @@ public:
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
     virtual bool exists(const QByteArray& path) const { return identity(path).has_value(); }
+    // The identity of the item at path as identity() reads it, read through a descriptor opened on the item
+    // that the changes asked next of it go through (while it keeps that name or the one a rename through
+    // these operations gave it), so that one read serves the row's check and its steps. Let go of when
+    // another item is held, another folder is reached, or at leaveFolder().
+    virtual std::optional<ItemIdentity> holdItem(const QByteArray& path) { return identity(path); }
     // The item's own modification date in whole seconds since 1970 (fraction dropped toward zero).
     virtual std::optional<qint64> modifiedSeconds(const QByteArray& path) const = 0;
+    // Whether the item is locked (see Platform's lock). The identity, the date and the lock of an item are
+    // read together: asked one after the other, one read serves them.
+    virtual std::optional<bool> isLocked(const QByteArray& path) const = 0;
+    // Whether the folder's own listing holds the item's name byte for byte; none when it cannot be read.
+    // Asked only for names that change by case alone: the listing is read once for the folder, and again
+    // only for a name that a rename made through these operations since took or gave up.
+    virtual std::optional<bool> listsName(const QByteArray& path) const = 0;
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;
     // For a link: whether what it leads to exists.
     virtual bool linkTargetExists(const QByteArray& path) const = 0;
@@ -75,6 +87,14 @@ public:
     // folder's path meanwhile, side by side with the others asked for: false when that cannot be done,
     // and the caller reads it at once.
     virtual bool identityLater(const QByteArray& path)
+    {
+        Q_UNUSED(path);
+        return false;
+    }
+    // identityLater(), where the identity read later counts only when the folder's own listing then holds
+    // the name byte for byte (the new spelling of a case change where inode numbers do not last): the
+    // listing is read once for all such names of the folder.
+    virtual bool listedLater(const QByteArray& path)
     {
         Q_UNUSED(path);
         return false;
@@ -97,11 +117,20 @@ public:
     virtual int setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected) = 0;
 };
 
+// Whether target, a change of case of the item's name at path, leads to the item itself under another
+// spelling (a file system that ignores case) rather than to another item. Where inode numbers last, the
+// inode number tells; where they do not (a FUSE driver may give each spelling its own number), the folder's
+// listing does: the old spelling listed byte for byte, the new one not, and the new one resolving to an
+// item of the same kind.
+bool isOtherSpelling(const RowFileOps& ops, const QByteArray& path, const QByteArray& target);
+
 // ops.rename, and where the new name is taken by the item itself (a change of case on a file system that
-// ignores case) two renames through a temporary name in the same folder, the old name put back when the
-// second one fails. 0 or an errno value.
+// ignores case) two renames through a temporary name in the same folder, each refusing to replace, the
+// old name put back when the second one fails, and the new spelling confirmed in the listing where inode
+// numbers do not last: at once, or, with spellingToConfirm, by the caller (set true when it is to be).
+// 0 or an errno value.
 int renameItem(RowFileOps& ops, const QByteArray& path, const QByteArray& newName,
-               const ItemIdentity& expected);
+               const ItemIdentity& expected, bool* spellingToConfirm = nullptr);
 
 // Path pieces over native bytes.
 QByteArray parentPath(const QByteArray& path); // empty for "/"

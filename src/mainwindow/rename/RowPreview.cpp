@@ -162,9 +162,7 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
                 taken = ops.exists(target);
             } else {
                 // Linux names are case-sensitive: a case change collides only with another item.
-                const std::optional<ItemIdentity> other = ops.identity(target);
-                const std::optional<ItemIdentity> self = other ? ops.identity(e.path) : std::nullopt;
-                taken = other && !(self && sameItemNow(*other, *self));
+                taken = ops.identity(target) && !isOtherSpelling(ops, e.path, target);
             }
         }
         if (taken || (e.isLocked && r.verrouil != Verrouil::Deverrouiller))

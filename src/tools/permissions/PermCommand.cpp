@@ -57,6 +57,23 @@ QString clauseList(const std::array<ClassBoxes, 3>& boxes)
     return clauses.join(QLatin1Char(','));
 }
 
+ModeChange modeChangeOf(const std::array<ClassBoxes, 3>& boxes)
+{
+    ModeChange change;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = (2 - c) * 3;
+        const bool whole = std::count(boxes[c].begin(), boxes[c].end(), Qt::PartiallyChecked) == 0;
+        for (int b = 0; b < 3; ++b) {
+            const quint16 bit = quint16((4 >> b) << shift);
+            if (boxes[c][b] == Qt::Checked)
+                change.set |= bit;
+            else if (boxes[c][b] == Qt::Unchecked || whole)
+                change.clear |= bit;
+        }
+    }
+    return change;
+}
+
 QList<PermCommand> composePermCommands(const PermChoices& choices)
 {
     const bool recursive = choices.isFolder && choices.inclElts;
@@ -68,8 +85,12 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
     QList<PermCommand> commands;
     // The lock is the owner's missing write permission.
     if (recursive && choices.deVerr)
-        commands.append(
-            {QStringLiteral("chmod"), r + QStringList{dashes, QStringLiteral("u+w"), choices.path}});
+        commands.append({QStringLiteral("chmod"),
+                         r + QStringList{dashes, QStringLiteral("u+w"), choices.path},
+                         {},
+                         {},
+                         {},
+                         ModeChange{0200, 0}});
     if (choices.effXattrs)
         commands.append({choices.xattrProgram, r + QStringList{dashes, choices.path}});
     if (choices.effAcl)
@@ -87,7 +108,12 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
         clauses.contains(QLatin1String(",,"))) {
         Fncts::DevCheckMessage(QStringLiteral("ChgtUsrGrpPerm, Wrong ',', TampText = '%1'").arg(clauses));
     } else if (!clauses.isEmpty()) {
-        commands.append({QStringLiteral("chmod"), r + QStringList{dashes, clauses, choices.path}});
+        commands.append({QStringLiteral("chmod"),
+                         r + QStringList{dashes, clauses, choices.path},
+                         {},
+                         {},
+                         {},
+                         modeChangeOf(choices.boxes)});
     }
     for (PermCommand& command : commands)
         command.target = choices.target;

@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <array>
+#include <optional>
 
 namespace Perm {
 
@@ -49,6 +50,15 @@ struct PermChoices
     PermTarget target;
 };
 
+// What a mode command does to the chosen item's permission bits: some set, some cleared, the rest kept.
+struct ModeChange
+{
+    quint16 set = 0;
+    quint16 clear = 0;
+    quint16 applied(quint16 mode) const { return quint16((mode & ~clear) | set); }
+    bool operator==(const ModeChange&) const = default;
+};
+
 struct PermCommand
 {
     QString program;
@@ -58,6 +68,9 @@ struct PermCommand
     QString checkGroup;
     // Checked just before the command runs: its path must still lead to this very item.
     PermTarget target;
+    // A mode command: the target's mode is read back after it, since a file system may answer 0 to a
+    // change it did not make.
+    std::optional<ModeChange> mode;
     bool operator==(const PermCommand&) const = default;
 };
 
@@ -67,6 +80,8 @@ QString RetCodePerm(int classIndex, const ClassBoxes& boxes);
 
 // The clauses of the three classes, the empty ones left out, joined with ",".
 QString clauseList(const std::array<ClassBoxes, 3>& boxes);
+// What those clauses do to an item's permission bits.
+ModeChange modeChangeOf(const std::array<ClassBoxes, 3>& boxes);
 
 // In this order, each when asked for: unlock (owner write, recursive folders only), user extended
 // attributes, access lists, owner and group, mode. "-R" where recursive, and a physical walk that follows

@@ -46,7 +46,7 @@ QString missingProgram(const QList<PermCommand>& commands)
     return {};
 }
 
-int checkTarget(const PermTarget& target)
+int checkTarget(const PermTarget& target, struct stat* out)
 {
     const Platform::FileItem item(target.path);
     if (item.isNull() || item.path() != target.path)
@@ -68,7 +68,11 @@ int checkTarget(const PermTarget& target)
         if (const int error = folder.statSelf(&st, &id))
             return error;
     }
-    return id == target.id ? 0 : ESTALE;
+    if (id != target.id)
+        return ESTALE;
+    if (out)
+        *out = st;
+    return 0;
 }
 
 PermRunner::PermRunner(QObject* parent) : QObject(parent), timer_(new QTimer(this))
@@ -137,8 +141,12 @@ void PermRunner::next()
         return;
     }
     // Whatever took the item's place since it was chosen is left alone, and so is everything after.
+    current_ = command;
     if (!command.target.path.isEmpty()) {
-        if (const int error = checkTarget(command.target)) {
+        struct stat st;
+        const int error = checkTarget(command.target, &st);
+        modeBefore_ = quint16(st.st_mode & 07777);
+        if (error) {
             finish(failureText(QStringLiteral("%1: %2: not the chosen item (%3)")
                                    .arg(command.program, QFile::decodeName(command.target.path),
                                         QString::fromLocal8Bit(std::strerror(error)))));
@@ -188,9 +196,28 @@ void PermRunner::localEnded(bool ok, const QString& output)
 {
     timer_->stop();
     if (ok)
-        next();
+        commandDone();
     else
         finish(failureText(output));
+}
+
+void PermRunner::commandDone()
+{
+    const PermCommand& command = current_;
+    if (command.mode && !command.target.path.isEmpty()) {
+        struct stat st;
+        const int error = checkTarget(command.target, &st);
+        const quint16 wanted = command.mode->applied(modeBefore_);
+        if (error || quint16(st.st_mode & 07777) != wanted) {
+            const QString found =
+                error ? QString::fromLocal8Bit(std::strerror(error)) : QString::number(st.st_mode & 07777, 8);
+            finish(failureText(QStringLiteral("%1: %2: the mode is not %3 (%4)")
+                                   .arg(command.program, QFile::decodeName(command.target.path),
+                                        QString::number(wanted, 8), found)));
+            return;
+        }
+    }
+    next();
 }
 
 void PermRunner::runAdmin(const PermCommand& command)
@@ -198,7 +225,7 @@ void PermRunner::runAdmin(const PermCommand& command)
     Fncts::CdeShellAexec({command.program, command.arguments}, QStringLiteral("False"),
                          QStringLiteral("True"), this, [this](const QString& answer) {
                              if (answer == kSuccesCdeShell)
-                                 next();
+                                 commandDone();
                              else
                                  finish(answer);
                          });

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <sys/stat.h>
+
 class QProcess;
 class QTimer;
 
@@ -44,9 +46,14 @@ private:
     void runLocal(const PermCommand& command);
     void runAdmin(const PermCommand& command);
     void localEnded(bool ok, const QString& output);
+    // The command ran without failing: a mode command's change is read back, then the next one runs.
+    void commandDone();
     void finish(const QString& outcome);
 
     QList<PermCommand> queue_;
+    // The command running, and the target's mode read just before it.
+    PermCommand current_;
+    quint16 modeBefore_ = 0;
     QString missing_;
     bool admin_ = false;
     bool running_ = false;
@@ -61,8 +68,9 @@ QString missingProgram(const QList<PermCommand>& commands);
 
 // 0 when the target's path still leads to that very item: every folder on the way a real folder, never a
 // link, and the entry itself the item of that identity, not a link. Otherwise an errno value:
-// ELOOP or ENOTDIR for a link on the way, ESTALE for another item, or what the walk met.
-int checkTarget(const PermTarget& target);
+// ELOOP or ENOTDIR for a link on the way, ESTALE for another item, or what the walk met. st, when given,
+// receives the item's status.
+int checkTarget(const PermTarget& target, struct stat* st = nullptr);
 
 // The failure text of a command: its output, a line end and the failure mark; the mark alone when it
 // printed nothing.

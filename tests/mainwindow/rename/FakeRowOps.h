@@ -51,6 +51,12 @@ public:
             return std::nullopt;
         return it->mtime + dateSkew;
     }
+    std::optional<bool> isLocked(const QByteArray& path) const override
+    {
+        const auto it = items.find(stored(path));
+        return it == items.end() ? std::nullopt : std::optional(it->locked);
+    }
+    std::optional<bool> listsName(const QByteArray& path) const override { return items.contains(path); }
     bool isExtensionHidden(const QByteArray& path) const override { return items.value(path).hidden; }
     bool linkTargetExists(const QByteArray& path) const override { return items.value(path).linkOk; }
 

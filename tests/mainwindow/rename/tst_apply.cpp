@@ -4,6 +4,8 @@
 #include "DateOptions.h"
 #include "FakeRowOps.h"
 #include "FnctsState.h"
+#include "FolderEntries.h"
+#include "FsCalls.h"
 #include "PasseTrait.h"
 #include "PlatformRowFileOps.h"
 #include "RenameTestSupport.h"
@@ -14,6 +16,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -112,11 +116,14 @@ public:
     {
         return real_.identity(path);
     }
+    std::optional<ItemIdentity> holdItem(const QByteArray& path) override { return real_.holdItem(path); }
     bool exists(const QByteArray& path) const override { return real_.exists(path); }
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
     {
         return real_.modifiedSeconds(path);
     }
+    std::optional<bool> isLocked(const QByteArray& path) const override { return real_.isLocked(path); }
+    std::optional<bool> listsName(const QByteArray& path) const override { return real_.listsName(path); }
     bool isExtensionHidden(const QByteArray& path) const override { return real_.isExtensionHidden(path); }
     bool linkTargetExists(const QByteArray& path) const override { return real_.linkTargetExists(path); }
     bool identityLater(const QByteArray& path) override { return real_.identityLater(path); }
@@ -151,6 +158,88 @@ public:
 private:
     RowFileOps& real_;
 };
+
+// A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then one
+// whose inode numbers do not last: a name is found whatever its case, each spelling with its own inode
+// number (a rename that must not replace refuses every spelling of a name there); a date change is made
+// only when both times are given; a mode change answers 0 and is not made. Without ignoresCase, names
+// are matched byte for byte.
+class CardDriver
+{
+public:
+    explicit CardDriver(bool ignoresCase = true)
+    {
+        Platform::setFileSystemTypeReader([](int, quint64* type) {
+            *type = EXFAT_SUPER_MAGIC;
+            return 0;
+        });
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.status = [ignoresCase](int fd, const char* path, int flags, unsigned mask, struct statx* sx) {
+            if (::statx(fd, path, flags, mask, sx) == 0)
+                return 0;
+            const int e = errno;
+            const QByteArray stored = ignoresCase && e == ENOENT ? storedSpelling(fd, path) : QByteArray();
+            if (stored.isEmpty())
+                return e;
+            if (::statx(fd, stored.constData(), flags, mask, sx) != 0)
+                return errno;
+            sx->stx_ino += 1000000;
+            return 0;
+        };
+        calls.rename = [ignoresCase](int fd, const char* from, const char* to, unsigned flags) {
+            if (ignoresCase && (flags & RENAME_NOREPLACE) && !storedSpelling(fd, to).isEmpty())
+                return EEXIST;
+            return ::renameat2(fd, from, fd, to, flags) == 0 ? 0 : errno;
+        };
+        calls.setTimes = [](const char* path, const struct timespec times[2]) {
+            if (times[0].tv_nsec == UTIME_OMIT || times[1].tv_nsec == UTIME_OMIT)
+                return 0;
+            return ::utimensat(AT_FDCWD, path, times, 0) == 0 ? 0 : errno;
+        };
+        calls.setMode = [](const char*, mode_t) { return 0; };
+    }
+    ~CardDriver()
+    {
+        Platform::fileSystemCalls() = {};
+        Platform::setFileSystemTypeReader({});
+    }
+    CardDriver(const CardDriver&) = delete;
+    CardDriver& operator=(const CardDriver&) = delete;
+
+private:
+    // The entry of the folder whose name is name but for case, if any.
+    static QByteArray storedSpelling(int folderFd, const char* name)
+    {
+        const QString wanted = QString::fromUtf8(name);
+        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
+            return {};
+        // Read past the platform layer, so that what the program lists is counted alone.
+        DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        QByteArray found;
+        while (const dirent* entry = d ? ::readdir(d) : nullptr) {
+            if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        if (d)
+            ::closedir(d);
+        return found;
+    }
+};
+
+// Every item below relative, folders before their content, as paths relative to the tree.
+QList<QByteArray> allItems(const TempTree& tree, const QByteArray& relative = {})
+{
+    QList<QByteArray> items;
+    for (const QByteArray& name : tree.list(relative)) {
+        const QByteArray item = relative.isEmpty() ? name : relative + '/' + name;
+        items.append(item);
+        if (tree.isFolder(item))
+            items.append(allItems(tree, item));
+    }
+    return items;
+}
 
 // The tree of a folder listed with its content, every item dated 2026-01-01 12:00, locked or not; the
 // relative paths in the order the intake lists them.
@@ -253,8 +342,15 @@ private Q_SLOTS:
     void foldersUnlockedForRowsNotReachedAreLockedAgain_data();
     void foldersUnlockedForRowsNotReachedAreLockedAgain();
     void aFolderReplacedBeforeTheEarlyUnlockStaysLocked();
+    void aCameraCardThroughFuse_data();
+    void aCameraCardThroughFuse();
+    void aCardFolderIsListedOnceForItsCaseChanges();
+    void aRowThatFailsGetsItsLockBack_data();
+    void aRowThatFailsGetsItsLockBack();
+    void anUnlockNotMadeRefusesTheRename();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
+    void anItemHeldTakesOnlyItsOwnChanges();
     void takenNamesAfterManyMisses();
     void statusesReadAhead();
     void aStatusReadAheadKeepsToItsFolderWhereInodeNumbersDoNotLast();
@@ -839,6 +935,27 @@ void TstApply::readsAfterAChangeAreFresh()
     ops.leaveFolder();
 }
 
+// The item held for a row's steps takes only the changes meant for it: one asked for another item is
+// refused and changes nothing, one meant for it reaches it under the name its rename gave it.
+void TstApply::anItemHeldTakesOnlyItsOwnChanges()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A");
+    const ItemIdentity other = idOf(tree.file("b.txt", "B"));
+    const ItemIdentity held = idOf(a);
+    QCOMPARE(ops.holdItem(a), std::optional<ItemIdentity>(held));
+    QCOMPARE(ops.setLocked(a, true, other), ESTALE);
+    QCOMPARE(ops.setModifiedSeconds(a, 1000000000, other), ESTALE);
+    QCOMPARE(ops.rename(a, "c.txt", other), ESTALE);
+    QCOMPARE(tree.list(), (QList<QByteArray>{"a.txt", "b.txt"}));
+    QVERIFY(tree.mode("a.txt") & 0200);
+    QVERIFY(ops.modifiedSeconds(a) != std::optional<qint64>(1000000000));
+    QCOMPARE(ops.rename(a, "c.txt", held), 0);
+    QCOMPARE(ops.setLocked(tree.path("c.txt"), true, held), 0);
+    QCOMPARE(tree.mode("c.txt") & 0222, 0);
+    ops.leaveFolder();
+}
+
 // Past a few missing names, the folder's names are read once and answer for it; they go with any change.
 void TstApply::takenNamesAfterManyMisses()
 {
@@ -1053,17 +1170,20 @@ void TstApply::readAheadAcrossChanges()
 }
 
 // Another program saves over an item while the slice works on the rows before it: the item at the path is
-// not the one the read ahead found, and the rename, checking the entry just before it, leaves it alone.
+// not the one listed, and the row's check, read just before its steps, leaves it alone.
 void TstApply::itemReplacedDuringTheSliceIsReported()
 {
     TempTree tree;
     const QByteArray a1 = tree.file("a1.txt", "1");
     const QByteArray a2 = tree.file("a2.txt", "old");
     PasseTrait pass(PasseTrait::PasseAppli, {row(a1, 1, "b1.txt"), row(a2, 2, "b2.txt")}, Opts(), ops);
+    const ParentRecord folder{idOf(tree.root()).item, idOf(tree.root()).item, 0};
+    pass.setRecords({{folder, folder}, {idOf(a1), idOf(a2)}});
     QVERIFY(applyWithRenameAt(pass, 1, tree.file("a2.txt.new", "new"), a2));
     QVERIFY(!pass.outcome(0).report.failed);
     QVERIFY(pass.outcome(1).report.failed);
-    QCOMPARE(pass.outcome(1).report.rename, (StepResult{StepResult::Failed, ESTALE}));
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.rename.state, StepResult::NotAsked);
     QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     QVERIFY(pass.alert());
     QCOMPARE(tree.list(), (QList<QByteArray>{"a2.txt", "b1.txt"}));
@@ -1445,6 +1565,204 @@ void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
     QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
     QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
     QVERIFY(pass.alert());
+    unlockAll(tree);
+}
+
+void TstApply::aCameraCardThroughFuse_data()
+{
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<bool>("contentFirst"); // the folder's content listed before the folder
+    QTest::addColumn<Reglages>("options");
+    QTest::addColumn<QList<QByteArray>>("afterwards");
+    QTest::addColumn<bool>("previewAlert");
+    QTest::addColumn<bool>("passAlert");
+    const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
+    const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
+    const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
+    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false;
+    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false;
+    QTest::newRow("another item under the new spelling")
+        << false << false << lower
+        << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
+        << true << true;
+    QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
+                                  << false;
+    QTest::newRow("locked: not kept, shown as on disk")
+        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true;
+}
+
+// A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
+// lets them, and what the driver did not do fails its row.
+void TstApply::aCameraCardThroughFuse()
+{
+    QFETCH(bool, ignoresCase);
+    QFETCH(bool, contentFirst);
+    QFETCH(Reglages, options);
+    QFETCH(QList<QByteArray>, afterwards);
+    QFETCH(bool, previewAlert);
+    QFETCH(bool, passAlert);
+    TempTree tree;
+    QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
+                        row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
+    if (contentFirst)
+        std::swap(rows[0], rows[1]);
+    rows.append(row(tree.file("IMG_0001.JPG", "1"), 3, QString()));
+    rows.append(row(tree.file("IMG_0002.JPG", "2"), 4, QString()));
+    if (!ignoresCase)
+        tree.file("img_0001.jpg", "another");
+    const QList<QByteArray> before = allItems(tree);
+    for (qsizetype i = before.size() - 1; i >= 0; --i)
+        tree.setModified(before.at(i), kTreeDate);
+    const CardDriver card(ignoresCase);
+
+    PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
+    while (!preview.tick().finished) {
+    }
+    QCOMPARE(preview.alert(), previewAlert);
+    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    QCOMPARE(pass.alert(), passAlert);
+    QCOMPARE(allItems(tree), afterwards);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const PassRow& done = pass.rows().at(r);
+        const QByteArray item = done.path.mid(tree.root().size() + 1);
+        QVERIFY2(tree.exists(item), item.constData());
+        QCOMPARE(tree.mode(item) & 0777, tree.isFolder(item) ? 0755 : 0644);
+        QCOMPARE(done.cells.ColVerr, lockCell(false, false));
+        QCOMPARE(done.cells.ColDateSec, QString::number(tree.modified(item).toSecsSinceEpoch()));
+        if (options.modifDate == ModifDate::Decaler)
+            QCOMPARE(tree.modified(item).toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
+        if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG"))
+            QCOMPARE(done.cells.ColEtat, EtatProbleme);
+    }
+}
+
+// A camera folder holds thousands of photos: its listing, which tells each new spelling from another item
+// and confirms it once made, is read once for the preview and once for each slice of the pass, not once a
+// row. A spelling the driver did not keep still fails its row.
+void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
+{
+    constexpr int kPhotos = 40;
+    TempTree tree;
+    QList<PassRow> rows;
+    for (int i = 1; i <= kPhotos; ++i) {
+        const QByteArray name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        rows.append(row(tree.file(name, name), i, QString()));
+    }
+    const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
+    const CardDriver card;
+    // The driver keeps the name it had for one photo, and says it renamed it.
+    Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+    calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+        return qstrcmp(to, "img_0007.jpg") == 0 ? driver(fd, from, "IMG_0007.JPG", flags)
+                                                : driver(fd, from, to, flags);
+    };
+    auto listings = [] { return Platform::fsCallCounts()[size_t(Platform::FsCall::Listing)]; };
+
+    quint64 before = listings();
+    PasseTrait preview(PasseTrait::PasseApercu, rows, lower, ops);
+    while (!preview.tick().finished) {
+    }
+    QVERIFY(!preview.alert());
+    // The names read ahead for new names taken, and the spellings.
+    QCOMPARE(listings() - before, quint64(2));
+
+    before = listings();
+    int slices = 0;
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), lower, ops);
+    while (!pass.tick().finished)
+        ++slices;
+    QVERIFY2(listings() - before <= quint64(2 * (slices + 1)),
+             QByteArray::number(listings() - before).constData());
+
+    QVERIFY(pass.alert());
+    for (int r = 0; r < kPhotos; ++r) {
+        const bool kept = r != 6;
+        QCOMPARE(pass.outcome(r).state, kept ? RowOutcome::Applied : RowOutcome::Failed);
+        QCOMPARE(pass.rows().at(r).cells.ColEtat, kept ? EtatChange : EtatProbleme);
+    }
+    QVERIFY(tree.list().contains("img_0001.jpg"));
+    QVERIFY(tree.list().contains("IMG_0007.JPG"));
+}
+
+// A file system answers 0 to an unlock and keeps the mode: the item is still locked, so its rename, which
+// reads it again after the unlock, is refused and its row fails.
+void TstApply::anUnlockNotMadeRefusesTheRename()
+{
+    TempTree tree;
+    const QByteArray a = tree.file("a.txt", "A", 0444);
+    const Reglages options = Opts().verrou(Verrouil::Deverrouiller);
+    Platform::fileSystemCalls().setMode = [](const char*, mode_t) { return 0; };
+    const PasseTrait pass = applyAll({row(a, 1, "b.txt", false, true)}, options, ops);
+    Platform::fileSystemCalls() = {};
+    QCOMPARE(tree.list(), QList<QByteArray>{"a.txt"});
+    QCOMPARE(tree.mode("a.txt") & 0222, 0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
+}
+
+void TstApply::aRowThatFailsGetsItsLockBack_data()
+{
+    QTest::addColumn<QList<QByteArray>>("listed"); // all locked; a name without a dot is a folder's
+    QTest::addColumn<QByteArray>("madeAfterPreview");
+    QTest::addColumn<bool>("lockRefused"); // the file system refuses every lock
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<bool>("endsLocked");
+    QTest::newRow("a folder refused as a duplicate")
+        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << false << QByteArray("Fo") << true;
+    QTest::newRow("a file refused as a duplicate")
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << false << QByteArray("Xy.txt") << true;
+    QTest::newRow("a file whose rename fails on disk")
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << false << QByteArray("AA.txt") << true;
+    QTest::newRow("a lock that cannot be put back")
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << true << QByteArray("AA.txt") << false;
+}
+
+// Unlock and lower case: a row that fails is locked again, through its folder and on its item only, once
+// every row is done; its cell shows the lock on disk, and "∆" whatever became of the lock.
+void TstApply::aRowThatFailsGetsItsLockBack()
+{
+    QFETCH(QList<QByteArray>, listed);
+    QFETCH(QByteArray, madeAfterPreview);
+    QFETCH(bool, lockRefused);
+    QFETCH(QByteArray, failing);
+    QFETCH(bool, endsLocked);
+    TempTree tree;
+    QList<PassRow> rows;
+    for (const QByteArray& name : listed) {
+        const bool folder = !name.contains('.');
+        rows.append(row(folder ? tree.folder(name, 0555) : tree.file(name, name, 0444), rows.size() + 1,
+                        QString(), folder, true));
+    }
+    const Opts options =
+        Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule).verrou(Verrouil::Deverrouiller);
+    PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
+    while (!preview.tick().finished) {
+    }
+    if (!madeAfterPreview.isEmpty())
+        tree.file(madeAfterPreview, "theirs");
+    if (lockRefused)
+        Platform::fileSystemCalls().setMode = [](const char* path, mode_t mode) {
+            return mode & S_IWUSR ? (::chmod(path, mode) == 0 ? 0 : errno) : EPERM;
+        };
+    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    Platform::fileSystemCalls() = {};
+    const qsizetype r = listed.indexOf(failing);
+    QVERIFY(tree.exists(failing));
+    QCOMPARE((tree.mode(failing) & 0200) == 0, endsLocked);
+    QCOMPARE(pass.outcome(r).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.rows().at(r).cells.ColVerr, lockCell(endsLocked, false));
+    QCOMPARE(pass.outcome(r).report.lock.state == StepResult::Failed, !endsLocked);
+    QVERIFY(pass.alert());
+    // The other row, when there is one, is renamed and stays unlocked as asked.
+    if (listed.size() > 1) {
+        const QByteArray done = listed.at(1 - r).toLower();
+        QVERIFY(tree.exists(done));
+        QVERIFY(tree.mode(done) & 0200);
+        QCOMPARE(pass.outcome(1 - r).state, RowOutcome::Applied);
+    }
+    if (!madeAfterPreview.isEmpty())
+        QCOMPARE(tree.read(madeAfterPreview), QByteArray("theirs"));
     unlockAll(tree);
 }
 

@@ -270,23 +270,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("before");
         QTest::addColumn<QString>("bits");
         QTest::addColumn<int>("after");
-        QTest::newRow("ticked sets") << 0000 << "rwx|r-x|r--" << 0754;
-        QTest::newRow("cleared clears") << 0777 << "---|---|---" << 0000;
-        QTest::newRow("mixed leaves alone") << 0640 << "???|?w?|??x" << 0661;
-        QTest::newRow("plus and minus") << 0755 << "r?-|???|-??" << 0651;
-        QTest::newRow("one class only") << 0604 << "???|rw-|???" << 0664;
+        QTest::addColumn<bool>("kept"); // else the file system answers 0 and keeps the mode
+        QTest::newRow("ticked sets") << 0000 << "rwx|r-x|r--" << 0754 << true;
+        QTest::newRow("cleared clears") << 0777 << "---|---|---" << 0000 << true;
+        QTest::newRow("mixed leaves alone") << 0640 << "???|?w?|??x" << 0661 << true;
+        QTest::newRow("plus and minus") << 0755 << "r?-|???|-??" << 0651 << true;
+        QTest::newRow("one class only") << 0604 << "???|rw-|???" << 0664 << true;
+        QTest::newRow("a mode the file system does not keep") << 0777 << "rwx|r-x|r--" << 0777 << false;
     }
+    // Each mode is read back after its command: one the file system did not keep fails the run.
     void clausesThroughChmod()
     {
         QFETCH(int, before);
         QFETCH(QString, bits);
         QFETCH(int, after);
+        QFETCH(bool, kept);
         TempTree tree;
         const QByteArray path = tree.file("f", "x", before);
         Perm::PermChoices choices;
         choices.path = QString::fromUtf8(path);
         choices.boxes = boxes(bits);
-        QCOMPARE(runAll(Perm::composePermCommands(choices), false), Perm::kSuccesCdeShell);
+        choices.target = targetOf(path);
+        QList<Perm::PermCommand> commands = Perm::composePermCommands(choices);
+        if (!kept)
+            commands.first().program = QStringLiteral("true");
+        const QString outcome = runAll(commands, false);
+        QCOMPARE(outcome == Perm::kSuccesCdeShell, kept);
+        QCOMPARE(outcome.endsWith(Perm::kEchecCdeShell), !kept);
         QCOMPARE(tree.mode("f"), after);
     }
 

@@ -143,7 +143,7 @@ void PermRunner::next()
     // Whatever took the item's place since it was chosen is left alone, and so is everything after.
     current_ = command;
     if (!command.target.path.isEmpty()) {
-        struct stat st;
+        struct stat st = {};
         const int error = checkTarget(command.target, &st);
         modeBefore_ = quint16(st.st_mode & 07777);
         if (error) {
@@ -205,10 +205,12 @@ void PermRunner::commandDone()
 {
     const PermCommand& command = current_;
     if (command.mode && !command.target.path.isEmpty()) {
-        struct stat st;
+        struct stat st = {};
         const int error = checkTarget(command.target, &st);
-        const quint16 wanted = command.mode->applied(modeBefore_);
-        if (error || quint16(st.st_mode & 07777) != wanted) {
+        // Only the permission bits the clauses name: chmod keeps or clears set-user-ID, set-group-ID and
+        // sticky by its own rules ("u=rwx" clears set-user-ID on a file, not set-group-ID on a folder).
+        const quint16 wanted = command.mode->applied(modeBefore_) & 0777;
+        if (error || quint16(st.st_mode & 0777) != wanted) {
             const QString found =
                 error ? QString::fromLocal8Bit(std::strerror(error)) : QString::number(st.st_mode & 07777, 8);
             finish(failureText(QStringLiteral("%1: %2: the mode is not %3 (%4)")

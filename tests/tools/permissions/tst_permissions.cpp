@@ -276,6 +276,7 @@ private Q_SLOTS:
         QTest::newRow("mixed leaves alone") << 0640 << "???|?w?|??x" << 0661 << true;
         QTest::newRow("plus and minus") << 0755 << "r?-|???|-??" << 0651 << true;
         QTest::newRow("one class only") << 0604 << "???|rw-|???" << 0664 << true;
+        QTest::newRow("set-user-ID cleared by chmod's own rule") << 04755 << "rwx|r-x|r-x" << 0755 << true;
         QTest::newRow("a mode the file system does not keep") << 0777 << "rwx|r-x|r--" << 0777 << false;
     }
     // Each mode is read back after its command: one the file system did not keep fails the run.

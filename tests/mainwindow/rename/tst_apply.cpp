@@ -1704,17 +1704,21 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
 {
     QTest::addColumn<QList<QByteArray>>("listed"); // all locked; a name without a dot is a folder's
     QTest::addColumn<QByteArray>("madeAfterPreview");
-    QTest::addColumn<bool>("lockRefused"); // the file system refuses every lock
+    // What the file system answers to every lock: -1 makes it, EPERM refuses it, 0 says it made it and
+    // keeps the mode.
+    QTest::addColumn<int>("lockAnswer");
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<bool>("endsLocked");
     QTest::newRow("a folder refused as a duplicate")
-        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << false << QByteArray("Fo") << true;
+        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << -1 << QByteArray("Fo") << true;
     QTest::newRow("a file refused as a duplicate")
-        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << false << QByteArray("Xy.txt") << true;
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true;
     QTest::newRow("a file whose rename fails on disk")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << false << QByteArray("AA.txt") << true;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true;
     QTest::newRow("a lock that cannot be put back")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << true << QByteArray("AA.txt") << false;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false;
+    QTest::newRow("a lock put back that the file system does not keep")
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << 0 << QByteArray("AA.txt") << false;
 }
 
 // Unlock and lower case: a row that fails is locked again, through its folder and on its item only, once
@@ -1723,7 +1727,7 @@ void TstApply::aRowThatFailsGetsItsLockBack()
 {
     QFETCH(QList<QByteArray>, listed);
     QFETCH(QByteArray, madeAfterPreview);
-    QFETCH(bool, lockRefused);
+    QFETCH(int, lockAnswer);
     QFETCH(QByteArray, failing);
     QFETCH(bool, endsLocked);
     TempTree tree;
@@ -1740,9 +1744,9 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     }
     if (!madeAfterPreview.isEmpty())
         tree.file(madeAfterPreview, "theirs");
-    if (lockRefused)
-        Platform::fileSystemCalls().setMode = [](const char* path, mode_t mode) {
-            return mode & S_IWUSR ? (::chmod(path, mode) == 0 ? 0 : errno) : EPERM;
+    if (lockAnswer >= 0)
+        Platform::fileSystemCalls().setMode = [lockAnswer](const char* path, mode_t mode) {
+            return mode & S_IWUSR ? (::chmod(path, mode) == 0 ? 0 : errno) : lockAnswer;
         };
     const PasseTrait pass = applyAll(preview.rows(), options, ops);
     Platform::fileSystemCalls() = {};

@@ -94,6 +94,16 @@ private:
     Platform::FsCallCounts start_;
 };
 
+// The calling thread's processor time so far, user and system, in seconds: steadier than the clock on a
+// shared machine, and it leaves out the waits between slices.
+std::pair<double, double> threadCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 double peakMemoryMiB()
 {
     rusage usage{};
@@ -351,8 +361,10 @@ int main(int argc, char** argv)
         // The processing pass, by the button.
         heart.reset();
         const CallsPerRow passCalls;
+        const std::pair<double, double> cpuBefore = threadCpu();
         const double passS =
             timed(rename, &Rename::WinMainRename::passEnded, [w] { w->PushButtTraiter->click(); });
+        const std::pair<double, double> cpuAfter = threadCpu();
         const qint64 passSlice = heart.longestMs();
         const double passMemory = peakMemoryMiB();
         passCalls.print("pass calls (prefix)", files, rows);
@@ -406,6 +418,8 @@ int main(int argc, char** argv)
             line("  longest slice", files, double(slice), "ms");
         };
         passLines("pass (Traiter)", "  pass over floor renames", passS, passSlice);
+        line("  pass processor time, user", files, cpuAfter.first - cpuBefore.first, "s");
+        line("  pass processor time, system", files, cpuAfter.second - cpuBefore.second, "s");
         passLines("pass with date and lock", "  over floor renames", datedS, datedSlice);
         passLines("pass with unlock", "  over floor renames", unlockS, unlockSlice);
         line("whole road over floor walk + renames", files,

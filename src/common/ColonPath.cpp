@@ -87,14 +87,18 @@ QString AbsPathCache::text(const FileItem& item, bool isFolder)
     // volume.
     if (isFolder || !item.hasParent())
         return AbsPath_f(item, true);
-    const FileItem parent = item.parent();
-    if (parent.path() != folder_ || !age_.isValid() || age_.elapsed() > 1000) {
+    // The folder's path and the name are looked at in place: a pass hands back rows by the thousand.
+    const QByteArrayView path(item.path());
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArrayView folder = slash == 0 ? QByteArrayView("/") : path.first(slash);
+    if (folder != QByteArrayView(folder_) || !age_.isValid() || age_.elapsed() > 1000) {
+        const FileItem parent = item.parent();
         folderText_ = AbsPath_f(parent, false);
         folder_ = parent.path();
         age_.start();
     }
     // Made to its exact size: a list keeps one per row.
-    return folderText_ % QChar(u':') % Naff(item.name(), true, true);
+    return folderText_ % QChar(u':') % Naff(QString::fromUtf8(path.sliced(slash + 1)), true, true);
 }
 
 FileItem GetFitemAbsPath(const QString& text, bool resolve)

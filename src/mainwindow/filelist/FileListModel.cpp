@@ -217,6 +217,7 @@ QStringList FileListModel::TabUpathElts() const
 
 bool FileListModel::isListed(const FileItem& item) const
 {
+    freshIndex();
     return !item.isNull() && pathIndex_.contains(item.path());
 }
 
@@ -252,6 +253,7 @@ void FileListModel::reserveRows(qsizetype more)
     tabEltsList_.reserve(tabEltsList_.size() + more);
     parents_.reserve(parents_.size() + more);
     identities_.reserve(identities_.size() + more);
+    freshIndex();
     pathIndex_.reserve(pathIndex_.size() + more);
     // The rows are filled one after another while the view waits: their new pages are made ready aside.
     Platform::prefaultInBackground(rows_.constData() + rows_.size(), more * qsizetype(sizeof(Row)));
@@ -278,9 +280,10 @@ void FileListModel::replaceElement(int row, const FileItem& item)
     if (number < 1 || number > tabEltsList_.size())
         return;
     const qsizetype k = number - 1;
-    indexRemove(tabEltsList_.at(k));
+    // A pass moves many rows at once: the index is made again when next asked rather than kept in step
+    // with each.
     tabEltsList_[k] = item;
-    indexAdd(item);
+    indexStale_ = true;
     // A pass hands its renamed rows back folder by folder: the folder's part is made once. A rename keeps
     // the item's kind, which the old colon path tells by its trailing colon.
     const QString& before = rows_.at(row).cells.at(ColChemin);
@@ -294,6 +297,7 @@ void FileListModel::resetElements(bool removeRows)
     parents_.clear();
     identities_.clear();
     pathIndex_.clear();
+    indexStale_ = false;
     if (!removeRows)
         return;
     commitRows();
@@ -490,6 +494,7 @@ QString FileListModel::consistencyError() const
         if (tabEltsList_.at(row.number - 1).isNull())
             return QStringLiteral("row %1: entry %2 is empty").arg(r).arg(row.number - 1);
     }
+    freshIndex();
     QHash<QByteArray, int> counts;
     for (qsizetype k = 0; k < tabEltsList_.size(); ++k) {
         const FileItem& item = tabEltsList_.at(k);
@@ -514,6 +519,7 @@ void FileListModel::emptyEntry(qsizetype index)
 
 void FileListModel::indexAdd(const FileItem& item)
 {
+    freshIndex();
     // The key shares the item's path: the index costs no copy of it.
     if (!item.isNull())
         ++pathIndex_[item.path()];
@@ -521,6 +527,7 @@ void FileListModel::indexAdd(const FileItem& item)
 
 void FileListModel::indexRemove(const FileItem& item)
 {
+    freshIndex();
     if (item.isNull())
         return;
     auto it = pathIndex_.find(item.path());
@@ -532,9 +539,20 @@ void FileListModel::indexRemove(const FileItem& item)
 
 void FileListModel::rebuildIndex()
 {
+    indexStale_ = true;
+    freshIndex();
+}
+
+void FileListModel::freshIndex() const
+{
+    if (!indexStale_)
+        return;
+    indexStale_ = false;
     pathIndex_.clear();
-    for (const FileItem& item : std::as_const(tabEltsList_))
-        indexAdd(item);
+    for (const FileItem& item : std::as_const(tabEltsList_)) {
+        if (!item.isNull())
+            ++pathIndex_[item.path()];
+    }
 }
 
 void FileListModel::beginRowUpdates()

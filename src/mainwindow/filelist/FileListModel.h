@@ -148,14 +148,17 @@ private:
     void indexAdd(const FileItem& item);
     void indexRemove(const FileItem& item);
     void rebuildIndex();
+    // The index made again if moves left it behind.
+    void freshIndex() const;
     void emitRowChanged(int row, int firstColumn, int lastColumn);
     void flushRowUpdates();
 
     QList<Row> rows_;
     int committed_ = 0;
     QList<FileItem> tabEltsList_;
-    QList<Rename::ParentRecord> parents_; // beside TabEltsList
-    QHash<QByteArray, int> pathIndex_;    // path of a non-null item -> how many entries hold it
+    QList<Rename::ParentRecord> parents_;      // beside TabEltsList
+    mutable QHash<QByteArray, int> pathIndex_; // path of a non-null item -> how many entries hold it
+    mutable bool indexStale_ = false;          // moved entries not yet in pathIndex_
     // Beside TabEltsList too.
     QList<std::optional<Rename::ItemIdentity>> identities_;
     Fncts::AbsPathCache absPaths_;

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -166,7 +167,13 @@ void PasseTrait::settleChecksLater()
 {
     if (checksLater_.isEmpty())
         return;
-    const QList<std::pair<qsizetype, ItemIdentity>> asked = std::exchange(checksLater_, {});
+    // Taken whole and given back emptied: the list keeps its room for the next slice's rows.
+    QList<std::pair<qsizetype, ItemIdentity>> asked;
+    asked.swap(checksLater_);
+    const auto giveBack = qScopeGuard([&] {
+        asked.clear();
+        checksLater_.swap(asked);
+    });
     QList<std::optional<ItemIdentity>> now;
     try {
         now = ops_.identitiesAskedLater();
@@ -272,7 +279,7 @@ void PasseTrait::processRow(qsizetype r)
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
     if (kind_ == PasseAppli && !row.path.isEmpty() &&
-        ops_.enterFolder(parentPath(row.path), parentRecord(r)) != 0) {
+        ops_.enterFolder(folderOfRow(row.path), parentRecord(r)) != 0) {
         failRow(r);
         return;
     }
@@ -332,7 +339,7 @@ void PasseTrait::processRow(qsizetype r)
         return QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
     };
     // A later row of the same folder that gets a name already given in this pass is not renamed.
-    if (newName != MarqueNonTraite && !reserves_.reserve(parentPath(row.path), newName) &&
+    if (newName != MarqueNonTraite && !reserves_.reserve(folderOfRow(row.path), newName) &&
         newName != current()) {
         out.report = RowReport();
         out.report.failed = true;
@@ -357,7 +364,7 @@ void PasseTrait::processRow(qsizetype r)
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
     if (!out.report.newPath.isEmpty())
-        followRenamedItem(r, QByteArray(row.path), out.report.newPath);
+        followRenamedItem(r, QByteArray(row.path), out.report.newPath, isFolder || cellIsAlias(row.cells));
     if (out.report.lockedAfter)
         row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
     if (out.report.failed) {
@@ -368,6 +375,15 @@ void PasseTrait::processRow(qsizetype r)
     } else {
         out.state = RowOutcome::Applied;
     }
+}
+
+const QByteArray& PasseTrait::folderOfRow(const QByteArray& path)
+{
+    // The rows of a folder come together: its path is made once for them.
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0 || slash != rowFolder_.size() || !path.startsWith(rowFolder_))
+        rowFolder_ = parentPath(path);
+    return rowFolder_;
 }
 
 bool PasseTrait::changesItemNow(bool isFolder, bool isLocked, bool isInvisible) const
@@ -580,7 +596,8 @@ void PasseTrait::showDate(qsizetype r, qint64 seconds)
     cells.ColDateSec = std::move(secs);
 }
 
-void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath)
+void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
+                                   bool mayHoldRows)
 {
     // The renamed row now; the rows listed below it, when it is a folder, over the next chunks.
     // A rename keeps the folder: the index changes only for a move.
@@ -597,6 +614,9 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     }
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
+    // Only a folder, or a link a path was given through, can have rows listed below it.
+    if (!mayHoldRows)
+        return;
     follow_ = Follow{oldPath, newPath};
     // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
     const auto inside = [](const QByteArray& path, const QByteArray& folder) {
@@ -636,10 +656,15 @@ void PasseTrait::followBelow(qsizetype maxRows)
         it = take(it);
     const bool done = !byFolder_.contains(oldPath) && (it == byFolder_.end() || !it.key().startsWith(prefix));
     for (const auto& [folder, rowsBelow] : moved) {
-        const QByteArray followed = newPath + folder.mid(oldPath.size());
+        const QByteArray followed = QByteArray(newPath).append(QByteArrayView(folder).sliced(oldPath.size()));
         byFolder_[followed].append(rowsBelow);
         for (qsizetype i : rowsBelow) {
-            rows_[i].path = followed + rows_.at(i).path.mid(folder.size());
+            // Made in one piece: a renamed folder moves the paths of every row below it.
+            QByteArray& path = rows_[i].path;
+            QByteArray below;
+            below.reserve(followed.size() + path.size() - folder.size());
+            below.append(followed).append(QByteArrayView(path).sliced(folder.size()));
+            path = std::move(below);
             outcomes_[i].pathChanged = true;
             // A row still to come is told when it is processed, or when the pass stops short of it.
             if (i < cursor_)

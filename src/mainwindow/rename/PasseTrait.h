@@ -120,7 +120,10 @@ private:
     void processRow(qsizetype r);
     void failRow(qsizetype r);
     void markChanged(qsizetype r);
-    void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath);
+    void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
+                           bool mayHoldRows);
+    // parentPath(path), kept for the next rows of the same folder.
+    const QByteArray& folderOfRow(const QByteArray& path);
     bool bulkPending() const
     {
         return indexed_ < rows_.size() || earlyScanned_ < rows_.size() || follow_.has_value();
@@ -181,6 +184,7 @@ private:
         QByteArray newPath;
     };
     std::optional<Follow> follow_;
+    QByteArray rowFolder_; // folderOfRow's last answer
     // Applied pass: what was done to a folder row, or read of it, before the pass came to it.
     struct Early
     {

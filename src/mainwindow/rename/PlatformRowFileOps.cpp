@@ -138,10 +138,12 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
     return 0;
 }
 
-void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newPath) const
+void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newName) const
 {
-    if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
-        (folder_.isOpen() && !folder_.id().inodesLast)) {
+    if (!ahead_.holdsReads()) {
+        // Nothing read ahead to keep in step (the applied pass reads each item as it comes).
+    } else if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
+               (folder_.isOpen() && !folder_.id().inodesLast)) {
         // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
         // file system whose inode numbers may have changed since the reads ahead: those name no item.
         ahead_.clear();
@@ -150,6 +152,7 @@ void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newP
         QList<std::pair<quint64, quint64>> touched{{quint64(lastItem_.st_dev), quint64(lastItem_.st_ino)}};
         if (folder_.isOpen())
             touched.append({quint64(folder_.device()), quint64(folder_.inode())});
+        const QByteArray newPath = newName.isEmpty() ? QByteArray() : childPath(folderPath_, newName);
         ahead_.changed(touched, newPath);
         if (!newPath.isEmpty())
             lastItemPath_ = newPath;
@@ -389,7 +392,7 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     const bool read = folder && readJustNow(name);
     const struct stat st = stat_;
     const Platform::ItemId id = statId_;
-    changing(path, folder ? childPath(folderPath_, newName) : QByteArray());
+    changing(path, folder ? newName : QByteArray());
     if (!folder)
         return e;
     const Platform::ItemId& item = expected.item;

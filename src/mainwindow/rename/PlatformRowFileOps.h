@@ -69,9 +69,9 @@ private:
     // stat_ and statId_, just read of the entry `name` of the open folder (now: here, not ahead), kept as
     // the item's status.
     void keepRead(const QByteArray& path, const QByteArray& name, bool now) const;
-    // A change to the item at path, moved to newPath when given: what was read of the folder goes, and of
-    // the read ahead what the change may have made wrong.
-    void changing(const QByteArray& path, const QByteArray& newPath) const;
+    // A change to the item at path, renamed to newName in its folder when given: what was read of the
+    // folder goes, and of the read ahead what the change may have made wrong.
+    void changing(const QByteArray& path, const QByteArray& newName) const;
     // Another folder: what was read of the last one; the statuses read ahead, by path, stay good. A change
     // keeps the listing read for case changes (a rename drops it).
     void forgetFolderReads(bool spellingsToo = true) const

@@ -48,6 +48,12 @@ QString sharedText(qint64 seconds)
 
 bool nomValide(const QString& completeName)
 {
+    // A UTF-16 unit makes at most 3 bytes of UTF-8: a short name is judged without making its bytes.
+    if (completeName.size() * 3 <= 255) {
+        return !completeName.isEmpty() && completeName != QLatin1String(".") &&
+               completeName != QLatin1String("..") && !completeName.contains(QLatin1Char('/')) &&
+               !completeName.contains(QChar(u'\0'));
+    }
     const QByteArray bytes = completeName.toUtf8();
     return !bytes.isEmpty() && bytes.size() <= 255 && bytes != "." && bytes != ".." && !bytes.contains('/') &&
            !bytes.contains('\0');

@@ -49,6 +49,7 @@ public:
     void start(const QList<QByteArray>& paths, bool statuses, bool names);
     // Lets go of the reads; threads still reading finish their batch and stop.
     void clear();
+    bool holdsReads() const { return bool(shared_); }
     // Something was changed through the caller's operations: the items touched (the item itself and the
     // folder it lies in), and the new path of a renamed item. Any folder's names go; a read of a touched
     // item, or one that found nothing at renamedTo, is not given.

@@ -89,16 +89,16 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
         if (anchor.isEmpty())
             return ESTALE;
     }
+    int e = 0;
     Platform::FolderHandle handle;
-    int e = handle.openFollowing(anchor);
-    if (e == 0 && handle.id() != record.anchor)
-        e = ESTALE;
-    for (const QByteArray& name : std::as_const(below)) {
-        if (e != 0)
-            break;
-        Platform::FolderHandle child;
-        e = child.openChild(handle, name);
-        handle = std::move(child);
+    if (below.isEmpty()) {
+        e = handle.openFollowing(anchor);
+        if (e == 0 && handle.id() != record.anchor)
+            e = ESTALE;
+    } else {
+        e = openAbove(anchor, record.anchor, below);
+        if (e == 0)
+            e = handle.openChild(chain_.back(), below.constLast());
     }
     if (e == 0 && handle.id() != record.folder)
         e = ESTALE;
@@ -106,6 +106,39 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
         return e == ELOOP || e == ENOTDIR || e == ENOENT ? ESTALE : e;
     folder_ = std::move(handle);
     folderPath_ = folder;
+    return 0;
+}
+
+int PlatformRowFileOps::openAbove(const QByteArray& anchor, const Platform::ItemId& anchorId,
+                                  const QList<QByteArray>& below)
+{
+    // The folders of a slice mostly share their anchor and the folders between: those opened and checked
+    // for the last folder serve, as far as the names agree.
+    if (chainAnchor_ != anchor || chain_.empty() || chain_.front().id() != anchorId) {
+        chain_.clear();
+        chainNames_.clear();
+        chainAnchor_.clear();
+        Platform::FolderHandle top;
+        if (const int e = top.openFollowing(anchor))
+            return e;
+        if (top.id() != anchorId)
+            return ESTALE;
+        chain_.push_back(std::move(top));
+        chainAnchor_ = anchor;
+    }
+    for (qsizetype j = 0; j + 1 < below.size(); ++j) {
+        if (j < chainNames_.size() && chainNames_.at(j) == below.at(j))
+            continue;
+        chain_.resize(size_t(j) + 1);
+        chainNames_.resize(j);
+        Platform::FolderHandle child;
+        if (const int e = child.openChild(chain_.back(), below.at(j)))
+            return e;
+        chain_.push_back(std::move(child));
+        chainNames_.append(below.at(j));
+    }
+    chain_.resize(size_t(below.size()));
+    chainNames_.resize(below.size() - 1);
     return 0;
 }
 
@@ -169,6 +202,9 @@ void PlatformRowFileOps::leaveFolder()
 {
     ahead_.clear();
     closeFolder();
+    chain_.clear();
+    chainNames_.clear();
+    chainAnchor_.clear();
     laterInLeft_.clear();
     laterRead_.clear();
 }

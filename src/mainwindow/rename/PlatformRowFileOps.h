@@ -45,6 +45,9 @@ public:
     void leaveFolder() override;
 
 private:
+    // Opens, or keeps from the last folder entered, the anchor and the folders below it down to the parent
+    // of below's last name; chain_ then ends at that parent.
+    int openAbove(const QByteArray& anchor, const Platform::ItemId& anchorId, const QList<QByteArray>& below);
     // The open folder of the item at path and the item's name in it; null with *error set when it cannot
     // be had.
     const Platform::FolderHandle* folderOf(const QByteArray& path, QByteArray* name, int* error) const;
@@ -112,6 +115,11 @@ private:
     mutable NamesState namesState_ = NamesUnknown;
     mutable int misses_ = 0;
     mutable QByteArray folderPath_;
+    // The folders above the one entered last, down from its anchor: chain_[0] is the anchor, opened from
+    // chainAnchor_, chain_[i] its descendant named chainNames_[i - 1]. Kept until leaveFolder().
+    std::vector<Platform::FolderHandle> chain_;
+    QList<QByteArray> chainNames_;
+    QByteArray chainAnchor_;
     // The open folder's names as its file system lists them, for case changes: kept until a rename in it.
     mutable Platform::EntryNames spellings_;
     mutable NamesState spellingsState_ = NamesUnknown;

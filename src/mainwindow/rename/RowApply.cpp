@@ -94,9 +94,10 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     }
     // The preview compared the new name with the current one in NFC: a name kept as shown stays as it is on
     // disk, decomposed or not.
-    const QString cur = QFile::decodeName(lastName(path)).normalized(QString::NormalizationForm_C);
+    const QByteArray currentName = lastName(path);
+    const QString cur = QFile::decodeName(currentName).normalized(QString::NormalizationForm_C);
     const bool renamed = colNomComplet != cur;
-    if (renamed && (!nomValide(colNomComplet) || losesUndecodableBytes(lastName(path), colNomComplet))) {
+    if (renamed && (!nomValide(colNomComplet) || losesUndecodableBytes(currentName, colNomComplet))) {
         rep.failed = true;
         rep.refusal = RowReport::InvalidName;
         return rep;

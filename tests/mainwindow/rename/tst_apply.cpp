@@ -361,6 +361,7 @@ private Q_SLOTS:
     void eachStepActsOnlyOnTheItemExpected();
     void namesReadBackAtTheEndOfTheSlice();
     void namesReadBackInManyFolders();
+    void foldersOfOneSliceFoundFromTheirOwnPaths();
 
 private:
     PlatformRowFileOps ops;
@@ -1330,6 +1331,33 @@ void TstApply::namesReadBackInManyFolders()
         QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Done);
         QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
                  QByteArray::number(i));
+    }
+}
+
+// Folders two levels below the opened one, in one slice: each row's folder is found down its own path,
+// never through a folder of the row before that has the same name further down.
+void TstApply::foldersOfOneSliceFoundFromTheirOwnPaths()
+{
+    TempTree tree;
+    const QList<QByteArray> files{"top/a/x/f.txt", "top/a/y/g.txt", "top/b/x/h.txt", "top/a/x/i.txt"};
+    QList<PassRow> rows;
+    IntakeRecords records;
+    const ItemIdentity anchor = idOf(tree.folder("top"));
+    for (const QByteArray& file : files) {
+        const QByteArray path = tree.file(file, file);
+        rows.append(row(path, rows.size() + 1, "n-" + QString::fromUtf8(lastName(path))));
+        records.parents.append(ParentRecord{idOf(parentPath(path)).item, anchor.item, 2});
+        records.items.append(idOf(path));
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QVERIFY(!pass.alert());
+    for (const QByteArray& file : files) {
+        const QByteArray renamed = parentPath(file) + "/n-" + lastName(file);
+        QCOMPARE(tree.read(renamed), file);
     }
 }
 

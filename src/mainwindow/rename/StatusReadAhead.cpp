@@ -3,7 +3,9 @@
 #include "AheadBatches.h"
 #include "RowFileOps.h"
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace Rename {
 
@@ -28,51 +30,75 @@ QByteArrayView folderOf(const QByteArray& path)
 
 struct StatusReadAhead::Shared
 {
+    // A run of paths in one folder: the folder is opened once for all the batches that read in it, and
+    // closed by the last of them.
+    struct Run
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        std::once_flag opened;
+        Platform::FolderHandle folder;
+        int error = 0;
+        std::atomic<qsizetype> users{0};
+    };
+
     QList<QByteArray> paths;
     bool statuses = false;
     QList<Read> reads;
-    // Where each run of paths in one folder starts, its names, and the first run of each batch.
-    QList<qsizetype> folderStarts;
+    std::unique_ptr<Run[]> runs;
+    qsizetype runCount = 0;
+    QList<qsizetype> firstRunOfBatch;
+    // The runs whose names are read, with those names, and the first of them in each batch.
+    QList<qsizetype> folderStarts; // the path each starts at
+    QList<qsizetype> namedRuns;
     QList<FolderNames> folderNames;
     QList<qsizetype> firstFolderOfBatch;
     qsizetype batchCount = 0;
     // What a batch could not read stays not valid: the caller reads it again.
     std::unique_ptr<Fncts::AheadBatches> batches;
 
+    Run& opened(qsizetype k)
+    {
+        Run& run = runs[k];
+        std::call_once(run.opened, [this, &run] {
+            const QByteArray& path = paths.at(run.start);
+            run.error =
+                path.startsWith('/') ? run.folder.openFollowing(folderOf(path).toByteArray()) : EINVAL;
+        });
+        return run;
+    }
+
     void readInto(qsizetype b)
     {
-        const qsizetype end = qMin(paths.size(), (b + 1) * kBatch);
+        const qsizetype first = b * kBatch;
+        const qsizetype end = qMin(paths.size(), first + kBatch);
         // Each status is read in its folder, whose identity goes with it: the caller uses it only for the
         // folder it has open.
-        Platform::FolderHandle folder;
-        QByteArrayView folderPath;
-        int folderError = 0;
-        for (qsizetype i = b * kBatch; statuses && i < end; ++i) {
+        qsizetype k = firstRunOfBatch.at(b);
+        for (qsizetype i = first; statuses && i < end; ++i) {
             const QByteArray& path = paths.at(i);
             Read& r = reads[i];
             if (!path.startsWith('/')) {
                 r.error = EINVAL;
                 continue;
             }
-            const QByteArrayView here = folderOf(path);
-            if (i == b * kBatch || here != folderPath) {
-                folderPath = here;
-                folder.close();
-                folderError = folder.openFollowing(here.toByteArray());
-            }
-            r.error = folderError != 0 ? folderError : folder.statEntry(lastName(path), &r.st, false, &r.id);
-            r.folder = folder.id();
+            while (runs[k].end <= i)
+                ++k;
+            const Run& run = opened(k);
+            r.error = run.error != 0 ? run.error : run.folder.statEntry(lastName(path), &r.st, false, &r.id);
+            r.folder = run.folder.id();
             r.valid = true;
         }
-        for (qsizetype k = firstFolderOfBatch.at(b); k < firstFolderOfBatch.at(b + 1); ++k) {
-            const QByteArray& path = paths.at(folderStarts.at(k));
-            FolderNames& n = folderNames[k];
-            Platform::FolderHandle named;
-            n.result = path.startsWith('/') ? named.openFollowing(folderOf(path).toByteArray()) : EINVAL;
-            if (n.result == 0)
-                n.result = named.exactEntryNames(kMostNames, &n.names);
-            n.folder = named.id();
-            n.valid = true;
+        for (qsizetype n = firstFolderOfBatch.at(b); n < firstFolderOfBatch.at(b + 1); ++n) {
+            const Run& run = opened(namedRuns.at(n));
+            FolderNames& names = folderNames[n];
+            names.result = run.error != 0 ? run.error : run.folder.exactEntryNames(kMostNames, &names.names);
+            names.folder = run.folder.id();
+            names.valid = true;
+        }
+        for (qsizetype r = firstRunOfBatch.at(b); r < runCount && runs[r].start < end; ++r) {
+            if (runs[r].users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                runs[r].folder.close();
         }
     }
 };
@@ -88,19 +114,32 @@ void StatusReadAhead::start(const QList<QByteArray>& paths, bool statuses, bool 
     if (statuses)
         shared->reads = QList<Read>(paths.size());
     shared->batchCount = (paths.size() + kBatch - 1) / kBatch;
-    shared->firstFolderOfBatch.reserve(shared->batchCount + 1);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; names && i <= paths.size(); ++i) {
-        if (i < paths.size() && i > 0 && folderOf(paths.at(i)) == folderOf(paths.at(i - 1)))
-            continue;
-        if (i - runStart >= kFewestRowsForNames)
-            shared->folderStarts.append(runStart);
-        runStart = i;
+    QList<qsizetype> runStarts;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (i == 0 || folderOf(paths.at(i)) != folderOf(paths.at(i - 1)))
+            runStarts.append(i);
     }
-    for (qsizetype b = 0, k = 0; b <= shared->batchCount; ++b) {
-        while (k < shared->folderStarts.size() && shared->folderStarts.at(k) < b * kBatch)
+    shared->runCount = runStarts.size();
+    shared->runs = std::make_unique<Shared::Run[]>(size_t(runStarts.size()));
+    for (qsizetype k = 0; k < runStarts.size(); ++k) {
+        Shared::Run& run = shared->runs[k];
+        run.start = runStarts.at(k);
+        run.end = k + 1 < runStarts.size() ? runStarts.at(k + 1) : paths.size();
+        run.users.store((run.end - 1) / kBatch - run.start / kBatch + 1, std::memory_order_relaxed);
+        if (names && run.end - run.start >= kFewestRowsForNames) {
+            shared->folderStarts.append(run.start);
+            shared->namedRuns.append(k);
+        }
+    }
+    shared->firstRunOfBatch.reserve(shared->batchCount + 1);
+    shared->firstFolderOfBatch.reserve(shared->batchCount + 1);
+    for (qsizetype b = 0, k = 0, n = 0; b <= shared->batchCount; ++b) {
+        while (k + 1 < runStarts.size() && runStarts.at(k + 1) <= b * kBatch)
             ++k;
-        shared->firstFolderOfBatch.append(k);
+        shared->firstRunOfBatch.append(k);
+        while (n < shared->folderStarts.size() && shared->folderStarts.at(n) < b * kBatch)
+            ++n;
+        shared->firstFolderOfBatch.append(n);
     }
     shared->folderNames.resize(shared->folderStarts.size());
     Shared* reader = shared.get();

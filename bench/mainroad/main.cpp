@@ -338,6 +338,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "expected %d rows, found %d\n", files + 1, rows);
             return 1;
         }
+        const double intakeMemory = peakMemoryMiB();
         intakeCalls.print("intake calls", files, rows);
         // The walk meets the folders too: the opened one and every one below it.
         intakeCalls.print("intake calls per walked item", files, int(entries) + 1);
@@ -350,6 +351,7 @@ int main(int argc, char** argv)
         const double previewS = timed(rename, &Rename::WinMainRename::passEnded, [other] { other->click(); });
         const qint64 previewSlice = heart.longestMs();
         previewCalls.print("preview calls", files, rows);
+        const double previewMemory = peakMemoryMiB();
 
         bool floorOk = false;
         const double floorRenamesS = floorRenames(list.model(), &floorOk);
@@ -424,6 +426,8 @@ int main(int argc, char** argv)
         passLines("pass with unlock", "  over floor renames", unlockS, unlockSlice);
         line("whole road over floor walk + renames", files,
              (intakeS + previewS + passS) / (floorWalkS + floorRenamesS), "x");
+        line("peak memory up to the preview", files, previewMemory, "MiB");
+        line("peak memory up to the intake's end", files, intakeMemory, "MiB");
         line("peak memory up to the pass", files, passMemory, "MiB");
         line("peak memory", files, peakMemoryMiB(), "MiB");
         if (entries != files + files / 100 + (files + 999) / 1000)

@@ -281,9 +281,12 @@ void FileListModel::replaceElement(int row, const FileItem& item)
         return;
     const qsizetype k = number - 1;
     // A pass moves many rows at once: the index is made again when next asked rather than kept in step
-    // with each.
+    // with each. Its keys go now, so that they hold no old path.
     tabEltsList_[k] = item;
-    indexStale_ = true;
+    if (!indexStale_) {
+        pathIndex_.clear();
+        indexStale_ = true;
+    }
     // A pass hands its renamed rows back folder by folder: the folder's part is made once. A rename keeps
     // the item's kind, which the old colon path tells by its trailing colon.
     const QString& before = rows_.at(row).cells.at(ColChemin);

@@ -41,7 +41,9 @@ const Platform::FolderHandle* PlatformRowFileOps::folderOf(const QByteArray& pat
         *error = EINVAL;
         return nullptr;
     }
-    *name = path.sliced(slash + 1);
+    // A row's item is asked for several times in a row, under its name and then its new one.
+    const QByteArrayView tail = QByteArrayView(path).sliced(slash + 1);
+    *name = tail == QByteArrayView(statName_) ? statName_ : tail.toByteArray();
     const QByteArrayView parentView = slash == 0 ? QByteArrayView("/") : QByteArrayView(path).first(slash);
     if (folder_.isOpen() && parentView == QByteArrayView(folderPath_))
         return &folder_;

@@ -171,8 +171,10 @@ void PasseTrait::settleChecksLater()
     QList<std::pair<qsizetype, ItemIdentity>> asked;
     asked.swap(checksLater_);
     const auto giveBack = qScopeGuard([&] {
-        asked.clear();
-        checksLater_.swap(asked);
+        if (checksLater_.isEmpty()) {
+            asked.clear();
+            checksLater_.swap(asked);
+        }
     });
     QList<std::optional<ItemIdentity>> now;
     try {

@@ -175,22 +175,24 @@ int PlatformRowFileOps::statOf(const QByteArray& path, struct stat* st, Platform
 
 void PlatformRowFileOps::changing(const QByteArray& path, const QByteArray& newName) const
 {
-    if (!ahead_.holdsReads()) {
-        // Nothing read ahead to keep in step (the applied pass reads each item as it comes).
-    } else if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
-               (folder_.isOpen() && !folder_.id().inodesLast)) {
-        // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
-        // file system whose inode numbers may have changed since the reads ahead: those name no item.
-        ahead_.clear();
-    } else {
-        // The item, and the folder it lies in, whose date a rename changes.
-        QList<std::pair<quint64, quint64>> touched{{quint64(lastItem_.st_dev), quint64(lastItem_.st_ino)}};
-        if (folder_.isOpen())
-            touched.append({quint64(folder_.device()), quint64(folder_.inode())});
-        const QByteArray newPath = newName.isEmpty() ? QByteArray() : childPath(folderPath_, newName);
-        ahead_.changed(touched, newPath);
-        if (!newPath.isEmpty())
-            lastItemPath_ = newPath;
+    // The applied pass reads nothing ahead: each item is read as it comes.
+    if (ahead_.holdsReads()) {
+        if (lastItemPath_ != path || S_ISDIR(lastItem_.st_mode) || !lastItemId_.inodesLast ||
+            (folder_.isOpen() && !folder_.id().inodesLast)) {
+            // An item not read just before, a folder whose move leads the paths below it elsewhere, or a
+            // file system whose inode numbers may have changed since the reads ahead: those name no item.
+            ahead_.clear();
+        } else {
+            // The item, and the folder it lies in, whose date a rename changes.
+            QList<std::pair<quint64, quint64>> touched{
+                {quint64(lastItem_.st_dev), quint64(lastItem_.st_ino)}};
+            if (folder_.isOpen())
+                touched.append({quint64(folder_.device()), quint64(folder_.inode())});
+            const QByteArray newPath = newName.isEmpty() ? QByteArray() : childPath(folderPath_, newName);
+            ahead_.changed(touched, newPath);
+            if (!newPath.isEmpty())
+                lastItemPath_ = newPath;
+        }
     }
     forgetFolderReads(false);
 }

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QStringBuilder>
 
-#include <algorithm>
-
 namespace Rename {
 
 bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName)
@@ -18,10 +16,7 @@ bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName
         current_ = &names_[folder];
         currentFolder_ = folder;
     }
-    const bool surrogates =
-        std::any_of(completeName.cbegin(), completeName.cend(), [](QChar c) { return c.isSurrogate(); });
-    const QString key =
-        !surrogates || completeName.isValidUtf16() ? completeName : QString::fromUtf8(completeName.toUtf8());
+    const QString key = completeName.isValidUtf16() ? completeName : QString::fromUtf8(completeName.toUtf8());
     const qsizetype before = current_->size();
     current_->insert(key);
     return current_->size() != before;

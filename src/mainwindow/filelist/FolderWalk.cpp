@@ -88,11 +88,12 @@ private:
     }
 
     HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
-                          const Rename::ParentRecord& parent)
+                          const Rename::ParentRecord& parent, bool visible = false)
     {
         HandOverEntry e;
         e.item = item;
         e.parent = parent;
+        e.visible = visible;
         e.isAlias = st.isSymlink;
         e.isFolder = folder;
         e.statusRead = st.exists;
@@ -168,6 +169,7 @@ private:
             return;
         }
         const QSet<QByteArray> hidden = options_.listInvis ? QSet<QByteArray>() : fs_.hiddenNames(folder);
+        result_.entries.reserve(result_.entries.size() + children.size());
         for (qsizetype i = 0; i < children.size(); ++i) {
             if (stopRequested())
                 return;
@@ -194,9 +196,11 @@ private:
             }
             // A link's target lies elsewhere: its folder is found from its own path.
             const Rename::ParentRecord parent = child == entry ? here : ownFolder(child);
+            // Without invisible items, what is listed here was checked against this folder's hidden names.
+            const bool visible = !options_.listInvis && child == entry;
             if (isDoss(child, st)) {
                 if (options_.listSsDoss)
-                    result_.entries.append(entryOf(child, st, true, parent));
+                    result_.entries.append(entryOf(child, st, true, parent, visible));
                 if (level > 0) {
                     const Identity id{st.device, st.inode};
                     if (!path_.contains(id)) {
@@ -214,7 +218,7 @@ private:
                     }
                 }
             } else {
-                result_.entries.append(entryOf(child, st, false, parent));
+                result_.entries.append(entryOf(child, st, false, parent, visible));
             }
         }
     }
@@ -237,8 +241,13 @@ private:
                 beep_();
             }
         });
-        // Grown as the parts are moved in, each part let go at once: the entries are never held twice.
+        // Made at its full size, and each part let go as soon as it is moved in: the entries are never
+        // held twice, nor copied again as the list grows.
+        qsizetype total = result_.entries.size();
+        for (const WalkResult& part : std::as_const(parts))
+            total += part.entries.size();
         QList<HandOverEntry> merged;
+        merged.reserve(total);
         qsizetype from = 0;
         for (qsizetype i = 0; i < walks.size(); ++i) {
             const qsizetype at = walks.at(i).at;

@@ -37,6 +37,8 @@ struct HandOverEntry
     bool statusRead = false;
     bool onDiskFolder = false; // a real folder, packages included, never through a link
     bool locked = false;
+    // The walk met it in a folder whose hidden names it read and found it visible (false: ask).
+    bool visible = false;
     Rename::ParentRecord parent; // its folder as the walk found it
     qint64 modifiedMs = 0;
     Platform::ItemId id; // the item's own identity, a link's own when isAlias

@@ -141,7 +141,7 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     element.isFolder = entry.isFolder;
     element.isAlias = entry.isAlias;
     element.isLocked = entry.statusRead ? entry.locked : item.isLocked();
-    element.isInvisible = invisible(item);
+    element.isInvisible = !entry.visible && invisible(item);
     if (entry.statusRead)
         element.modifiedSeconds = entry.modifiedMs / 1000;
     Rename::RowCells cells;

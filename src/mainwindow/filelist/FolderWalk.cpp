@@ -78,9 +78,13 @@ private:
     {
         if (!item.hasParent())
             return {};
+        // One read tells a folder; only a link is resolved and its target read.
         const FileItem parent = item.parent();
-        const FileItem real = fs_.resolved(parent);
-        const Platform::FileStatus st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
+        Platform::FileStatus st = fs_.status(parent);
+        if (st.exists && st.isSymlink) {
+            const FileItem real = fs_.resolved(parent);
+            st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
+        }
         if (!st.exists || !st.isFolder)
             return {};
         const Platform::ItemId id = st.id();

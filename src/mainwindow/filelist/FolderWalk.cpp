@@ -2,6 +2,7 @@
 
 #include "ColonPath.h"
 #include "FnctsFiles.h"
+#include "FolderHandle.h"
 #include "Invisible.h"
 #include "PackageList.h"
 #include "SideBySide.h"
@@ -14,6 +15,11 @@ namespace FileList {
 QSet<QByteArray> WalkFileSystem::hiddenNames(const FileItem& folder) const
 {
     return Platform::hiddenNames(folder);
+}
+
+bool WalkFileSystem::namesMatchBytes(const FileItem& folder) const
+{
+    return Platform::folderNamesMatchBytes(folder.path());
 }
 
 namespace {
@@ -172,6 +178,9 @@ private:
             failure();
             return;
         }
+        // The previews of the rows ask whether their new names are taken here: this listing tells them.
+        if (fs_.namesMatchBytes(folder))
+            result_.folders.append({folder, children});
         const QSet<QByteArray> hidden = options_.listInvis ? QSet<QByteArray>() : fs_.hiddenNames(folder);
         result_.entries.reserve(result_.entries.size() + children.size());
         for (qsizetype i = 0; i < children.size(); ++i) {
@@ -260,6 +269,7 @@ private:
             WalkResult& part = parts[i];
             for (HandOverEntry& e : part.entries)
                 merged.append(std::move(e));
+            result_.folders.append(std::move(part.folders));
             result_.errGen = result_.errGen || part.errGen;
             result_.stopped = result_.stopped || part.stopped;
             part = WalkResult();

@@ -1,8 +1,7 @@
 #pragma once
-// The names of the folders an intake's walk listed, kept for the previews of its rows: whether a new name
-// is taken is answered from the walk's own reading of the folder, not by reading the folder again. Only
-// folders whose file system compares names byte for byte are kept; every other question goes to the row
-// operations the previews use otherwise.
+// The names of the folders an intake's walk listed (on file systems that compare names byte for byte),
+// kept for the previews of its rows: whether a new name is taken there is answered from the walk's own
+// reading; every other question goes to the row operations the previews use otherwise.
 
 #include "FolderWalk.h"
 #include "RowFileOps.h"

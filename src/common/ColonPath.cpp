@@ -64,10 +64,11 @@ QString Naff(const QString& name, bool toDisplay, bool normalise)
     return normalise ? nfc(out) : out;
 }
 
-QString AbsPath_f(const FileItem& item, bool trailingColon)
+namespace {
+
+// The colon path of an item whose kind the caller knows: nothing is read of the item itself.
+QString colonPathOf(const FileItem& item, bool colon)
 {
-    if (item.isNull())
-        return {};
     const Platform::Volume volume = Platform::volumeOf(item);
     QString text = Naff(volume.name, true, true);
     const QByteArray& path = item.path();
@@ -76,17 +77,29 @@ QString AbsPath_f(const FileItem& item, bool trailingColon)
         for (const QByteArray& level : path.mid(start).split('/'))
             text += QLatin1Char(':') + Naff(QString::fromUtf8(level), true, true);
     }
-    if (trailingColon && item.isFolder())
+    if (colon)
         text += QLatin1Char(':');
     return text;
+}
+
+} // namespace
+
+QString AbsPath_f(const FileItem& item, bool trailingColon)
+{
+    if (item.isNull())
+        return {};
+    return colonPathOf(item, trailingColon && item.isFolder());
 }
 
 QString AbsPathCache::text(const FileItem& item, bool isFolder)
 {
     // A mount point is a folder, and nothing but a folder can be one: any other item shares its folder's
     // volume.
-    if (isFolder || !item.hasParent())
+    if (!item.hasParent())
         return AbsPath_f(item, true);
+    // The caller's read tells a folder: its trailing colon needs no other.
+    if (isFolder)
+        return colonPathOf(item, true);
     // The folder's path and the name are looked at in place: a pass hands back rows by the thousand.
     const QByteArrayView path(item.path());
     const qsizetype slash = path.lastIndexOf('/');

@@ -64,16 +64,13 @@ inline int close(int fd)
     countFsCall(FsCall::Close);
     return ::close(fd);
 }
-inline int closedir(DIR* d)
+// A folder's names read straight from its descriptor: the first read counts one listing, the others
+// carry on with it.
+inline ssize_t getdents64(int fd, void* buf, size_t size, bool first)
 {
-    countFsCall(FsCall::Close);
-    return ::closedir(d);
-}
-// A folder's names: one listing counted, whatever reads the C library makes for it.
-inline DIR* fdopendir(int fd)
-{
-    countFsCall(FsCall::Listing);
-    return ::fdopendir(fd);
+    if (first)
+        countFsCall(FsCall::Listing);
+    return ::getdents64(fd, buf, size);
 }
 
 // Changes of names, dates and modes.

@@ -16,26 +16,30 @@ namespace Platform {
 
 int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& take)
 {
-    // A descriptor of our own: closedir closes it, and the caller's keeps its position.
+    // A descriptor of our own, so that the caller's keeps its position. Its entries are read straight
+    // from it: the C library's directory stream would read the folder's status first, for nothing.
     const int own = sys::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
-    DIR* d = sys::fdopendir(own);
-    if (!d) {
-        const int e = errno;
-        sys::close(own);
-        return e;
-    }
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        const bool dots = n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
-        if (!dots && !take(n))
+    alignas(dirent64) char buf[32 * 1024];
+    int readError = 0;
+    bool more = true;
+    for (bool first = true; more; first = false) {
+        const ssize_t n = sys::getdents64(own, buf, sizeof buf, first);
+        if (n <= 0) {
+            readError = n < 0 ? errno : 0;
             break;
-        errno = 0;
+        }
+        for (ssize_t at = 0; more && at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+            at += e->d_reclen;
+            const char* name = e->d_name;
+            const bool dots = name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+            if (!dots && !take(name))
+                more = false;
+        }
     }
-    const int readError = errno;
-    sys::closedir(d);
+    sys::close(own);
     return readError;
 }
 

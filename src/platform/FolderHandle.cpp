@@ -75,6 +75,18 @@ int namesMatchBytes(int folderFd)
 
 } // namespace
 
+bool folderNamesMatchBytes(const QByteArray& absolutePath)
+{
+    if (!absolutePath.startsWith('/') || absolutePath.contains('\0'))
+        return false;
+    const int fd = sys::open(absolutePath.constData(), kFolderFlags);
+    if (fd < 0)
+        return false;
+    const bool exact = namesMatchBytes(fd) == 0;
+    sys::close(fd);
+    return exact;
+}
+
 HeldEntry::~HeldEntry()
 {
     close();

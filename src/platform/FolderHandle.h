@@ -156,4 +156,8 @@ private:
     ItemId id_;
 };
 
+// Whether the file system of the folder at this absolute path compares names byte for byte (no case
+// folding, no normalization): the folder opened without following a link, as exactEntryNames() asks.
+bool folderNamesMatchBytes(const QByteArray& absolutePath);
+
 } // namespace Platform

@@ -13,12 +13,12 @@ namespace Platform {
 enum class FsCall : int {
     Status,  // statx, fstat, fstatat, lstat: every status or identity read
     Open,    // open, openat
-    Close,   // close, closedir
+    Close,   // close
     Rename,  // renameat2, renameat
     Date,    // utimensat
     Mode,    // chmod, fchmod, fchmodat, fchown
     Xattr,   // the extended attribute calls
-    Listing, // one reading of a folder's names, whatever number of calls the C library makes for it
+    Listing, // one reading of a folder's names, whatever number of reads it takes
     Volume,  // fstatfs, statfs, ioctl on a folder
     Other,   // unlink, mkdir, readlink, realpath, read, write, fsync
 };

@@ -116,6 +116,25 @@ private Q_SLOTS:
         QCOMPARE(Platform::isValidEntryName(name), accepted);
     }
 
+    // A folder whose entries take many reads of its descriptor: every one is listed, once.
+    void largeFolderListedWhole()
+    {
+        TempTree t;
+        const QByteArray longPart(200, 'n');
+        QList<QByteArray> expected;
+        for (int i = 0; i < 1500; ++i) {
+            expected.append(longPart + QByteArray::number(i));
+            t.file(expected.last());
+        }
+        std::sort(expected.begin(), expected.end());
+        int err = -1;
+        QList<QByteArray> names;
+        for (const FileItem& c : FileItem(t.root()).children(&err))
+            names.append(c.nameBytes());
+        QCOMPARE(err, 0);
+        QCOMPARE(names, expected);
+    }
+
     void nonUtf8NameStaysReachable()
     {
         TempTree t;

@@ -52,6 +52,9 @@ public:
     virtual void changeReglage() = 0;
     // Called before the rows of one intake are previewed: the options stay as they are until its end.
     virtual void beginRowPreviews() {}
+    // The folders the intake's walk listed: the previews of its rows take from them whether a new name is
+    // taken there. Kept until the next beginRowPreviews() or the intake's end.
+    virtual void rowPreviewsListed(QList<WalkedFolder> folders) { Q_UNUSED(folders); }
     // These items are the next to be previewed, in this order, within the slice (their element numbers as
     // expected, their visibility not yet known).
     virtual void rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items) { Q_UNUSED(items); }

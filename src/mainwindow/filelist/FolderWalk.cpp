@@ -2,6 +2,7 @@
 
 #include "ColonPath.h"
 #include "FnctsFiles.h"
+#include "FolderHandle.h"
 #include "Invisible.h"
 #include "PackageList.h"
 #include "SideBySide.h"
@@ -14,6 +15,11 @@ namespace FileList {
 QSet<QByteArray> WalkFileSystem::hiddenNames(const FileItem& folder) const
 {
     return Platform::hiddenNames(folder);
+}
+
+bool WalkFileSystem::namesMatchBytes(const FileItem& folder) const
+{
+    return Platform::folderNamesMatchBytes(folder.path());
 }
 
 namespace {
@@ -78,9 +84,13 @@ private:
     {
         if (!item.hasParent())
             return {};
+        // One read tells a folder; only a link is resolved and its target read.
         const FileItem parent = item.parent();
-        const FileItem real = fs_.resolved(parent);
-        const Platform::FileStatus st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
+        Platform::FileStatus st = fs_.status(parent);
+        if (st.exists && st.isSymlink) {
+            const FileItem real = fs_.resolved(parent);
+            st = real.isNull() ? Platform::FileStatus() : fs_.status(real);
+        }
         if (!st.exists || !st.isFolder)
             return {};
         const Platform::ItemId id = st.id();
@@ -88,11 +98,12 @@ private:
     }
 
     HandOverEntry entryOf(const FileItem& item, const Platform::FileStatus& st, bool folder,
-                          const Rename::ParentRecord& parent)
+                          const Rename::ParentRecord& parent, bool visible = false)
     {
         HandOverEntry e;
         e.item = item;
         e.parent = parent;
+        e.visible = visible;
         e.isAlias = st.isSymlink;
         e.isFolder = folder;
         e.statusRead = st.exists;
@@ -167,7 +178,11 @@ private:
             failure();
             return;
         }
+        // The previews of the rows ask whether their new names are taken here: this listing tells them.
+        if (fs_.namesMatchBytes(folder))
+            result_.folders.append({folder, children});
         const QSet<QByteArray> hidden = options_.listInvis ? QSet<QByteArray>() : fs_.hiddenNames(folder);
+        result_.entries.reserve(result_.entries.size() + children.size());
         for (qsizetype i = 0; i < children.size(); ++i) {
             if (stopRequested())
                 return;
@@ -194,9 +209,11 @@ private:
             }
             // A link's target lies elsewhere: its folder is found from its own path.
             const Rename::ParentRecord parent = child == entry ? here : ownFolder(child);
+            // Without invisible items, what is listed here was checked against this folder's hidden names.
+            const bool visible = !options_.listInvis && child == entry;
             if (isDoss(child, st)) {
                 if (options_.listSsDoss)
-                    result_.entries.append(entryOf(child, st, true, parent));
+                    result_.entries.append(entryOf(child, st, true, parent, visible));
                 if (level > 0) {
                     const Identity id{st.device, st.inode};
                     if (!path_.contains(id)) {
@@ -214,7 +231,7 @@ private:
                     }
                 }
             } else {
-                result_.entries.append(entryOf(child, st, false, parent));
+                result_.entries.append(entryOf(child, st, false, parent, visible));
             }
         }
     }
@@ -237,8 +254,13 @@ private:
                 beep_();
             }
         });
-        // Grown as the parts are moved in, each part let go at once: the entries are never held twice.
+        // Made at its full size, and each part let go as soon as it is moved in: the entries are never
+        // held twice, nor copied again as the list grows.
+        qsizetype total = result_.entries.size();
+        for (const WalkResult& part : std::as_const(parts))
+            total += part.entries.size();
         QList<HandOverEntry> merged;
+        merged.reserve(total);
         qsizetype from = 0;
         for (qsizetype i = 0; i < walks.size(); ++i) {
             const qsizetype at = walks.at(i).at;
@@ -247,6 +269,7 @@ private:
             WalkResult& part = parts[i];
             for (HandOverEntry& e : part.entries)
                 merged.append(std::move(e));
+            result_.folders.append(std::move(part.folders));
             result_.errGen = result_.errGen || part.errGen;
             result_.stopped = result_.stopped || part.stopped;
             part = WalkResult();

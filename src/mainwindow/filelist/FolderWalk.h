@@ -37,6 +37,8 @@ struct HandOverEntry
     bool statusRead = false;
     bool onDiskFolder = false; // a real folder, packages included, never through a link
     bool locked = false;
+    // The walk met it in a folder whose hidden names it read and found it visible (false: ask).
+    bool visible = false;
     Rename::ParentRecord parent; // its folder as the walk found it
     qint64 modifiedMs = 0;
     Platform::ItemId id; // the item's own identity, a link's own when isAlias
@@ -46,12 +48,21 @@ struct HandOverEntry
     bool operator==(const HandOverEntry&) const = default;
 };
 
+// A folder as the walk listed it: every entry, sorted by bytes, on a file system that compares names byte
+// for byte, so that a name not among them was free when the walk read them.
+struct WalkedFolder
+{
+    FileItem folder;
+    QList<FileItem> children;
+};
+
 struct WalkResult
 {
     QList<HandOverEntry> entries;
-    bool errGen = false;   // ThErrGen: an empty queue entry, or a folder that could not be walked
-    FileItem lastRecorded; // the last queued item recorded (App.DerEltSelect)
-    bool stopped = false;  // the stop request ended the walk early
+    QList<WalkedFolder> folders; // the folders walked whose names tell what is taken, in no order
+    bool errGen = false;         // ThErrGen: an empty queue entry, or a folder that could not be walked
+    FileItem lastRecorded;       // the last queued item recorded (App.DerEltSelect)
+    bool stopped = false;        // the stop request ended the walk early
 };
 
 // What the walk asks of the disk; tests override single answers (a refused folder, a vanished child). The
@@ -73,6 +84,8 @@ public:
     // The item a link finally leads to, null when it leads nowhere.
     virtual FileItem resolved(const FileItem& link) const { return link.resolved(); }
     virtual QSet<QByteArray> hiddenNames(const FileItem& folder) const;
+    // Whether the folder's file system compares names byte for byte (no case folding, no normalization).
+    virtual bool namesMatchBytes(const FileItem& folder) const;
 };
 
 // Polled before each queued item and each child: true ends the walk (Fncts::ArretUrg, or the program

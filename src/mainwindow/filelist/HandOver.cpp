@@ -25,7 +25,8 @@ void ResetListe(FileListModel& model, FileListHost& host, bool removeRows)
 }
 
 HandOver::HandOver(FileListModel& model, FileListHost& host, WalkResult walk)
-    : model_(model), host_(host), entries_(std::move(walk.entries)), errGen_(walk.errGen)
+    : model_(model), host_(host), entries_(std::move(walk.entries)), folders_(std::move(walk.folders)),
+      errGen_(walk.errGen)
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
@@ -41,6 +42,7 @@ bool HandOver::step()
         cursor_ = 0;
         model_.reserveRows(nbElts_);
         host_.beginRowPreviews();
+        host_.rowPreviewsListed(std::move(folders_));
     }
     const bool stop = Fncts::ArretUrg.load();
     if ((stop && period_ == 10) || Fncts::DrapDiagBox) {
@@ -141,7 +143,7 @@ bool HandOver::AddElt(const HandOverEntry& entry)
     element.isFolder = entry.isFolder;
     element.isAlias = entry.isAlias;
     element.isLocked = entry.statusRead ? entry.locked : item.isLocked();
-    element.isInvisible = invisible(item);
+    element.isInvisible = !entry.visible && invisible(item);
     if (entry.statusRead)
         element.modifiedSeconds = entry.modifiedMs / 1000;
     Rename::RowCells cells;

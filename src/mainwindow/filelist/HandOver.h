@@ -60,6 +60,7 @@ private:
     FileListModel& model_;
     FileListHost& host_;
     QList<HandOverEntry> entries_;
+    QList<WalkedFolder> folders_; // handed to the previews at the first tick
     Clock clock_;
     qint64 budgetMs_ = kBudgetMs;
     qsizetype cursor_ = -1; // ThrPn1: -1 before the first tick

@@ -213,7 +213,8 @@ void IntakeController::startIntake()
 
 FileItem IntakeController::takenForQueue(const FileItem& item) const
 {
-    if (!item.isNull() && item.isAlias() && !host_.intakeOptions().aliasOrg)
+    // The option first: while aliases are listed as themselves, nothing needs reading here.
+    if (!item.isNull() && !host_.intakeOptions().aliasOrg && item.isAlias())
         return Fncts::GetItemMoT_f(item, true);
     return item;
 }

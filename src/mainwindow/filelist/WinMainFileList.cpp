@@ -52,6 +52,7 @@ WinMainFileList::WinMainFileList(WinMain* window) : QObject(window), window_(win
     connect(&controller_.intake(), &IntakeController::intakeEnded, this, [this] {
         reserves_.clear();
         reservesTaken_ = false;
+        walked_.clear();
     });
 }
 
@@ -144,6 +145,7 @@ void WinMainFileList::beginRowPreviews()
     options_ = window_->readOptions();
     reserves_.clear();
     reservesTaken_ = false;
+    walked_.clear();
 }
 
 void WinMainFileList::rowPreviewsPaused()
@@ -152,13 +154,20 @@ void WinMainFileList::rowPreviewsPaused()
     newNames_.clear();
 }
 
+void WinMainFileList::rowPreviewsListed(QList<WalkedFolder> folders)
+{
+    walked_.take(std::move(folders));
+}
+
 void WinMainFileList::rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items)
 {
+    // The intake's walk read the items' statuses already, and the names of the folders it listed.
     QList<QByteArray> paths;
     paths.reserve(items.size());
-    for (const Rename::NewNamesAhead::Item& item : items)
-        paths.append(item.path);
-    // The intake's walk read the items' statuses already.
+    for (const Rename::NewNamesAhead::Item& item : items) {
+        if (!walked_.listsFolderOf(item.path))
+            paths.append(item.path);
+    }
     ops_.readAhead(paths, false, true);
     newNames_.start(items, options_);
 }
@@ -177,7 +186,8 @@ bool WinMainFileList::previewRow(const Rename::ElementLigne& element, Rename::Ro
             reserves_.reserve(Rename::parentPath(model.elementOfRow(r).path()), listed.ColNomComplet);
         }
     }
-    return Rename::TraiterLigne(element, cells, options_, ops_, &reserves_, newNames_.take(element.path))
+    return Rename::TraiterLigne(element, cells, options_, previewOps_, &reserves_,
+                                newNames_.take(element.path))
         .probleme;
 }
 

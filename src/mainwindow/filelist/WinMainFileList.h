@@ -8,6 +8,7 @@
 #include "PlatformRowFileOps.h"
 #include "Reglages.h"
 #include "RowPreview.h"
+#include "WalkedNames.h"
 
 #include <QObject>
 
@@ -51,6 +52,7 @@ public:
     void changeReglage() override;
     void beginRowPreviews() override;
     void rowPreviewsPaused() override;
+    void rowPreviewsListed(QList<WalkedFolder> folders) override;
     void rowPreviewsAhead(const QList<Rename::NewNamesAhead::Item>& items) override;
     bool previewRow(const Rename::ElementLigne& element, Rename::RowCells& cells) override;
     void restoreDefaultColumnWidths() override;
@@ -68,6 +70,9 @@ private:
     FileListController controller_;
     Rename::Reglages options_;
     Rename::PlatformRowFileOps ops_;
+    // The intake's walk read its folders' names: its rows' new names are checked against them.
+    WalkedNames walked_;
+    WalkedNamesOps previewOps_{ops_, walked_};
     // The new names given so far in the list and in the intake, so that a new row whose name an earlier
     // row of its folder already gets shows the problem, as a preview pass would.
     Rename::NomsReserves reserves_;

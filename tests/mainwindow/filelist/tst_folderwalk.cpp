@@ -3,7 +3,9 @@
 
 #include "FileListTestSupport.h"
 #include "FolderWalk.h"
+#include "PlatformRowFileOps.h"
 #include "TempTree.h"
+#include "WalkedNames.h"
 
 #include <QtTest>
 
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void sideBySide_data();
     void sideBySide();
     void stopSideBySide();
+    void listingsAnswerNewNames_data();
+    void listingsAnswerNewNames();
 };
 
 void TstFolderWalk::options_data()
@@ -434,6 +438,52 @@ void TstFolderWalk::stopSideBySide()
         {FileItem(root)}, o, [&polls] { return ++polls > 20; }, WalkFileSystem(), [] {}, true);
     QVERIFY(r.stopped);
     QVERIFY(r.entries.size() < 8 * 40);
+}
+
+void TstFolderWalk::listingsAnswerNewNames_data()
+{
+    QTest::addColumn<bool>("sideBySide");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("taken");
+    for (const bool spread : {false, true}) {
+        const char* how = spread ? " (side by side)" : "";
+        QTest::addRow("a listed file%s", how) << spread << QByteArray("root/a.txt") << true;
+        QTest::addRow("a free name%s", how) << spread << QByteArray("root/x_a.txt") << false;
+        QTest::addRow("an invisible entry, not a row%s", how) << spread << QByteArray("root/.dot") << true;
+        QTest::addRow("a sub-folder, not a row%s", how) << spread << QByteArray("root/sub") << true;
+        QTest::addRow("a dangling link%s", how) << spread << QByteArray("root/dead") << true;
+        QTest::addRow("deep down%s", how) << spread << QByteArray("root/sub/deep/deeper/d.txt") << true;
+        QTest::addRow("free deep down%s", how) << spread << QByteArray("root/sub/deep/x_c.txt") << false;
+        // Not walked: the disk answers.
+        QTest::addRow("in a package%s", how) << spread << QByteArray("root/pkg.app/inner.txt") << true;
+        QTest::addRow("free in a package%s", how) << spread << QByteArray("root/pkg.app/x.txt") << false;
+    }
+}
+
+// The walk keeps each folder's whole listing, whatever it lists as rows, and the previews of its rows
+// take from it whether a new name is taken.
+void TstFolderWalk::listingsAnswerNewNames()
+{
+    QFETCH(bool, sideBySide);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, taken);
+    Tree tree;
+    // Wide enough for walks side by side inside walks side by side.
+    for (int f = 0; f < 4; ++f)
+        tree.t.file("root/sub/f" + QByteArray::number(f) + "/g/x.txt");
+    WalkOptions o;
+    o.contDoss = true;
+    o.depth = 9999;
+    WalkResult r = walkQueue(
+        {FileItem(tree.root)}, o, [] { return false; }, WalkFileSystem(), [] {}, sideBySide);
+    QVERIFY(!r.errGen);
+    QCOMPARE(r.folders.size(), 12); // root, sub, deep, deeper, f0…f3 and their g
+    WalkedNames names;
+    names.take(std::move(r.folders));
+    QCOMPARE(names.listsFolderOf(tree.t.path(name)), !name.startsWith("root/pkg.app/"));
+    Rename::PlatformRowFileOps disk;
+    const WalkedNamesOps ops(disk, names);
+    QCOMPARE(ops.exists(tree.t.path(name)), taken);
 }
 
 int runFolderWalkTests(int argc, char** argv)

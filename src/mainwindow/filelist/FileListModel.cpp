@@ -231,6 +231,8 @@ qint64 FileListModel::addElement(const FileItem& item, const QString& colChemin,
                                  const Rename::RowCells& cells, const Rename::ParentRecord& parent,
                                  const std::optional<Rename::ItemIdentity>& identity)
 {
+    // Made again before the entry is in: a rebuild would count it, and so would the addition.
+    freshIndex();
     tabEltsList_.append(item);
     parents_.append(parent);
     identities_.append(identity);

@@ -616,8 +616,9 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     }
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
-    // Only a folder, or a link a path was given through, can have rows listed below it.
-    if (!mayHoldRows)
+    // Only a folder, a link a path was given through, or a package listed as a file with items of its
+    // own listed too, has rows below it.
+    if (!mayHoldRows && !holdsRowsBelow(oldPath))
         return;
     follow_ = Follow{oldPath, newPath};
     // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
@@ -626,6 +627,15 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     };
     if (newPath == oldPath || inside(newPath, oldPath) || inside(oldPath, newPath))
         followBelow(-1);
+}
+
+bool PasseTrait::holdsRowsBelow(const QByteArray& path) const
+{
+    if (byFolder_.contains(path))
+        return true;
+    const QByteArray prefix = path + '/';
+    const auto below = byFolder_.lowerBound(prefix);
+    return below != byFolder_.cend() && below.key().startsWith(prefix);
 }
 
 void PasseTrait::followBelow(qsizetype maxRows)

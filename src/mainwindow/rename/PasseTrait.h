@@ -120,8 +120,11 @@ private:
     void processRow(qsizetype r);
     void failRow(qsizetype r);
     void markChanged(qsizetype r);
+    // mayHoldRows: the row is a folder or an alias; other rows are followed only where the index shows
+    // rows below them.
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
                            bool mayHoldRows);
+    bool holdsRowsBelow(const QByteArray& path) const;
     // parentPath(path), kept for the next rows of the same folder.
     const QByteArray& folderOfRow(const QByteArray& path);
     bool bulkPending() const

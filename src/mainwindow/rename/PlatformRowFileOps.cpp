@@ -448,6 +448,12 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     }
     if (err == 0 && held_.isOpen() && heldName_ == name)
         heldName_ = newName;
+    // A folder renamed may be one the chain keeps by its old name, which another folder may take next.
+    if (err == 0 && (!read || S_ISDIR(st.st_mode))) {
+        chain_.clear();
+        chainNames_.clear();
+        chainAnchor_.clear();
+    }
     // The listing read for case changes still tells every other name: one reading serves a whole folder
     // of case changes.
     if (err == 0 && spellingsState_ != NamesUnknown) {

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void numbersAfterRemovalAndReset();
     void renumber();
     void renumberLetsARemovedItemBeAddedAgain();
+    void anItemAddedAfterAPassIsCountedOnce();
     void renumberWithOptionCommand();
     void removeSelected();
     void removeEverything();
@@ -239,6 +240,23 @@ void TstListCommands::renumberLetsARemovedItemBeAddedAgain()
     QCOMPARE(rowPaths(m, t.root()), (QStringList{"1", "3", "4", "5"}));
     QCOMPARE(rowNumbers(m), (QStringList{"1", "2", "3", "6"}));
     QVERIFY(l.error().isEmpty());
+}
+
+// A pass's moves leave the path index to be made again: an item added next is counted once, so that
+// removing its row lets it be added again.
+void TstListCommands::anItemAddedAfterAPassIsCountedOnce()
+{
+    TestSupport::TempTree t;
+    Listed l;
+    l.add({t.file("a")});
+    FileListModel& m = l.list.model();
+    m.replaceElement(0, FileItem(t.file("b")));
+    const FileItem c(t.file("c"));
+    m.addElement(c, QStringLiteral("x:c"), Rename::RowCells(), Rename::ParentRecord());
+    m.commitRows();
+    m.removeRowsAt({1});
+    QVERIFY(!m.isListed(c));
+    QVERIFY2(l.error().isEmpty(), qPrintable(l.error()));
 }
 
 void TstListCommands::renumberWithOptionCommand()

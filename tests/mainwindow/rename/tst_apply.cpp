@@ -362,6 +362,8 @@ private Q_SLOTS:
     void namesReadBackAtTheEndOfTheSlice();
     void namesReadBackInManyFolders();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
+    void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
+    void rowsInsideARenamedPackageFollowIt();
 
 private:
     PlatformRowFileOps ops;
@@ -1359,6 +1361,57 @@ void TstApply::foldersOfOneSliceFoundFromTheirOwnPaths()
         const QByteArray renamed = parentPath(file) + "/n-" + lastName(file);
         QCOMPARE(tree.read(renamed), file);
     }
+}
+
+// Folders renumbered in one slice (02 becomes 03, then 01 becomes 02): a row below the new 02 is found
+// there, not in the folder that held the name before.
+void TstApply::aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder()
+{
+    TempTree tree;
+    const QByteArray f = tree.file("top/02/s/f.txt", "f");
+    const QByteArray g = tree.file("top/01/s/g.txt", "g");
+    const ItemIdentity anchor = idOf(tree.folder("top"));
+    QList<PassRow> rows;
+    IntakeRecords records;
+    const auto add = [&](const QByteArray& path, const QString& newName, bool folder, int levels) {
+        rows.append(row(path, rows.size() + 1, newName, folder));
+        records.parents.append(ParentRecord{idOf(parentPath(path)).item, anchor.item, levels});
+        records.items.append(idOf(path));
+    };
+    add(f, "n-f.txt", false, 2);
+    add(tree.path("top/02"), "03", true, 0);
+    add(tree.path("top/01"), "02", true, 0);
+    add(g, "n-g.txt", false, 2);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QVERIFY(!pass.alert());
+    QCOMPARE(tree.read("top/03/s/n-f.txt"), QByteArray("f"));
+    QCOMPARE(tree.read("top/02/s/n-g.txt"), QByteArray("g"));
+}
+
+// A package is listed as a file; an item inside it listed too still follows its rename.
+void TstApply::rowsInsideARenamedPackageFollowIt()
+{
+    TempTree tree;
+    const QByteArray f = tree.file("top/Doc.rtfd/f.txt", "f");
+    const QByteArray package = tree.path("top/Doc.rtfd");
+    const ItemIdentity top = idOf(tree.path("top"));
+    PassRow packageRow = row(package, 1, "New.rtfd");
+    packageRow.cells.ColExt = QStringLiteral(".rtfd");
+    IntakeRecords records;
+    records.parents = {ParentRecord{top.item, top.item, 0}, ParentRecord{idOf(package).item, top.item, 1}};
+    records.items = {idOf(package), idOf(f)};
+    PasseTrait pass(PasseTrait::PasseAppli, {packageRow, row(f, 2, "g.txt")}, Opts(), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QVERIFY(!pass.alert());
+    QCOMPARE(pass.rows().at(1).path, tree.path("top/New.rtfd/g.txt"));
+    QCOMPARE(tree.read("top/New.rtfd/g.txt"), QByteArray("f"));
 }
 
 // The folder refused still shows the date its content's rename gave it.

@@ -449,7 +449,8 @@ int PlatformRowFileOps::rename(const QByteArray& path, const QByteArray& newName
     if (err == 0 && held_.isOpen() && heldName_ == name)
         heldName_ = newName;
     // A folder renamed may be one the chain keeps by its old name, which another folder may take next.
-    if (err == 0 && (!read || S_ISDIR(st.st_mode))) {
+    const Platform::ItemType renamed = read ? Platform::itemTypeOf(st.st_mode) : item.type;
+    if (err == 0 && renamed != Platform::ItemType::File && renamed != Platform::ItemType::Link) {
         chain_.clear();
         chainNames_.clear();
         chainAnchor_.clear();

@@ -167,16 +167,23 @@ private:
 class CardDriver
 {
 public:
-    explicit CardDriver(bool ignoresCase = true)
+    // birthTimes false: the driver tells no birth time, as that of a camera card through FUSE.
+    explicit CardDriver(bool ignoresCase = true, bool birthTimes = true)
     {
         Platform::setFileSystemTypeReader([](int, quint64* type) {
             *type = EXFAT_SUPER_MAGIC;
             return 0;
         });
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
-        calls.status = [ignoresCase](int fd, const char* path, int flags, unsigned mask, struct statx* sx) {
-            if (::statx(fd, path, flags, mask, sx) == 0)
+        calls.status = [ignoresCase, birthTimes](int fd, const char* path, int flags, unsigned mask,
+                                                 struct statx* sx) {
+            const auto told = [birthTimes, sx] {
+                if (!birthTimes)
+                    sx->stx_mask &= ~unsigned(STATX_BTIME);
                 return 0;
+            };
+            if (::statx(fd, path, flags, mask, sx) == 0)
+                return told();
             const int e = errno;
             const QByteArray stored = ignoresCase && e == ENOENT ? storedSpelling(fd, path) : QByteArray();
             if (stored.isEmpty())
@@ -184,7 +191,7 @@ public:
             if (::statx(fd, stored.constData(), flags, mask, sx) != 0)
                 return errno;
             sx->stx_ino += 1000000;
-            return 0;
+            return told();
         };
         calls.rename = [ignoresCase](int fd, const char* from, const char* to, unsigned flags) {
             if (ignoresCase && (flags & RENAME_NOREPLACE) && !storedSpelling(fd, to).isEmpty())
@@ -363,7 +370,10 @@ private Q_SLOTS:
     void namesReadBackInManyFolders();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
     void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
+    void rowsInsideARenamedPackageFollowIt_data();
     void rowsInsideARenamedPackageFollowIt();
+    void aFolderSwappedBetweenSlicesFailsTheRowsBelowIt();
+    void foldersOfTwoOpenedFoldersAreNotMixedWhereInodeNumbersDoNotLast();
 
 private:
     PlatformRowFileOps ops;
@@ -1392,17 +1402,29 @@ void TstApply::aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder()
     QCOMPARE(tree.read("top/02/s/n-g.txt"), QByteArray("g"));
 }
 
+void TstApply::rowsInsideARenamedPackageFollowIt_data()
+{
+    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<QByteArray>("renamed");
+    QTest::newRow("right inside") << QByteArray("f.txt") << QByteArray("top/New.rtfd/g.txt");
+    QTest::newRow("in a folder inside")
+        << QByteArray("Contents/f.txt") << QByteArray("top/New.rtfd/Contents/g.txt");
+}
+
 // A package is listed as a file; an item inside it listed too still follows its rename.
 void TstApply::rowsInsideARenamedPackageFollowIt()
 {
+    QFETCH(QByteArray, inside);
+    QFETCH(QByteArray, renamed);
     TempTree tree;
-    const QByteArray f = tree.file("top/Doc.rtfd/f.txt", "f");
+    const QByteArray f = tree.file("top/Doc.rtfd/" + inside, "f");
     const QByteArray package = tree.path("top/Doc.rtfd");
     const ItemIdentity top = idOf(tree.path("top"));
     PassRow packageRow = row(package, 1, "New.rtfd");
     packageRow.cells.ColExt = QStringLiteral(".rtfd");
     IntakeRecords records;
-    records.parents = {ParentRecord{top.item, top.item, 0}, ParentRecord{idOf(package).item, top.item, 1}};
+    records.parents = {ParentRecord{top.item, top.item, 0},
+                       ParentRecord{idOf(parentPath(f)).item, top.item, int(inside.count('/')) + 1}};
     records.items = {idOf(package), idOf(f)};
     PasseTrait pass(PasseTrait::PasseAppli, {packageRow, row(f, 2, "g.txt")}, Opts(), ops);
     pass.setRecords(records);
@@ -1410,8 +1432,64 @@ void TstApply::rowsInsideARenamedPackageFollowIt()
     }
     ops.leaveFolder();
     QVERIFY(!pass.alert());
-    QCOMPARE(pass.rows().at(1).path, tree.path("top/New.rtfd/g.txt"));
-    QCOMPARE(tree.read("top/New.rtfd/g.txt"), QByteArray("f"));
+    QCOMPARE(pass.rows().at(1).path, tree.path(renamed));
+    QCOMPARE(tree.read(renamed), QByteArray("f"));
+}
+
+// The folders kept above a row's folder serve one slice only: a folder moved away and replaced between
+// two slices fails the rows the next slice finds below the new one, and nothing in the moved one changes.
+void TstApply::aFolderSwappedBetweenSlicesFailsTheRowsBelowIt()
+{
+    TempTree tree;
+    const QByteArray f1 = tree.file("top/a/s/f1.txt", "1");
+    const QByteArray f2 = tree.file("top/a/s/f2.txt", "2");
+    const ItemIdentity anchor = idOf(tree.path("top"));
+    const ParentRecord inS{idOf(tree.path("top/a/s")).item, anchor.item, 2};
+    PasseTrait pass(PasseTrait::PasseAppli, {row(f1, 1, "n1.txt"), row(f2, 2, "n2.txt")}, Opts(), ops);
+    pass.setRecords({{inS, inS}, {idOf(f1), idOf(f2)}});
+    // Every slice ends after its first row.
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 1000; });
+    bool swapped = false;
+    while (!pass.tick(5).finished) {
+        if (pass.cursor() == 1 && !swapped) {
+            swapped = true;
+            QCOMPARE(::rename(tree.path("top/a").constData(), tree.path("away").constData()), 0);
+            tree.folder("top/a/s");
+        }
+    }
+    ops.leaveFolder();
+    QVERIFY(swapped);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(tree.list("away/s"), (QList<QByteArray>{"f2.txt", "n1.txt"}));
+}
+
+// Where inode numbers do not last and birth times agree, two opened folders with the same names below
+// them are told apart by their paths: each row is renamed in its own, never in the other's.
+void TstApply::foldersOfTwoOpenedFoldersAreNotMixedWhereInodeNumbersDoNotLast()
+{
+    TempTree tree;
+    for (const QByteArray& file :
+         {QByteArray("top1/a/x/f.txt"), QByteArray("top1/a/x/g.txt"), QByteArray("top2/a/x/g.txt")})
+        tree.file(file, file);
+    const CardDriver card(false, false);
+    QList<PassRow> rows;
+    IntakeRecords records;
+    for (const QByteArray& file : {QByteArray("top1/a/x/f.txt"), QByteArray("top2/a/x/g.txt")}) {
+        const QByteArray path = tree.path(file);
+        rows.append(row(path, rows.size() + 1, "n-" + QString::fromUtf8(lastName(path))));
+        records.parents.append(
+            ParentRecord{idOf(parentPath(path)).item, idOf(tree.path(file.left(4))).item, 2});
+        records.items.append(idOf(path));
+    }
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    pass.setRecords(records);
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QCOMPARE(tree.list("top1/a/x"), (QList<QByteArray>{"g.txt", "n-f.txt"}));
+    QCOMPARE(tree.list("top2/a/x"), QList<QByteArray>{"n-g.txt"});
 }
 
 // The folder refused still shows the date its content's rename gave it.

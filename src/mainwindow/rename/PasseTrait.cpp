@@ -2,6 +2,7 @@
 
 #include "DateOptions.h"
 #include "FnctsState.h"
+#include "SideBySide.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <utility>
 
 namespace Rename {
@@ -89,14 +91,19 @@ void PasseTrait::step(qint64 budgetMs)
                 ops_.readAhead(paths, true, true);
                 makeNewNamesAhead(readUpTo);
             }
-            try {
-                processRow(cursor_);
-            } catch (...) {
-                // Whatever escapes one row fails that row only; the pass goes on with the next.
-                failRow(cursor_);
+            const qsizetype side = kind_ == PasseAppli ? sideBySide(budgetMs - (clock_() - t0)) : 0;
+            if (side > 0) {
+                sliceRows += side;
+            } else {
+                try {
+                    processRow(cursor_, ownWork());
+                } catch (...) {
+                    // Whatever escapes one row fails that row only; the pass goes on with the next.
+                    failRow(cursor_);
+                }
+                ++cursor_;
+                ++sliceRows;
             }
-            ++cursor_;
-            ++sliceRows;
             rowDone = true;
         } else if (relockDone_ < relock_.size()) {
             relockNext();
@@ -163,22 +170,23 @@ void PasseTrait::bulkChunk()
     followBelow(kFollowChunk);
 }
 
-void PasseTrait::settleChecksLater()
+void PasseTrait::settleChecks(RowFileOps& ops, const Effects& effects)
 {
-    if (checksLater_.isEmpty())
+    RowItems& checks = effects.checksLater;
+    if (checks.isEmpty())
         return;
     // Taken whole and given back emptied: the list keeps its room for the next slice's rows.
-    QList<std::pair<qsizetype, ItemIdentity>> asked;
-    asked.swap(checksLater_);
+    RowItems asked;
+    asked.swap(checks);
     const auto giveBack = qScopeGuard([&] {
-        if (checksLater_.isEmpty()) {
+        if (checks.isEmpty()) {
             asked.clear();
-            checksLater_.swap(asked);
+            checks.swap(asked);
         }
     });
     QList<std::optional<ItemIdentity>> now;
     try {
-        now = ops_.identitiesAskedLater();
+        now = ops.identitiesAskedLater();
     } catch (...) {
         // Nothing read back: the rows fail, as they would have.
     }
@@ -193,10 +201,10 @@ void PasseTrait::settleChecksLater()
         }
         out.report.nameCheck = {StepResult::Failed, ENOENT};
         out.report.failed = true;
-        putBackLock(r, before);
+        putBackLock(r, before, effects);
         rows_[r].cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
-        alert_ = true;
+        effects.alert = true;
         markChanged(r);
     }
 }
@@ -263,26 +271,28 @@ void PasseTrait::markChanged(qsizetype r)
     }
 }
 
-void PasseTrait::failRow(qsizetype r)
+void PasseTrait::failRow(qsizetype r, const Effects& effects)
 {
     rows_[r].cells.ColEtat = EtatProbleme;
     outcomes_[r].state = RowOutcome::Failed;
     outcomes_[r].report.failed = kind_ == PasseAppli;
-    alert_ = true;
+    effects.alert = true;
     markChanged(r);
 }
 
-void PasseTrait::processRow(qsizetype r)
+void PasseTrait::processRow(qsizetype r, const RowWork& work)
 {
     PassRow& row = rows_[r];
     RowOutcome& out = outcomes_[r];
+    RowFileOps& ops = work.ops;
+    const Effects& effects = work.effects;
     markChanged(r);
 
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
     if (kind_ == PasseAppli && !row.path.isEmpty() &&
-        ops_.enterFolder(folderOfRow(row.path), parentRecord(r)) != 0) {
-        failRow(r);
+        ops.enterFolder(work.folder ? *work.folder : folderOfRow(row.path), parentRecord(r)) != 0) {
+        failRow(r, effects);
         return;
     }
 
@@ -295,8 +305,8 @@ void PasseTrait::processRow(qsizetype r)
     std::optional<ItemIdentity> identity;
     if (!row.path.isEmpty())
         identity = kind_ == PasseAppli && changesItemNow(isFolder, isLocked, isInvisible)
-                       ? ops_.holdItem(row.path)
-                       : ops_.identity(row.path);
+                       ? ops.holdItem(row.path)
+                       : ops.identity(row.path);
     if (!identity) {
         row.cheminItalic = true;
         row.cells.ColVerr = MarqueManquant;
@@ -307,7 +317,7 @@ void PasseTrait::processRow(qsizetype r)
         row.cells.ColNomComplet = MarqueNonTraite;
         row.cells.ColDateSec = QStringLiteral("0");
         out.state = RowOutcome::Missing;
-        alert_ = true;
+        effects.alert = true;
         return;
     }
     row.cheminItalic = false;
@@ -318,14 +328,13 @@ void PasseTrait::processRow(qsizetype r)
     // a renamed folder, is still its row's.
     const ItemIdentity listed = listedIdentity(r, *identity);
     if (kind_ == PasseAppli && *identity != listed) {
-        failRow(r);
+        failRow(r, effects);
         return;
     }
 
     if (kind_ == PasseApercu) {
         const ElementLigne e{row.path, row.number, isFolder, cellIsAlias(row.cells), isLocked, isInvisible};
-        const ApercuLigne a =
-            TraiterLigne(e, row.cells, options_, ops_, &reserves_, newNames_.take(row.path));
+        const ApercuLigne a = TraiterLigne(e, row.cells, options_, ops, &reserves_, newNames_.take(row.path));
         alert_ = alert_ || a.probleme;
         out.state = a.probleme ? RowOutcome::Failed : RowOutcome::Previewed;
         return;
@@ -341,24 +350,28 @@ void PasseTrait::processRow(qsizetype r)
         return QFile::decodeName(lastName(row.path)).normalized(QString::NormalizationForm_C);
     };
     // A later row of the same folder that gets a name already given in this pass is not renamed.
-    if (newName != MarqueNonTraite && !reserves_.reserve(folderOfRow(row.path), newName) &&
-        newName != current()) {
+    const auto reserve = [&] {
+        return work.names ? NomsReserves::reserveIn(*work.names, newName)
+                          : reserves_.reserve(folderOfRow(row.path), newName);
+    };
+    if (newName != MarqueNonTraite && !reserve() && newName != current()) {
         out.report = RowReport();
         out.report.failed = true;
         out.report.refusal = RowReport::DuplicateName;
     } else {
         // Room made first: a name left for later is always matched with its row. Grown by doubling, as an
         // exact reservation would copy the list once a row.
-        if (checksLater_.size() == checksLater_.capacity())
-            checksLater_.reserve(qMax<qsizetype>(64, 2 * checksLater_.capacity()));
+        RowItems& checks = effects.checksLater;
+        if (checks.size() == checks.capacity())
+            checks.reserve(qMax<qsizetype>(64, 2 * checks.capacity()));
         RowSplit split;
         split.dateAndLockLater = isFolder;
         if (early != early_.cend())
             split.unlockMade = early->unlock;
-        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops_, folderSettings_,
+        out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops, folderSettings_,
                                  listed, true, split);
         if (out.report.nameCheck.state == StepResult::Pending)
-            checksLater_.append({r, listed});
+            checks.append({r, listed});
     }
     // Every folder reached shows its date as its content's changes leave it, refused or not.
     if (isFolder)
@@ -372,11 +385,131 @@ void PasseTrait::processRow(qsizetype r)
     if (out.report.failed) {
         row.cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
-        alert_ = true;
-        putBackLock(r, listed);
+        effects.alert = true;
+        putBackLock(r, listed, effects);
     } else {
         out.state = RowOutcome::Applied;
     }
+}
+
+qsizetype PasseTrait::sideBySide(qint64 msLeft)
+{
+    // Worth sharing out only where several folders have rows enough; the first rows tell how many more
+    // the slice can take.
+    constexpr qsizetype kFewestRows = 32;
+    constexpr qsizetype kMostRows = 8192;
+    if (!sideBySide_)
+        sideBySide_ = ops_.sideOps() != nullptr;
+    if (!*sideBySide_ || cursor_ < notSideBySide_)
+        return 0;
+    const qsizetype wanted = sideRowsPerMs_ > 0
+                                 ? std::clamp<qsizetype>(qsizetype(double(msLeft) * sideRowsPerMs_ * 2 / 3),
+                                                         kFewestRows, kMostRows)
+                                 : kFewestRows;
+
+    struct Folder
+    {
+        QByteArray path;
+        QList<qsizetype> rows;
+        RowItems checksLater;
+        RowItems relock;
+        bool alert = false;
+    };
+    std::vector<Folder> folders;
+    QHash<QByteArray, size_t> folderAt;
+    size_t last = 0;
+    qsizetype end = cursor_;
+    // Up to the first row that may change another's path: a folder, an alias, an item with rows listed
+    // below it. Every other row changes its own item only, and names only in its own folder.
+    for (; end < rows_.size() && end - cursor_ < wanted; ++end) {
+        const PassRow& row = rows_.at(end);
+        if (row.path.isEmpty() || cellIsFolder(row.cells) || cellIsAlias(row.cells) || early_.contains(end) ||
+            holdsRowsBelow(row.path))
+            break;
+        const QByteArray& folder = folderOfRow(row.path);
+        if (folders.empty() || folders[last].path != folder) {
+            const auto at = folderAt.constFind(folder);
+            if (at == folderAt.cend()) {
+                last = folders.size();
+                folderAt.insert(folder, last);
+                folders.push_back({folder, {}, {}, {}, false});
+            } else {
+                last = *at;
+            }
+        }
+        folders[last].rows.append(end);
+    }
+    if (folders.size() < 2 || end - cursor_ < kFewestRows) {
+        // These rows go one by one, and the row that ended them.
+        notSideBySide_ = end + 1;
+        return 0;
+    }
+    QList<QByteArray> paths;
+    paths.reserve(qsizetype(folders.size()));
+    for (const Folder& folder : folders)
+        paths.append(folder.path);
+    const QList<QSet<QString>*> names = reserves_.namesIn(paths);
+    // Operations taken by one folder at a time: the folders above the last one stay open for the next.
+    std::mutex opsMutex;
+    std::vector<std::unique_ptr<RowFileOps>> idleOps;
+    const auto takeOps = [&] {
+        {
+            std::lock_guard lock(opsMutex);
+            if (!idleOps.empty()) {
+                std::unique_ptr<RowFileOps> ops = std::move(idleOps.back());
+                idleOps.pop_back();
+                return ops;
+            }
+        }
+        return ops_.sideOps();
+    };
+    // The rows are written from the helpers' threads, each its own: nothing may be shared or moved then.
+    rows_.detach();
+    outcomes_.detach();
+    for (qsizetype r = cursor_; r < end; ++r)
+        markChanged(r);
+
+    const qint64 t0 = clock_();
+    Fncts::runSideBySide(qsizetype(folders.size()), [&](qsizetype f) {
+        Folder& folder = folders[size_t(f)];
+        std::unique_ptr<RowFileOps> ops = takeOps();
+        if (!ops)
+            return;
+        const RowWork work{
+            *ops, {folder.checksLater, folder.relock, folder.alert}, &folder.path, names.at(f)};
+        for (qsizetype r : std::as_const(folder.rows)) {
+            try {
+                processRow(r, work);
+            } catch (...) {
+                failRow(r, work.effects);
+            }
+        }
+        // Each folder's names read back once its rows are renamed.
+        settleChecks(*ops, work.effects);
+        std::lock_guard lock(opsMutex);
+        idleOps.push_back(std::move(ops));
+    });
+    // Nothing stays open between slices.
+    for (const std::unique_ptr<RowFileOps>& ops : idleOps)
+        ops->leaveFolder();
+    idleOps.clear();
+    sideRowsPerMs_ = double(end - cursor_) / double(std::max<qint64>(1, clock_() - t0));
+
+    RowItems relock;
+    for (const Folder& folder : folders) {
+        alert_ = alert_ || folder.alert;
+        relock.append(folder.relock);
+    }
+    std::sort(relock.begin(), relock.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    relock_.append(relock);
+    // A row whose folder's work broke off before it was not done.
+    for (qsizetype r = cursor_; r < end; ++r) {
+        if (outcomes_.at(r).state == RowOutcome::NotReached)
+            failRow(r);
+    }
+    const qsizetype done = end - cursor_;
+    cursor_ = end;
+    return done;
 }
 
 const QByteArray& PasseTrait::folderOfRow(const QByteArray& path)
@@ -483,13 +616,13 @@ void PasseTrait::queueRelocks()
               [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed)
+void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed, const Effects& effects)
 {
     const auto early = early_.constFind(r);
     const bool unlockedEarly =
         early != early_.cend() && early->unlock && early->unlock->state == StepResult::Done;
     if (unlockedEarly || outcomes_.at(r).report.unlock.state == StepResult::Done)
-        relock_.append({r, listed});
+        effects.relock.append({r, listed});
 }
 
 void PasseTrait::relockNext()

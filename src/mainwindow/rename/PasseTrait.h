@@ -3,6 +3,8 @@
 // each present row and, in an applied pass, applies each visible one on disk; it honours the stop request
 // and always reaches its end. A timer of the window drives tick() and copies the changed rows back into
 // the list; sounds, dialogs and the busy flags at the end stay with the window (planFinPasse says which).
+// Within a slice, coming rows that change no other row's path may be worked side by side, each folder's
+// rows in their order on one thread, as they would have been one after another.
 // Whatever the rows' order, an applied pass unlocks the folders it is to unlock before any row, and dates
 // and locks the folders it reached after every row, deepest first: a rename inside a folder needs the
 // folder writable and changes its date. Cut short, it locks again the folders unlocked whose rows it did
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -117,8 +120,34 @@ public:
     qint64 longestSliceMs() const { return longestSliceMs_; }
 
 private:
-    void processRow(qsizetype r);
-    void failRow(qsizetype r);
+    using RowItems = QList<std::pair<qsizetype, ItemIdentity>>;
+    // Where a row leaves what concerns the pass as a whole: the pass's own lists, or those of a folder
+    // worked side by side, taken in once its rows are done.
+    struct Effects
+    {
+        RowItems& checksLater; // the names read back at the end of the slice, or of the folder's rows
+        RowItems& relock;      // the items to lock again once every row is done
+        bool& alert;
+    };
+    // How a row is worked: through which operations, and, for the rows of a folder worked side by side,
+    // that folder's path and the names given in it.
+    struct RowWork
+    {
+        RowFileOps& ops;
+        Effects effects;
+        const QByteArray* folder = nullptr; // none: folderOfRow()
+        QSet<QString>* names = nullptr;     // none: reserves_
+    };
+    RowWork ownWork() { return {ops_, {checksLater_, relock_, alert_}}; }
+
+    void processRow(qsizetype r, const RowWork& work);
+    void failRow(qsizetype r) { failRow(r, ownWork().effects); }
+    void failRow(qsizetype r, const Effects& effects);
+    // Applied pass: the coming rows that change no other row's path (files), when they lie in several
+    // folders, worked folder by folder side by side, each folder's rows in their order through operations
+    // of its own; as many as the rest of the slice is likely to take. The rows done, 0 when there were too
+    // few to share out.
+    qsizetype sideBySide(qint64 msLeft);
     void markChanged(qsizetype r);
     // mayHoldRows: the row is a folder or an alias; other rows are followed only where the index shows
     // rows below them.
@@ -149,7 +178,7 @@ private:
     void queueRelocks();
     // Row r failed: when the pass unlocked its item (early for a folder, before a file's rename), the item
     // listed is queued to be locked again once every row is done (a folder's content may still change).
-    void putBackLock(qsizetype r, const ItemIdentity& listed);
+    void putBackLock(qsizetype r, const ItemIdentity& listed, const Effects& effects);
     // Locks again the next item queued, its row showing the lock on disk or "∆".
     void relockNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
@@ -159,7 +188,8 @@ private:
     void bulkChunk();
     // The names read back that the rows of this slice left for later: a row whose item is no longer the one
     // renamed fails.
-    void settleChecksLater();
+    void settleChecksLater() { settleChecks(ops_, ownWork().effects); }
+    void settleChecks(RowFileOps& ops, const Effects& effects);
     void followBelow(qsizetype maxRows);
 
     Kind kind_;
@@ -173,7 +203,12 @@ private:
     NomsReserves reserves_;
     NewNamesAhead newNames_; // a preview's coming rows
     // Applied pass: the rows whose name is read back later, with the identity their rename started from.
-    QList<std::pair<qsizetype, ItemIdentity>> checksLater_;
+    RowItems checksLater_;
+    // Applied pass: whether rows may be worked side by side (the operations can be shared out), and how
+    // many rows a millisecond the last rows worked so took.
+    std::optional<bool> sideBySide_;
+    double sideRowsPerMs_ = 0;
+    qsizetype notSideBySide_ = 0; // the rows before it go one by one
     // Applied pass: rows by the path of their folder, to follow renamed folders. A renamed file keeps its
     // folder, so only a folder's rename moves entries.
     QMap<QByteArray, QList<qsizetype>> byFolder_;
@@ -200,7 +235,7 @@ private:
     qsizetype earlyScanned_ = 0;
     // Applied pass: the rows whose items are to be locked again, with the identity acted on, and how many
     // are done.
-    QList<std::pair<qsizetype, ItemIdentity>> relock_;
+    RowItems relock_;
     qsizetype relockDone_ = 0;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.

@@ -43,6 +43,7 @@ public:
     int setExtensionHidden(const QByteArray& path, bool hidden, const ItemIdentity& expected) override;
     int enterFolder(const QByteArray& folder, const ParentRecord& record) override;
     void leaveFolder() override;
+    std::unique_ptr<RowFileOps> sideOps() const override { return std::make_unique<PlatformRowFileOps>(); }
 
 private:
     // Opens, or keeps from the last folder entered, the anchor and the folders below it down to the parent

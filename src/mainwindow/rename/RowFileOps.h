@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace Rename {
@@ -52,6 +53,9 @@ public:
     virtual int enterFolder(const QByteArray& folder, const ParentRecord& record) = 0;
     // Ends the binding and lets go of every folder kept open.
     virtual void leaveFolder() = 0;
+    // Operations of their own over the same file system, for the rows of other folders worked on other
+    // threads at the same time; none where these cannot be shared out, and every row goes through these.
+    virtual std::unique_ptr<RowFileOps> sideOps() const { return nullptr; }
 
     // These items are about to be asked for in this order: their statuses and whether names are taken in
     // their folders, as asked, may be read at once. What the changes made meanwhile through these

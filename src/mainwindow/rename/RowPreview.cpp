@@ -8,18 +8,30 @@
 
 namespace Rename {
 
-bool NomsReserves::reserve(const QByteArray& folder, const QString& completeName)
+bool NomsReserves::reserveIn(QSet<QString>& names, const QString& completeName)
 {
     // Names are told apart as their UTF-8 forms are: only a name with a lone surrogate needs that form.
     // Otherwise the set shares the name's text with the row's cell.
-    if (!current_ || folder != currentFolder_) {
-        current_ = &names_[folder];
-        currentFolder_ = folder;
-    }
     const QString key = completeName.isValidUtf16() ? completeName : QString::fromUtf8(completeName.toUtf8());
-    const qsizetype before = current_->size();
-    current_->insert(key);
-    return current_->size() != before;
+    const qsizetype before = names.size();
+    names.insert(key);
+    return names.size() != before;
+}
+
+QList<QSet<QString>*> NomsReserves::namesIn(const QList<QByteArray>& folders)
+{
+    // Every set made first: making one may move the others.
+    for (const QByteArray& folder : folders) {
+        if (!names_.contains(folder))
+            names_.insert(folder, {});
+    }
+    current_ = nullptr;
+    currentFolder_.clear();
+    QList<QSet<QString>*> sets;
+    sets.reserve(folders.size());
+    for (const QByteArray& folder : folders)
+        sets.append(&names_.find(folder).value());
+    return sets;
 }
 
 namespace {

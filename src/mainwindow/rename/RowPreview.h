@@ -46,7 +46,18 @@ public:
     }
 
     // Records the name in the folder; false when an earlier row already has it.
-    bool reserve(const QByteArray& folder, const QString& completeName);
+    bool reserve(const QByteArray& folder, const QString& completeName)
+    {
+        if (!current_ || folder != currentFolder_) {
+            current_ = &names_[folder];
+            currentFolder_ = folder;
+        }
+        return reserveIn(*current_, completeName);
+    }
+    // The names taken in each folder, made where there are none yet: each set stays where it is until the
+    // next call, so that the rows of each folder may record theirs on their own thread (reserveIn).
+    QList<QSet<QString>*> namesIn(const QList<QByteArray>& folders);
+    static bool reserveIn(QSet<QString>& names, const QString& completeName);
     void clear()
     {
         names_.clear();

@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,12 +97,12 @@ bool applyWithRenameAt(PasseTrait& pass, int row, const QByteArray& from, const 
     return done;
 }
 
-// The real operations, except that a rename inside a folder without owner write permission is refused,
-// as the file system refuses it to anyone but root (who runs the tests).
-class FolderLocksRefuse final : public RowFileOps
+// The real operations passed through, one row after another: they give no operations of their own for
+// rows worked side by side.
+class PassedThrough : public RowFileOps
 {
 public:
-    explicit FolderLocksRefuse(RowFileOps& real) : real_(real) {}
+    explicit PassedThrough(RowFileOps& real) : real_(real) {}
 
     int enterFolder(const QByteArray& folder, const ParentRecord& record) override
     {
@@ -127,6 +128,7 @@ public:
     bool isExtensionHidden(const QByteArray& path) const override { return real_.isExtensionHidden(path); }
     bool linkTargetExists(const QByteArray& path) const override { return real_.linkTargetExists(path); }
     bool identityLater(const QByteArray& path) override { return real_.identityLater(path); }
+    bool listedLater(const QByteArray& path) override { return real_.listedLater(path); }
     QList<std::optional<ItemIdentity>> identitiesAskedLater() override
     {
         return real_.identitiesAskedLater();
@@ -137,9 +139,6 @@ public:
     }
     int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override
     {
-        struct stat st;
-        if (::lstat(parentPath(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR))
-            return EACCES;
         return real_.rename(path, newName, expected);
     }
     int setModifiedSeconds(const QByteArray& path, qint64 seconds, const ItemIdentity& expected) override
@@ -155,8 +154,65 @@ public:
         return real_.setExtensionHidden(path, hidden, expected);
     }
 
-private:
+protected:
     RowFileOps& real_;
+};
+
+// The real operations, except that a rename inside a folder without owner write permission is refused,
+// as the file system refuses it to anyone but root (who runs the tests).
+class FolderLocksRefuse final : public PassedThrough
+{
+public:
+    using PassedThrough::PassedThrough;
+
+    int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override
+    {
+        struct stat st;
+        if (::lstat(parentPath(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR))
+            return EACCES;
+        return real_.rename(path, newName, expected);
+    }
+};
+
+// The real operations shared out for rows worked side by side, each share counted as it renames; where
+// asked, another program renames an item right after the pass gave it its new name.
+class SharedOut final : public PassedThrough
+{
+public:
+    struct Shares
+    {
+        std::atomic<int> renames{0}; // made through operations shared out
+        QByteArray racedPath;        // renamed by the other program to racedTo
+        QByteArray racedTo;
+    };
+
+    SharedOut(RowFileOps& real, std::shared_ptr<Shares> shares)
+        : PassedThrough(real), shares_(std::move(shares))
+    {}
+
+    std::unique_ptr<RowFileOps> sideOps() const override
+    {
+        std::unique_ptr<RowFileOps> own = real_.sideOps();
+        if (!own)
+            return nullptr;
+        auto side = std::make_unique<SharedOut>(*own, shares_);
+        side->own_ = std::move(own);
+        return side;
+    }
+    int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override
+    {
+        const int error = real_.rename(path, newName, expected);
+        if (own_ && error == 0) {
+            ++shares_->renames;
+            if (childPath(parentPath(path), newName) == shares_->racedPath)
+                ::rename(shares_->racedPath.constData(), shares_->racedTo.constData());
+        }
+        return error;
+    }
+
+private:
+    std::shared_ptr<Shares> shares_;
+    std::unique_ptr<RowFileOps> own_; // for a share: the operations it passes through
 };
 
 // A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then one
@@ -368,6 +424,8 @@ private Q_SLOTS:
     void eachStepActsOnlyOnTheItemExpected();
     void namesReadBackAtTheEndOfTheSlice();
     void namesReadBackInManyFolders();
+    void namesReadBackInFoldersWorkedSideBySide();
+    void rowsWorkedSideBySideEndAsOneByOne();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
     void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
     void rowsInsideARenamedPackageFollowIt_data();
@@ -1332,7 +1390,9 @@ void TstApply::namesReadBackInManyFolders()
     for (int i = 0; i < 80; ++i)
         rows.append(row(tree.file("d" + QByteArray::number(i) + "/f.txt", QByteArray::number(i)), i + 1,
                         QStringLiteral("g%1.txt").arg(i)));
-    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), ops);
+    // One row after another: the names are read back at the end of the slice, in the folders left.
+    PassedThrough oneByOne(ops);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), oneByOne);
     QVERIFY(applyWithRenameAt(pass, 41, tree.path("d40/g40.txt"), tree.path("d40/h.txt")));
     QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {
@@ -1344,6 +1404,142 @@ void TstApply::namesReadBackInManyFolders()
         QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
                  QByteArray::number(i));
     }
+}
+
+// The same with the folders worked side by side: each folder's names are read back after its renames.
+void TstApply::namesReadBackInFoldersWorkedSideBySide()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    for (int i = 0; i < 80; ++i)
+        rows.append(row(tree.file("d" + QByteArray::number(i) + "/f.txt", QByteArray::number(i)), i + 1,
+                        QStringLiteral("g%1.txt").arg(i)));
+    auto shares = std::make_shared<SharedOut::Shares>();
+    shares->racedPath = tree.path("d40/g40.txt");
+    shares->racedTo = tree.path("d40/h.txt");
+    SharedOut shared(ops, shares);
+    const PasseTrait pass = applyAll(rows, Opts(), shared);
+    QCOMPARE(shares->renames.load(), 80);
+    QVERIFY(pass.alert());
+    for (int i = 0; i < 80; ++i) {
+        if (i == 40) {
+            QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Failed);
+            QCOMPARE(pass.outcome(i).state, RowOutcome::Failed);
+            QCOMPARE(pass.rows().at(i).cells.ColEtat, EtatProbleme);
+            continue;
+        }
+        QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Done);
+        QCOMPARE(pass.outcome(i).state, RowOutcome::Applied);
+        QCOMPARE(tree.read("d" + QByteArray::number(i) + "/g" + QByteArray::number(i) + ".txt"),
+                 QByteArray::number(i));
+    }
+}
+
+// Rows of several folders end as they end one after another, whatever befalls them: a name given twice in
+// a folder, an item gone, another item in a listed one's place, a name taken on disk, a name another row
+// gives up later, a locked file unlocked for a rename that fails and locked again, a folder's row between
+// them.
+void TstApply::rowsWorkedSideBySideEndAsOneByOne()
+{
+    struct Run
+    {
+        TempTree tree;
+        QList<PassRow> rows;
+        IntakeRecords records;
+    };
+    const auto make = [](Run& run) {
+        TempTree& tree = run.tree;
+        const ItemIdentity anchor = idOf(tree.folder("top"));
+        const auto add = [&](const QByteArray& rel, const QString& newName, bool folder = false,
+                             bool locked = false) {
+            const QByteArray path = tree.path("top/" + rel);
+            run.rows.append(row(path, run.rows.size() + 1, newName, folder, locked));
+            run.records.parents.append(
+                ParentRecord{idOf(parentPath(path)).item, anchor.item, folder ? 0 : 1});
+            run.records.items.append(idOf(path));
+        };
+        for (int d = 0; d < 4; ++d) {
+            for (int f = 0; f < 16; ++f)
+                tree.file("top/d" + QByteArray::number(d) + "/f" + QByteArray::number(f) + ".txt",
+                          QByteArray::number(d * 100 + f));
+        }
+        tree.file("top/d2/taken.txt", "unlisted");
+        tree.file("top/d3/locked.txt", "locked", 0444);
+        for (int f = 0; f < 16; ++f) {
+            for (int d = 0; d < 4; ++d) {
+                const QByteArray rel = "d" + QByteArray::number(d) + "/f" + QByteArray::number(f) + ".txt";
+                QString newName = QStringLiteral("n%1-%2.txt").arg(d).arg(f);
+                if (d == 0 && (f == 3 || f == 4))
+                    newName = QStringLiteral("twice.txt");
+                else if (d == 2 && f == 7)
+                    newName = QStringLiteral("taken.txt");
+                else if (d == 2 && f == 8)
+                    newName = QStringLiteral("f9.txt");
+                add(rel, newName);
+            }
+            if (f == 2)
+                add("d3/locked.txt", QStringLiteral("taken-too.txt"), false, true);
+            if (f == 7)
+                add("d1", QStringLiteral("D1"), true);
+        }
+        tree.file("top/d3/taken-too.txt", "unlisted");
+        // After the listing: one item gone, another put in a listed one's place.
+        QFile::remove(QFile::decodeName(tree.path("top/d1/f5.txt")));
+        QFile::remove(QFile::decodeName(tree.path("top/d0/f6.txt")));
+        tree.file("top/d0/f6.txt", "another");
+    };
+    const auto contents = [](const TempTree& tree) {
+        QMap<QByteArray, QByteArray> found;
+        QDirIterator it(QFile::decodeName(tree.path("top")), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QByteArray path = QFile::encodeName(it.next());
+            found.insert(path.mid(tree.path("top").size()), tree.read(path.mid(tree.root().size() + 1)));
+        }
+        return found;
+    };
+
+    Run oneByOne;
+    make(oneByOne);
+    PassedThrough passedThrough(ops);
+    PasseTrait first(PasseTrait::PasseAppli, oneByOne.rows, Opts().verrou(Verrouil::Deverrouiller),
+                     passedThrough);
+    first.setRecords(oneByOne.records);
+    while (!first.tick().finished) {
+    }
+    ops.leaveFolder();
+
+    Run sideBySide;
+    make(sideBySide);
+    auto shares = std::make_shared<SharedOut::Shares>();
+    SharedOut shared(ops, shares);
+    PasseTrait second(PasseTrait::PasseAppli, sideBySide.rows, Opts().verrou(Verrouil::Deverrouiller),
+                      shared);
+    second.setRecords(sideBySide.records);
+    while (!second.tick().finished) {
+    }
+    ops.leaveFolder();
+
+    QVERIFY(shares->renames.load() > 0);
+    QVERIFY(first.alert());
+    QCOMPARE(second.alert(), first.alert());
+    const auto relative = [](QByteArray path, const TempTree& tree) { return path.mid(tree.root().size()); };
+    for (int r = 0; r < first.rowCount(); ++r) {
+        const QByteArray where =
+            QByteArray::number(r) + ": " + relative(first.rows().at(r).path, oneByOne.tree);
+        QVERIFY2(second.outcome(r).state == first.outcome(r).state, where.constData());
+        QVERIFY2(second.outcome(r).report.failed == first.outcome(r).report.failed, where.constData());
+        QVERIFY2(second.outcome(r).report.refusal == first.outcome(r).report.refusal, where.constData());
+        QVERIFY2(second.outcome(r).report.rename == first.outcome(r).report.rename, where.constData());
+        QVERIFY2(second.outcome(r).report.lock == first.outcome(r).report.lock, where.constData());
+        QVERIFY2(second.outcome(r).report.nameCheck == first.outcome(r).report.nameCheck, where.constData());
+        QVERIFY2(second.rows().at(r).cells == first.rows().at(r).cells, where.constData());
+        QCOMPARE(relative(second.rows().at(r).path, sideBySide.tree),
+                 relative(first.rows().at(r).path, oneByOne.tree));
+    }
+    QCOMPARE(contents(sideBySide.tree), contents(oneByOne.tree));
+    QCOMPARE(sideBySide.tree.mode("top/d3/locked.txt") & 0200, 0);
+    QCOMPARE(oneByOne.tree.mode("top/d3/locked.txt") & 0200, 0);
 }
 
 // Folders two levels below the opened one, in one slice: each row's folder is found down its own path,

@@ -417,6 +417,16 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
     };
     std::vector<Folder> folders;
     QHash<QByteArray, size_t> folderAt;
+    // Two folders' rows meet on disk where one folder is reached by two paths, or one item is listed in
+    // both (a hard link): they are told apart by what the intake recorded, on which every row acts, and a
+    // row with nothing recorded is not worked so. Where inode numbers do not last, one device's folders
+    // cannot be told apart.
+    using Key = std::pair<quint64, quint64>;
+    const auto keyOf = [](const Platform::ItemId& id) {
+        return Key{id.device, id.inodesLast ? id.inode : 0};
+    };
+    QSet<Key> folderKeys;
+    QHash<Key, size_t> itemFolders;
     size_t last = 0;
     qsizetype end = cursor_;
     // Up to the first row that may change another's path: a folder, an alias, an item with rows listed
@@ -426,17 +436,31 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
         if (row.path.isEmpty() || cellIsFolder(row.cells) || cellIsAlias(row.cells) || early_.contains(end) ||
             holdsRowsBelow(row.path))
             break;
+        const qsizetype element = row.number - 1;
+        if (element < 0 || element >= records_.parents.size() || element >= records_.items.size() ||
+            records_.parents.at(element).levels < 0 || !records_.items.at(element))
+            break;
         const QByteArray& folder = folderOfRow(row.path);
+        size_t here = last;
         if (folders.empty() || folders[last].path != folder) {
             const auto at = folderAt.constFind(folder);
-            if (at == folderAt.cend()) {
-                last = folders.size();
-                folderAt.insert(folder, last);
-                folders.push_back({folder, {}, {}, {}, false});
-            } else {
-                last = *at;
-            }
+            if (at != folderAt.cend())
+                here = *at;
+            else if (folderKeys.contains(keyOf(records_.parents.at(element).folder)))
+                break;
+            else
+                here = folders.size();
         }
+        const Key item = keyOf(records_.items.at(element)->item);
+        if (const auto seen = itemFolders.constFind(item); seen != itemFolders.cend() && *seen != here)
+            break;
+        if (here == folders.size()) {
+            folderAt.insert(folder, here);
+            folderKeys.insert(keyOf(records_.parents.at(element).folder));
+            folders.push_back({folder, {}, {}, {}, false});
+        }
+        last = here;
+        itemFolders.insert(item, here);
         folders[last].rows.append(end);
     }
     if (folders.size() < 2 || end - cursor_ < kFewestRows) {

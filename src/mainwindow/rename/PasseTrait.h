@@ -144,9 +144,9 @@ private:
     void failRow(qsizetype r) { failRow(r, ownWork().effects); }
     void failRow(qsizetype r, const Effects& effects);
     // Applied pass: the coming rows that change no other row's path (files), when they lie in several
-    // folders, worked folder by folder side by side, each folder's rows in their order through operations
-    // of its own; as many as the rest of the slice is likely to take. The rows done, 0 when there were too
-    // few to share out.
+    // folders, none reached by two paths nor sharing an item, worked folder by folder side by side, each
+    // folder's rows in their order through operations of its own; as many as the rest of the slice is likely
+    // to take. The rows done, 0 when there were too few to share out.
     qsizetype sideBySide(qint64 msLeft);
     void markChanged(qsizetype r);
     // mayHoldRows: the row is a folder or an alias; other rows are followed only where the index shows

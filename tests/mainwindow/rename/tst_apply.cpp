@@ -73,10 +73,24 @@ ItemIdentity idOf(const QByteArray& path)
     return {id, S_ISLNK(st.st_mode)};
 }
 
+// What the intake records of rows listed one by one: each item, and its folder as its path leads to it.
+IntakeRecords recordsOf(const QList<PassRow>& rows)
+{
+    IntakeRecords records;
+    for (const PassRow& r : rows) {
+        const QString folder = QFileInfo(QFile::decodeName(parentPath(r.path))).canonicalFilePath();
+        const Platform::ItemId id = idOf(QFile::encodeName(folder)).item;
+        records.parents.append(ParentRecord{id, id, 0});
+        records.items.append(idOf(r.path));
+    }
+    return records;
+}
+
 // Runs an applied pass to its end.
-PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops)
+PasseTrait applyAll(QList<PassRow> rows, const Reglages& r, RowFileOps& ops, IntakeRecords records = {})
 {
     PasseTrait pass(PasseTrait::PasseAppli, std::move(rows), r, ops);
+    pass.setRecords(std::move(records));
     while (!pass.tick().finished) {
     }
     return pass;
@@ -175,7 +189,8 @@ public:
 };
 
 // The real operations shared out for rows worked side by side, each share counted as it renames; where
-// asked, another program renames an item right after the pass gave it its new name.
+// asked, another program renames an item right after the pass gave it its new name, or a share renames an
+// item only once another share has renamed another (an order the pool's threads may take).
 class SharedOut final : public PassedThrough
 {
 public:
@@ -184,6 +199,9 @@ public:
         std::atomic<int> renames{0}; // made through operations shared out
         QByteArray racedPath;        // renamed by the other program to racedTo
         QByteArray racedTo;
+        QByteArray waits; // renamed through a share only once renamedFirst has been
+        QByteArray renamedFirst;
+        QSemaphore firstDone;
     };
 
     SharedOut(RowFileOps& real, std::shared_ptr<Shares> shares)
@@ -201,7 +219,12 @@ public:
     }
     int rename(const QByteArray& path, const QByteArray& newName, const ItemIdentity& expected) override
     {
+        // Bounded only lest a pool without a free thread hang the test.
+        if (own_ && path == shares_->waits)
+            shares_->firstDone.tryAcquire(1, 30000);
         const int error = real_.rename(path, newName, expected);
+        if (own_ && path == shares_->renamedFirst)
+            shares_->firstDone.release();
         if (own_ && error == 0) {
             ++shares_->renames;
             if (childPath(parentPath(path), newName) == shares_->racedPath)
@@ -426,6 +449,8 @@ private Q_SLOTS:
     void namesReadBackInManyFolders();
     void namesReadBackInFoldersWorkedSideBySide();
     void rowsWorkedSideBySideEndAsOneByOne();
+    void rowsThatMeetOnDiskKeepTheirOrder_data();
+    void rowsThatMeetOnDiskKeepTheirOrder();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
     void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
     void rowsInsideARenamedPackageFollowIt_data();
@@ -1418,7 +1443,7 @@ void TstApply::namesReadBackInFoldersWorkedSideBySide()
     shares->racedPath = tree.path("d40/g40.txt");
     shares->racedTo = tree.path("d40/h.txt");
     SharedOut shared(ops, shares);
-    const PasseTrait pass = applyAll(rows, Opts(), shared);
+    const PasseTrait pass = applyAll(rows, Opts(), shared, recordsOf(rows));
     QCOMPARE(shares->renames.load(), 80);
     QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {
@@ -1540,6 +1565,66 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
     QCOMPARE(contents(sideBySide.tree), contents(oneByOne.tree));
     QCOMPARE(sideBySide.tree.mode("top/d3/locked.txt") & 0200, 0);
     QCOMPARE(oneByOne.tree.mode("top/d3/locked.txt") & 0200, 0);
+}
+
+// Rows of two folders that meet on disk, one item listed in both (a hard link) or one folder reached by two
+// paths (through a link), end as one after another, in whatever order the threads would take them.
+void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<int>("refusal");
+    // The first row locks the item: the second, the same item, is refused as locked.
+    QTest::newRow("one item in two folders") << true << EPERM;
+    // The first row takes the name: the second cannot take it again in the same folder.
+    QTest::newRow("one folder by two paths") << false << EEXIST;
+}
+
+void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
+{
+    QFETCH(bool, hardLink);
+    QFETCH(int, refusal);
+    TempTree tree;
+    QList<PassRow> rows;
+    const auto add = [&](const QByteArray& path, const QString& newName) {
+        rows.append(row(path, rows.size() + 1, newName));
+    };
+    const QByteArray first = tree.file("d0/a.txt", "a");
+    QByteArray second;
+    if (hardLink) {
+        tree.folder("d1");
+        second = tree.path("d1/b.txt");
+        QCOMPARE(::link(first.constData(), second.constData()), 0);
+    } else {
+        tree.file("d0/b.txt", "b");
+        second = tree.path("link/b.txt");
+        tree.symlink("link", tree.path("d0"));
+    }
+    const QString newName = hardLink ? QStringLiteral("c.txt") : QStringLiteral("x.txt");
+    // Enough rows of other folders around them to be worked side by side.
+    add(first, QStringLiteral("x.txt"));
+    for (int i = 0; i < 10; ++i)
+        add(tree.file("e0/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
+    add(second, newName);
+    for (int i = 0; i < 30; ++i)
+        add(tree.file("e1/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
+
+    auto shares = std::make_shared<SharedOut::Shares>();
+    shares->waits = first;
+    shares->renamedFirst = second;
+    SharedOut shared(ops, shares);
+    const PasseTrait pass =
+        applyAll(rows, hardLink ? Opts().verrou(Verrouil::Verrouiller) : Opts(), shared, recordsOf(rows));
+
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(tree.read("d0/x.txt"), QByteArray("a"));
+    QCOMPARE(pass.outcome(11).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(11).report.rename, (StepResult{StepResult::Failed, refusal}));
+    QCOMPARE(pass.rows().at(11).path, second);
+    QVERIFY(tree.exists(hardLink ? "d1/b.txt" : "d0/b.txt"));
+    for (int r = 1; r < rows.size(); ++r) {
+        if (r != 11)
+            QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);
+    }
 }
 
 // Folders two levels below the opened one, in one slice: each row's folder is found down its own path,

@@ -402,10 +402,14 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
         sideBySide_ = ops_.sideOps() != nullptr;
     if (!*sideBySide_ || cursor_ < notSideBySide_)
         return 0;
-    const qsizetype wanted = sideRowsPerMs_ > 0
-                                 ? std::clamp<qsizetype>(qsizetype(double(msLeft) * sideRowsPerMs_ * 2 / 3),
-                                                         kFewestRows, kMostRows)
-                                 : kFewestRows;
+    const auto forMsLeft = [&](double rowsPerMs) {
+        return rowsPerMs > 0 ? std::clamp<qsizetype>(qsizetype(double(msLeft) * rowsPerMs * 2 / 3),
+                                                     kFewestRows, kMostRows)
+                             : kFewestRows;
+    };
+    const qsizetype wanted = forMsLeft(sideRowsPerMs_);
+    // A folder's rows go on one thread, however many folders went side by side before.
+    const qsizetype wantedInFolder = forMsLeft(sideFolderRowsPerMs_);
 
     struct Folder
     {
@@ -451,6 +455,8 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
             else
                 here = folders.size();
         }
+        if (here < folders.size() && folders[here].rows.size() >= wantedInFolder)
+            break;
         const Key item = keyOf(records_.items.at(element)->item);
         if (const auto seen = itemFolders.constFind(item); seen != itemFolders.cend() && *seen != here)
             break;
@@ -517,7 +523,12 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
     for (const std::unique_ptr<RowFileOps>& ops : idleOps)
         ops->leaveFolder();
     idleOps.clear();
-    sideRowsPerMs_ = double(end - cursor_) / double(std::max<qint64>(1, clock_() - t0));
+    const double ms = double(std::max<qint64>(1, clock_() - t0));
+    sideRowsPerMs_ = double(end - cursor_) / ms;
+    qsizetype longest = 0;
+    for (const Folder& folder : folders)
+        longest = std::max(longest, folder.rows.size());
+    sideFolderRowsPerMs_ = double(longest) / ms;
 
     RowItems relock;
     for (const Folder& folder : folders) {

@@ -205,9 +205,10 @@ private:
     // Applied pass: the rows whose name is read back later, with the identity their rename started from.
     RowItems checksLater_;
     // Applied pass: whether rows may be worked side by side (the operations can be shared out), and how
-    // many rows a millisecond the last rows worked so took.
+    // many rows a millisecond the last rows worked so took, all and of one folder.
     std::optional<bool> sideBySide_;
     double sideRowsPerMs_ = 0;
+    double sideFolderRowsPerMs_ = 0;
     qsizetype notSideBySide_ = 0; // the rows before it go one by one
     // Applied pass: rows by the path of their folder, to follow renamed folders. A renamed file keeps its
     // folder, so only a folder's rename moves entries.

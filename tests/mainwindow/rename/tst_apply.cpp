@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,26 @@ public:
         QByteArray waits; // renamed through a share only once renamedFirst has been
         QByteArray renamedFirst;
         QSemaphore firstDone;
+
+        // A clock the test holds, where each rename takes a millisecond of its folder's thread: the folders
+        // worked between two readings were worked side by side.
+        qint64 clock()
+        {
+            std::lock_guard lock(mutex);
+            qint64 longest = 0;
+            for (const qint64 spent : std::as_const(spentIn))
+                longest = std::max(longest, spent);
+            spentIn.clear();
+            return now += longest;
+        }
+        void spend(const QByteArray& folder)
+        {
+            std::lock_guard lock(mutex);
+            ++spentIn[folder];
+        }
+        std::mutex mutex;
+        qint64 now = 0;
+        QHash<QByteArray, qint64> spentIn;
     };
 
     SharedOut(RowFileOps& real, std::shared_ptr<Shares> shares)
@@ -223,6 +244,7 @@ public:
         if (own_ && path == shares_->waits)
             shares_->firstDone.tryAcquire(1, 30000);
         const int error = real_.rename(path, newName, expected);
+        shares_->spend(parentPath(path));
         if (own_ && path == shares_->renamedFirst)
             shares_->firstDone.release();
         if (own_ && error == 0) {
@@ -451,6 +473,7 @@ private Q_SLOTS:
     void rowsWorkedSideBySideEndAsOneByOne();
     void rowsThatMeetOnDiskKeepTheirOrder_data();
     void rowsThatMeetOnDiskKeepTheirOrder();
+    void rowsWorkedSideBySideKeepToTheSlice();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
     void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
     void rowsInsideARenamedPackageFollowIt_data();
@@ -1625,6 +1648,39 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
         if (r != 11)
             QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);
     }
+}
+
+// A slice keeps near its budget however unevenly the coming rows lie in their folders: a folder's rows are
+// worked on one thread, however quickly the rows of many folders went side by side before them.
+void TstApply::rowsWorkedSideBySideKeepToTheSlice()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    const auto add = [&](const QByteArray& relative) {
+        rows.append(row(tree.file(relative), rows.size() + 1, "n-" + QString::fromUtf8(lastName(relative))));
+    };
+    for (int i = 0; i < 4; ++i) {
+        for (int d = 0; d < 8; ++d)
+            add("d" + QByteArray::number(d) + "/f" + QByteArray::number(i) + ".txt");
+    }
+    // One folder's long run, with a row of another folder in it.
+    for (int i = 0; i < 600; ++i) {
+        add("long/f" + QByteArray::number(i) + ".txt");
+        if (i == 400)
+            add("d0/late.txt");
+    }
+    auto shares = std::make_shared<SharedOut::Shares>();
+    SharedOut shared(ops, shares);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), shared);
+    pass.setRecords(recordsOf(rows));
+    pass.setClock([shares] { return shares->clock(); });
+    pass.step(100);
+    QVERIFY(shares->renames.load() >= 32);
+    QVERIFY2(pass.longestSliceMs() <= 100 + 100 / 2, QByteArray::number(pass.longestSliceMs()).constData());
+    while (!pass.tick().finished) {
+    }
+    for (int r = 0; r < rows.size(); ++r)
+        QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);
 }
 
 // Folders two levels below the opened one, in one slice: each row's folder is found down its own path,

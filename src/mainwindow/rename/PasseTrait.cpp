@@ -424,7 +424,8 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
     // Two folders' rows meet on disk where one folder is reached by two paths, or one item is listed in
     // both (a hard link): they are told apart by what the intake recorded, on which every row acts, and a
     // row with nothing recorded is not worked so. Where inode numbers do not last, one device's folders
-    // cannot be told apart.
+    // cannot be told apart. A folder listed as a file (a package) may lie on the path of another folder
+    // reached through a link: its rename moves that folder.
     using Key = std::pair<quint64, quint64>;
     const auto keyOf = [](const Platform::ItemId& id) {
         return Key{id.device, id.inodesLast ? id.inode : 0};
@@ -442,7 +443,8 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
             break;
         const qsizetype element = row.number - 1;
         if (element < 0 || element >= records_.parents.size() || element >= records_.items.size() ||
-            records_.parents.at(element).levels < 0 || !records_.items.at(element))
+            records_.parents.at(element).levels < 0 || !records_.items.at(element) ||
+            records_.items.at(element)->item.type == Platform::ItemType::Folder)
             break;
         const QByteArray& folder = folderOfRow(row.path);
         size_t here = last;

@@ -1590,44 +1590,58 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
     QCOMPARE(oneByOne.tree.mode("top/d3/locked.txt") & 0200, 0);
 }
 
-// Rows of two folders that meet on disk, one item listed in both (a hard link) or one folder reached by two
-// paths (through a link), end as one after another, in whatever order the threads would take them.
+// Rows of two folders that meet on disk end as one after another, in whatever order the threads would take
+// them: one item listed in both (a hard link), one folder reached by two paths (through a link), a folder
+// reached through a link to an item that a row renames (a package listed as a file).
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
 {
-    QTest::addColumn<bool>("hardLink");
-    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QByteArray>("meeting");
+    QTest::addColumn<QByteArray>("firstRenamed");
+    QTest::addColumn<QByteArray>("secondLeft");
+    QTest::addColumn<int>("refusal"); // of the second row's rename; 0: its folder is not found
     // The first row locks the item: the second, the same item, is refused as locked.
-    QTest::newRow("one item in two folders") << true << EPERM;
+    QTest::newRow("one item in two folders")
+        << QByteArray("hard link") << QByteArray("d0/x.txt") << QByteArray("d1/b.txt") << EPERM;
     // The first row takes the name: the second cannot take it again in the same folder.
-    QTest::newRow("one folder by two paths") << false << EEXIST;
+    QTest::newRow("one folder by two paths")
+        << QByteArray("folder link") << QByteArray("d0/x.txt") << QByteArray("d0/b.txt") << EEXIST;
+    // The first row renames the folder: the link to it leads nowhere.
+    QTest::newRow("a folder that a row renames")
+        << QByteArray("package") << QByteArray("d0/x.app") << QByteArray("d0/x.app/b.txt") << 0;
 }
 
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
 {
-    QFETCH(bool, hardLink);
+    QFETCH(QByteArray, meeting);
+    QFETCH(QByteArray, firstRenamed);
+    QFETCH(QByteArray, secondLeft);
     QFETCH(int, refusal);
     TempTree tree;
     QList<PassRow> rows;
     const auto add = [&](const QByteArray& path, const QString& newName) {
         rows.append(row(path, rows.size() + 1, newName));
     };
-    const QByteArray first = tree.file("d0/a.txt", "a");
-    QByteArray second;
-    if (hardLink) {
+    QByteArray first;
+    QByteArray second = tree.path("link/b.txt");
+    if (meeting == "hard link") {
+        first = tree.file("d0/a.txt", "a");
         tree.folder("d1");
         second = tree.path("d1/b.txt");
         QCOMPARE(::link(first.constData(), second.constData()), 0);
-    } else {
+    } else if (meeting == "folder link") {
+        first = tree.file("d0/a.txt", "a");
         tree.file("d0/b.txt", "b");
-        second = tree.path("link/b.txt");
         tree.symlink("link", tree.path("d0"));
+    } else {
+        first = tree.folder("d0/p.app");
+        tree.file("d0/p.app/b.txt", "b");
+        tree.symlink("link", first);
     }
-    const QString newName = hardLink ? QStringLiteral("c.txt") : QStringLiteral("x.txt");
     // Enough rows of other folders around them to be worked side by side.
-    add(first, QStringLiteral("x.txt"));
+    add(first, QString::fromUtf8(lastName(firstRenamed)));
     for (int i = 0; i < 10; ++i)
         add(tree.file("e0/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
-    add(second, newName);
+    add(second, meeting == "hard link" ? QStringLiteral("c.txt") : QStringLiteral("x.txt"));
     for (int i = 0; i < 30; ++i)
         add(tree.file("e1/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
 
@@ -1636,14 +1650,16 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
     shares->renamedFirst = second;
     SharedOut shared(ops, shares);
     const PasseTrait pass =
-        applyAll(rows, hardLink ? Opts().verrou(Verrouil::Verrouiller) : Opts(), shared, recordsOf(rows));
+        applyAll(rows, meeting == "hard link" ? Opts().verrou(Verrouil::Verrouiller) : Opts(), shared,
+                 recordsOf(rows));
 
     QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
-    QCOMPARE(tree.read("d0/x.txt"), QByteArray("a"));
+    QVERIFY(tree.exists(firstRenamed));
     QCOMPARE(pass.outcome(11).state, RowOutcome::Failed);
-    QCOMPARE(pass.outcome(11).report.rename, (StepResult{StepResult::Failed, refusal}));
+    const StepResult secondRename = refusal ? StepResult{StepResult::Failed, refusal} : StepResult();
+    QCOMPARE(pass.outcome(11).report.rename, secondRename);
     QCOMPARE(pass.rows().at(11).path, second);
-    QVERIFY(tree.exists(hardLink ? "d1/b.txt" : "d0/b.txt"));
+    QVERIFY(tree.exists(secondLeft));
     for (int r = 1; r < rows.size(); ++r) {
         if (r != 11)
             QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);

@@ -1581,7 +1581,16 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
         QVERIFY2(second.outcome(r).report.rename == first.outcome(r).report.rename, where.constData());
         QVERIFY2(second.outcome(r).report.lock == first.outcome(r).report.lock, where.constData());
         QVERIFY2(second.outcome(r).report.nameCheck == first.outcome(r).report.nameCheck, where.constData());
-        QVERIFY2(second.rows().at(r).cells == first.rows().at(r).cells, where.constData());
+        RowCells cells = second.rows().at(r).cells;
+        if (cellIsFolder(cells)) {
+            // A folder shows its date as the renames inside it left it: each run's own time, as on disk.
+            struct stat st;
+            QCOMPARE(::lstat(second.rows().at(r).path.constData(), &st), 0);
+            QCOMPARE(cells.ColDateSec, QString::number(st.st_mtim.tv_sec));
+            cells.ColModif = first.rows().at(r).cells.ColModif;
+            cells.ColDateSec = first.rows().at(r).cells.ColDateSec;
+        }
+        QVERIFY2(cells == first.rows().at(r).cells, where.constData());
         QCOMPARE(relative(second.rows().at(r).path, sideBySide.tree),
                  relative(first.rows().at(r).path, oneByOne.tree));
     }

@@ -1466,7 +1466,12 @@ void TstApply::namesReadBackInFoldersWorkedSideBySide()
     shares->racedPath = tree.path("d40/g40.txt");
     shares->racedTo = tree.path("d40/h.txt");
     SharedOut shared(ops, shares);
-    const PasseTrait pass = applyAll(rows, Opts(), shared, recordsOf(rows));
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), shared);
+    pass.setRecords(recordsOf(rows));
+    // One slice, however slow the machine: every row is worked side by side.
+    pass.setClock([] { return qint64(0); });
+    while (!pass.tick().finished) {
+    }
     QCOMPARE(shares->renames.load(), 80);
     QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {

@@ -197,8 +197,9 @@ class SharedOut final : public PassedThrough
 public:
     struct Shares
     {
-        std::atomic<int> renames{0}; // made through operations shared out
-        QByteArray racedPath;        // renamed by the other program to racedTo
+        std::atomic<int> renames{0};     // made through operations shared out
+        std::atomic<int> sharesLeft{-1}; // how many more can be had; -1: any number
+        QByteArray racedPath;            // renamed by the other program to racedTo
         QByteArray racedTo;
         QByteArray waits; // renamed through a share only once renamedFirst has been
         QByteArray renamedFirst;
@@ -231,6 +232,8 @@ public:
 
     std::unique_ptr<RowFileOps> sideOps() const override
     {
+        if (shares_->sharesLeft.load() == 0 || (shares_->sharesLeft.load() > 0 && --shares_->sharesLeft < 0))
+            return nullptr;
         std::unique_ptr<RowFileOps> own = real_.sideOps();
         if (!own)
             return nullptr;
@@ -474,6 +477,9 @@ private Q_SLOTS:
     void rowsThatMeetOnDiskKeepTheirOrder_data();
     void rowsThatMeetOnDiskKeepTheirOrder();
     void rowsWorkedSideBySideKeepToTheSlice();
+    void foldersOfACardAreNotWorkedSideBySide_data();
+    void foldersOfACardAreNotWorkedSideBySide();
+    void rowsWhoseFolderCannotBeWorkedFail();
     void foldersOfOneSliceFoundFromTheirOwnPaths();
     void aFolderNameGivenAgainInTheSliceLeadsToItsNewHolder();
     void rowsInsideARenamedPackageFollowIt_data();
@@ -1521,7 +1527,8 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
         for (int f = 0; f < 16; ++f) {
             for (int d = 0; d < 4; ++d) {
                 const QByteArray rel = "d" + QByteArray::number(d) + "/f" + QByteArray::number(f) + ".txt";
-                QString newName = QStringLiteral("n%1-%2.txt").arg(d).arg(f);
+                // The same new names in every folder: each folder has its own.
+                QString newName = QStringLiteral("n-%1.txt").arg(f);
                 if (d == 0 && (f == 3 || f == 4))
                     newName = QStringLiteral("twice.txt");
                 else if (d == 2 && f == 7)
@@ -1678,6 +1685,85 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
         if (r != 11)
             QCOMPARE(pass.outcome(r).state, RowOutcome::Applied);
     }
+}
+
+void TstApply::foldersOfACardAreNotWorkedSideBySide_data()
+{
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("a disk whose inode numbers last") << false << true;
+    QTest::newRow("a camera card") << true << false;
+}
+
+// Where inode numbers do not last, what the intake recorded cannot tell two folders apart (one may be the
+// other under another spelling): their rows go one after another.
+void TstApply::foldersOfACardAreNotWorkedSideBySide()
+{
+    QFETCH(bool, card);
+    QFETCH(bool, shared);
+    TempTree tree;
+    std::optional<CardDriver> driver;
+    if (card)
+        driver.emplace();
+    QList<PassRow> rows;
+    for (int i = 0; i < 20; ++i) {
+        for (int d = 0; d < 2; ++d)
+            rows.append(row(tree.file("d" + QByteArray::number(d) + "/f" + QByteArray::number(i) + ".jpg"),
+                            rows.size() + 1, QStringLiteral("n-%1.jpg").arg(i)));
+    }
+    auto shares = std::make_shared<SharedOut::Shares>();
+    SharedOut sharedOut(ops, shares);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), sharedOut);
+    pass.setRecords(recordsOf(rows));
+    pass.setClock([] { return qint64(0); });
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    QCOMPARE(shares->renames.load() > 0, shared);
+    QVERIFY(!pass.alert());
+    for (int i = 0; i < 20; ++i) {
+        for (int d = 0; d < 2; ++d)
+            QVERIFY(tree.exists("d" + QByteArray::number(d) + "/n-" + QByteArray::number(i) + ".jpg"));
+    }
+}
+
+// A folder whose own operations cannot be had is not worked: its rows fail, never shown as done.
+void TstApply::rowsWhoseFolderCannotBeWorkedFail()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    for (int i = 0; i < 20; ++i) {
+        for (int d = 0; d < 2; ++d)
+            rows.append(row(tree.file("d" + QByteArray::number(d) + "/f" + QByteArray::number(i) + ".txt"),
+                            rows.size() + 1, QStringLiteral("n-%1.txt").arg(i)));
+    }
+    auto shares = std::make_shared<SharedOut::Shares>();
+    shares->sharesLeft = 1; // taken by the pass's first question: none for any folder
+    SharedOut sharedOut(ops, shares);
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts(), sharedOut);
+    pass.setRecords(recordsOf(rows));
+    pass.setClock([] { return qint64(0); });
+    while (!pass.tick().finished) {
+    }
+    ops.leaveFolder();
+    // The rows the pass still works one by one are done; the others fail and keep their items as they were.
+    QVERIFY(pass.alert());
+    int failed = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QByteArray folder = "d" + QByteArray::number(r % 2) + "/";
+        const QByteArray renamed = folder + "n-" + QByteArray::number(r / 2) + ".txt";
+        const QByteArray kept = folder + "f" + QByteArray::number(r / 2) + ".txt";
+        if (pass.outcome(r).state == RowOutcome::Applied) {
+            QVERIFY(tree.exists(renamed));
+            continue;
+        }
+        ++failed;
+        QCOMPARE(pass.outcome(r).state, RowOutcome::Failed);
+        QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
+        QVERIFY(tree.exists(kept));
+        QVERIFY(!tree.exists(renamed));
+    }
+    QVERIFY(failed > 0);
 }
 
 // A slice keeps near its budget however unevenly the coming rows lie in their folders: a folder's rows are

@@ -135,6 +135,29 @@ private Q_SLOTS:
         QCOMPARE(names, expected);
     }
 
+    // Only "." and ".." are left out: a name that merely starts with dots is an item like any other, which
+    // every walk, copy and deletion must meet.
+    void namesStartingWithDotsAreListed()
+    {
+        TempTree t;
+        const QList<QByteArray> made{"...", "..notes", ".a", "a.."}; // in byte order
+        for (const QByteArray& name : made)
+            t.file(name);
+        int err = -1;
+        QList<QByteArray> children;
+        for (const FileItem& c : FileItem(t.root()).children(&err))
+            children.append(c.nameBytes());
+        QCOMPARE(err, 0);
+        QCOMPARE(children, made);
+        Platform::FolderHandle h;
+        QCOMPARE(h.openFollowing(t.root()), 0);
+        Platform::EntryNames names;
+        QCOMPARE(h.entryNames(10, &names), 0);
+        QCOMPARE(names.size(), made.size());
+        for (const QByteArray& name : made)
+            QVERIFY2(names.contains(name), name.constData());
+    }
+
     void nonUtf8NameStaysReachable()
     {
         TempTree t;

@@ -4,6 +4,7 @@
 #include "FileListTestSupport.h"
 #include "FolderWalk.h"
 #include "PlatformRowFileOps.h"
+#include "SameItem.h"
 #include "TempTree.h"
 #include "WalkedNames.h"
 
@@ -11,6 +12,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FileList;
 using namespace FileListTest;
@@ -105,6 +111,51 @@ public:
     QSet<QByteArray> throwIn;
     QSet<QByteArray> throwResolving;
     QHash<QByteArray, int> statusErrors;
+};
+
+// A file system that folds case, played on the test folder: a name is found whatever its case, and the
+// walk is told so for every folder.
+class CaseFoldingFs final : public WalkFileSystem
+{
+public:
+    CaseFoldingFs()
+    {
+        Platform::fileSystemCalls().status = [](int fd, const char* path, int flags, unsigned mask,
+                                                struct statx* sx) {
+            if (::statx(fd, path, flags, mask, sx) == 0)
+                return 0;
+            const int e = errno;
+            const QByteArray stored = e == ENOENT ? storedSpelling(fd, path) : QByteArray();
+            if (stored.isEmpty())
+                return e;
+            return ::statx(fd, stored.constData(), flags, mask, sx) == 0 ? 0 : errno;
+        };
+    }
+    ~CaseFoldingFs() override { Platform::fileSystemCalls() = {}; }
+    CaseFoldingFs(const CaseFoldingFs&) = delete;
+    CaseFoldingFs& operator=(const CaseFoldingFs&) = delete;
+
+    bool namesMatchBytes(const FileItem&) const override { return false; }
+
+private:
+    // The entry of the folder whose name is name but for case, if any.
+    static QByteArray storedSpelling(int folderFd, const char* name)
+    {
+        const QString wanted = QString::fromUtf8(name);
+        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
+            return {};
+        DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        QByteArray found;
+        while (const dirent* entry = d ? ::readdir(d) : nullptr) {
+            if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        if (d)
+            ::closedir(d);
+        return found;
+    }
 };
 
 } // namespace
@@ -443,28 +494,46 @@ void TstFolderWalk::stopSideBySide()
 void TstFolderWalk::listingsAnswerNewNames_data()
 {
     QTest::addColumn<bool>("sideBySide");
+    QTest::addColumn<bool>("foldsCase");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("taken");
     for (const bool spread : {false, true}) {
         const char* how = spread ? " (side by side)" : "";
-        QTest::addRow("a listed file%s", how) << spread << QByteArray("root/a.txt") << true;
-        QTest::addRow("a free name%s", how) << spread << QByteArray("root/x_a.txt") << false;
-        QTest::addRow("an invisible entry, not a row%s", how) << spread << QByteArray("root/.dot") << true;
-        QTest::addRow("a sub-folder, not a row%s", how) << spread << QByteArray("root/sub") << true;
-        QTest::addRow("a dangling link%s", how) << spread << QByteArray("root/dead") << true;
-        QTest::addRow("deep down%s", how) << spread << QByteArray("root/sub/deep/deeper/d.txt") << true;
-        QTest::addRow("free deep down%s", how) << spread << QByteArray("root/sub/deep/x_c.txt") << false;
+        QTest::addRow("a listed file%s", how) << spread << false << QByteArray("root/a.txt") << true;
+        QTest::addRow("a free name%s", how) << spread << false << QByteArray("root/x_a.txt") << false;
+        QTest::addRow("a free name before the folder's last entry%s", how)
+            << spread << false << QByteArray("root/b.txt") << false;
+        QTest::addRow("another spelling, names matched byte for byte%s", how)
+            << spread << false << QByteArray("root/A.TXT") << false;
+        QTest::addRow("an invisible entry, not a row%s", how)
+            << spread << false << QByteArray("root/.dot") << true;
+        QTest::addRow("a sub-folder, not a row%s", how) << spread << false << QByteArray("root/sub") << true;
+        QTest::addRow("a dangling link%s", how) << spread << false << QByteArray("root/dead") << true;
+        QTest::addRow("deep down%s", how)
+            << spread << false << QByteArray("root/sub/deep/deeper/d.txt") << true;
+        QTest::addRow("free deep down%s", how)
+            << spread << false << QByteArray("root/sub/deep/x_c.txt") << false;
         // Not walked: the disk answers.
-        QTest::addRow("in a package%s", how) << spread << QByteArray("root/pkg.app/inner.txt") << true;
-        QTest::addRow("free in a package%s", how) << spread << QByteArray("root/pkg.app/x.txt") << false;
+        QTest::addRow("in a package%s", how)
+            << spread << false << QByteArray("root/pkg.app/inner.txt") << true;
+        QTest::addRow("free in a package%s", how)
+            << spread << false << QByteArray("root/pkg.app/x.txt") << false;
+        // Where names fold, a byte-wise listing would miss the clash: the disk answers.
+        QTest::addRow("another spelling where names fold%s", how)
+            << spread << true << QByteArray("root/A.TXT") << true;
+        QTest::addRow("another spelling deep down where names fold%s", how)
+            << spread << true << QByteArray("root/sub/deep/C.txt") << true;
+        QTest::addRow("a free name where names fold%s", how)
+            << spread << true << QByteArray("root/b.txt") << false;
     }
 }
 
-// The walk keeps each folder's whole listing, whatever it lists as rows, and the previews of its rows
-// take from it whether a new name is taken.
+// The walk keeps each folder's whole listing, whatever it lists as rows, where names are matched byte for
+// byte, and the previews of its rows take from it whether a new name is taken.
 void TstFolderWalk::listingsAnswerNewNames()
 {
     QFETCH(bool, sideBySide);
+    QFETCH(bool, foldsCase);
     QFETCH(QByteArray, name);
     QFETCH(bool, taken);
     Tree tree;
@@ -474,13 +543,16 @@ void TstFolderWalk::listingsAnswerNewNames()
     WalkOptions o;
     o.contDoss = true;
     o.depth = 9999;
+    std::unique_ptr<WalkFileSystem> fs =
+        foldsCase ? std::make_unique<CaseFoldingFs>() : std::make_unique<WalkFileSystem>();
     WalkResult r = walkQueue(
-        {FileItem(tree.root)}, o, [] { return false; }, WalkFileSystem(), [] {}, sideBySide);
+        {FileItem(tree.root)}, o, [] { return false; }, *fs, [] {}, sideBySide);
     QVERIFY(!r.errGen);
-    QCOMPARE(r.folders.size(), 12); // root, sub, deep, deeper, f0…f3 and their g
+    // root, sub, deep, deeper, f0…f3 and their g
+    QCOMPARE(r.folders.size(), foldsCase ? 0 : 12);
     WalkedNames names;
     names.take(std::move(r.folders));
-    QCOMPARE(names.listsFolderOf(tree.t.path(name)), !name.startsWith("root/pkg.app/"));
+    QCOMPARE(names.listsFolderOf(tree.t.path(name)), !foldsCase && !name.startsWith("root/pkg.app/"));
     Rename::PlatformRowFileOps disk;
     const WalkedNamesOps ops(disk, names);
     QCOMPARE(ops.exists(tree.t.path(name)), taken);

@@ -9,6 +9,7 @@
 #include "FnctsFiles.h"
 #include "IntakeRules.h"
 #include "Localisation.h"
+#include "RowMarks.h"
 #include "TempTree.h"
 
 #include <QtTest>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void dropOntoAppliedPass();
     void aliasRule_data();
     void aliasRule();
+    void invisibleItemsStayInvisibleRows_data();
+    void invisibleItemsStayInvisibleRows();
     void addCommandWithStartItem();
     void addCommandChoosers_data();
     void addCommandChoosers();
@@ -181,6 +184,49 @@ void TstIntake::aliasRule()
     QVERIFY(in.ends());
     QCOMPARE(rowPaths(in.model, t.root()), rows);
     QCOMPARE(in.messages(), summary.isEmpty() ? QStringList() : QStringList{summary});
+}
+
+void TstIntake::invisibleItemsStayInvisibleRows_data()
+{
+    QTest::addColumn<bool>("listInvis");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("invisible");
+    QTest::newRow("invisible items left out")
+        << false << QStringList{"d", "d/a.txt", "d/sub/b.txt"} << QStringList{};
+    QTest::newRow("invisible items listed")
+        << true
+        << QStringList{"d", "d/.dot", "d/.hidden", "d/a.txt", "d/secret.txt", "d/sub/.in", "d/sub/b.txt"}
+        << QStringList{"d/.dot", "d/.hidden", "d/secret.txt", "d/sub/.in"};
+}
+
+// Listed or not, an invisible item is never taken for a visible one: its row is marked invisible, which
+// keeps the pass from renaming, dating and locking it.
+void TstIntake::invisibleItemsStayInvisibleRows()
+{
+    QFETCH(bool, listInvis);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, invisible);
+    TestSupport::TempTree t;
+    t.file("d/a.txt");
+    t.file("d/.dot");
+    t.file("d/secret.txt");
+    t.file("d/.hidden", "secret.txt\n");
+    t.file("d/sub/b.txt");
+    t.file("d/sub/.in");
+    Intake in;
+    in.host.options.listInvis = listInvis;
+    in.intake.ListBoxFich_DropObject({FileItem(t.path("d"))});
+    QVERIFY(in.ends());
+    QStringList listed = rowPaths(in.model, t.root());
+    listed.sort();
+    QCOMPARE(listed, rows);
+    QStringList marked;
+    for (int r = 0; r < in.model.rows(); ++r) {
+        if (Rename::cellIsInvisible(in.model.rowCells(r)))
+            marked.append(QString::fromUtf8(in.model.elementOfRow(r).path().mid(t.root().size() + 1)));
+    }
+    marked.sort();
+    QCOMPARE(marked, invisible);
 }
 
 void TstIntake::addCommandWithStartItem()

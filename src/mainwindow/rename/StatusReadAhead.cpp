@@ -11,9 +11,6 @@ namespace Rename {
 
 namespace {
 
-// Small batches, so that the threads that wake late still find some.
-constexpr qsizetype kBatch = 32;
-
 // A folder with fewer of the rows is left to the preview's own reads: its names may cost more than they
 // save.
 constexpr qsizetype kFewestRowsForNames = 4;

@@ -38,6 +38,9 @@ public:
     };
     // The most names read of one folder: a larger folder is not worth reading in passing.
     static constexpr qsizetype kMostNames = 4096;
+    // The paths read by one thread at a time: small batches, so that the threads that wake late still find
+    // some.
+    static constexpr qsizetype kBatch = 32;
 
     StatusReadAhead() = default;
     StatusReadAhead(const StatusReadAhead&) = delete;

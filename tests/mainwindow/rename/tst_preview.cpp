@@ -10,9 +10,15 @@
 #include "TempTree.h"
 #include "Xattrs.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
 
 using namespace Rename;
 using RenameTests::Opts;
@@ -51,6 +57,8 @@ private Q_SLOTS:
     void namesMadeBeforeServeTheirElementOnly_data();
     void namesMadeBeforeServeTheirElementOnly();
     void namesMadeAhead();
+    void eachFolderReadAheadStaysOpenUntilItsLastBatch_data();
+    void eachFolderReadAheadStaysOpenUntilItsLastBatch();
 
 private:
     PlatformRowFileOps ops;
@@ -413,6 +421,63 @@ void TstPreview::namesMadeAhead()
     ahead.start(items.mid(0, 1), r);
     ahead.clear();
     QVERIFY(!ahead.take(path(0)));
+}
+
+// The statuses a preview reads ahead are read in batches on the pool's threads, each folder opened once
+// for the batches that read in it and closed by the last of them, whichever ends first. The first batch is
+// held at its last read while the next one is done: that read is still made in its folder, and the preview
+// reads none of the items again.
+void TstPreview::eachFolderReadAheadStaysOpenUntilItsLastBatch_data()
+{
+    QTest::addColumn<QList<int>>("rowsPerFolder");
+    constexpr int batch = int(StatusReadAhead::kBatch);
+    QTest::newRow("a folder read by two batches") << QList<int>{4, batch, batch - 4};
+    QTest::newRow("a folder ending where a batch ends") << QList<int>{batch, batch};
+}
+
+void TstPreview::eachFolderReadAheadStaysOpenUntilItsLastBatch()
+{
+    QFETCH(QList<int>, rowsPerFolder);
+    TempTree tree;
+    QList<QByteArray> paths;
+    for (int f = 0; f < rowsPerFolder.size(); ++f) {
+        for (int i = 0; i < rowsPerFolder.at(f); ++i)
+            paths.append(tree.file("d" + QByteArray::number(f) + "/f" + QByteArray::number(paths.size())));
+    }
+    const QByteArray held = "f" + QByteArray::number(StatusReadAhead::kBatch - 1);
+    const QThread* const caller = QThread::currentThread();
+    QSemaphore reached;
+    QSemaphore go;
+    std::atomic<bool> holding{true};
+    QByteArrayList readAgain; // the entries read on the caller's thread
+    Platform::fileSystemCalls().status = [&](int folderFd, const char* path, int flags, unsigned mask,
+                                             struct statx* sx) {
+        if (QThread::currentThread() == caller) {
+            if (*path)
+                readAgain.append(path);
+        } else if (path == held && holding.exchange(false)) {
+            reached.release();
+            go.acquire();
+        }
+        return ::statx(folderFd, path, flags, mask, sx) == 0 ? 0 : errno;
+    };
+    const auto restore = qScopeGuard([&] {
+        go.release();
+        ops.leaveFolder();
+        QThreadPool::globalInstance()->waitForDone();
+        Platform::fileSystemCalls() = {};
+    });
+    // The threads of earlier reads gone, one is free to take the first batch.
+    QThreadPool::globalInstance()->waitForDone();
+    ops.readAhead(paths, true, true);
+    QVERIFY(reached.tryAcquire(1, 60000));
+    // The next batch is done meanwhile, here if no other thread took it: the last folder's names wait for it.
+    QVERIFY(ops.exists(paths.constLast()));
+    readAgain.clear();
+    go.release();
+    for (const QByteArray& p : paths)
+        QVERIFY2(ops.exists(p), p.constData());
+    QCOMPARE(readAgain.join(' '), QByteArray());
 }
 
 int runPreviewTests(int argc, char** argv)

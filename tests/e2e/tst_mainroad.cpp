@@ -324,6 +324,7 @@ class TstMainRoad : public QObject
     void keysAfterAnAddCommandScenario(bool folder, bool suffix, bool report);
     void traiterAfterEscScenario();
     void aClickedButtonScenario(const QString& button);
+    void firstWindowsButtonsScenario();
     void tabToTraiterScenario();
     void commandKeyQueuedPastAPassScenario();
     void datePickerDuringAPreviewScenario();
@@ -361,6 +362,7 @@ private Q_SLOTS:
     void traiterAfterEscKeepsTheKeyboard();
     void aClickedButtonLeavesTheKeysInTheField_data();
     void aClickedButtonLeavesTheKeysInTheField();
+    void theFirstWindowsButtonsLeaveTheKeysInTheField();
     void traiterReachedByTabKeepsTheKeys();
     void aCommandKeyQueuedPastAPassIsDropped();
     void aPreviewWaitsForTheDatePicker();
@@ -998,6 +1000,60 @@ void TstMainRoad::aClickedButtonScenario(const QString& name)
     QCOMPARE(names.size(), 10);
     for (const QByteArray& n : names)
         QVERIFY2(n.startsWith(traiter ? "Abphoto " : "photo "), n.constData());
+    Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
+}
+
+// The main window's buttons are made, and shown, before it sets the rule that keeps a click from giving
+// them the keys: in the program's first window, as in a fresh start (ctest also runs this alone), a click on
+// "Traiter", "+", "-" or "?" leaves the keys in the field, and Space there is a space, never a press.
+void TstMainRoad::theFirstWindowsButtonsLeaveTheKeysInTheField()
+{
+    photos(10);
+    t().file("more.txt", "m");
+    QCOMPARE(runProgram({t().path(kTop)}, [this] { firstWindowsButtonsScenario(); }), 0);
+    QVERIFY(fakes().devCheck.messages.isEmpty());
+}
+
+void TstMainRoad::firstWindowsButtonsScenario()
+{
+    WinMain* w = window();
+    openWithKeysInThePrefix(w);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* prefix = w->TextFieldPrefix;
+    QWindow* keyboard = w->windowHandle();
+    FileList::IntakeController& intake = FileList::WinMainFileList::instanceIfExists()->controller().intake();
+    fakes().dialogs.chosen.enqueue(t().path("more.txt"));
+    fakes().dialogs.whileUp = aDialogHasTheKeyboard;
+    QString text = prefix->text();
+    for (QPushButton* button : {w->PushButtTraiter, w->PushButtAddFich, w->PushButtDelElt, w->PushButtInfo}) {
+        QSignalSpy passEnded(rename(), &WinMainRename::passEnded);
+        QSignalSpy intakeEnded(&intake, &FileList::IntakeController::intakeEnded);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (button == w->PushButtTraiter)
+            QVERIFY(passEnded.count() > 0 || passEnded.wait(20000));
+        if (button == w->PushButtAddFich)
+            QVERIFY(intakeEnded.count() > 0 || intakeEnded.wait(20000));
+        QVERIFY(QTest::qWaitFor([] { return !rename()->passRunning() && Fncts::DrapMenu; }, 20000));
+        QVERIFY(settled());
+        activateAgain(w);
+        QVERIFY2(QApplication::focusWidget() == prefix, qPrintable(button->objectName()));
+        text += QLatin1Char('b');
+        QVERIFY(passAfter([keyboard] { QTest::keyClick(keyboard, Qt::Key_B, Qt::NoModifier, 60); }));
+        QCOMPARE(prefix->text(), text);
+    }
+    QVERIFY(passAfter([keyboard] { QTest::keyClick(keyboard, Qt::Key_Space, Qt::NoModifier, 60); }));
+    QCOMPARE(prefix->text(), text + QLatin1Char(' '));
+    QCOMPARE(QApplication::focusWidget(), prefix);
+    verifyIdle();
+    // Each button did its own work once: "-" and "?", with no row selected, beep.
+    QCOMPARE(model().rows(), 12);
+    QCOMPARE(fakes().dialogs.choosers.size(), 1);
+    QCOMPARE(fakes().sounds.beeps, 2);
+    const QList<QByteArray> names = t().list("A" + kTop);
+    QCOMPARE(names.size(), 10);
+    for (const QByteArray& n : names)
+        QVERIFY2(n.startsWith("Aphoto "), n.constData());
     Shell::MenuBar1::get().entry(QStringLiteral("FichierQuitter"))->trigger();
 }
 

@@ -180,6 +180,7 @@ QString Txt_DropQueDoss();
 QString Txt_DropQueFichDoss();
 QString Txt_FenetresNonMaj();
 QString Txt_InfoSpecHash();
+QString Txt_ModeNonGarde();
 QString Txt_ModifSpecHash();
 QString Txt_PasSuppNoms();
 QString Txt_PbAlias();

@@ -52,6 +52,7 @@ const QHash<QString, Counts>& expectedCounts()
         {QStringLiteral("Txt_PasSuppNoms"), {0, 0, 0, 2}},
         {QStringLiteral("Txt_ModifSpecHash"), {0, 0, 0, 1}},
         {QStringLiteral("Txt_ProgIntrouvable"), {0, 0, 0, 1}},
+        {QStringLiteral("Txt_ModeNonGarde"), {0, 0, 0, 2}},
         {QStringLiteral("Txt_InfoSpecHash"), {0, 0, 0, 1}},
     };
     return counts;
@@ -82,11 +83,11 @@ QString aboutParagraph(int n)
 
 void TestTexts::tableHoldsEveryNameOnce()
 {
-    QCOMPARE(entries().size(), std::size_t(249));
+    QCOMPARE(entries().size(), std::size_t(250));
     QSet<QString> names;
     for (const Entry& e : entries())
         names.insert(QString::fromLatin1(e.name));
-    QCOMPARE(names.size(), qsizetype(249));
+    QCOMPARE(names.size(), qsizetype(250));
     for (const QString& name : expectedCounts().keys())
         QVERIFY2(names.contains(name), qPrintable(name));
 }

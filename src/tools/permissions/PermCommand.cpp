@@ -120,6 +120,16 @@ QList<PermCommand> composePermCommands(const PermChoices& choices)
     return commands;
 }
 
+QString modeText(quint16 bits)
+{
+    QString letters;
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        for (int b = 0; b < 3; ++b)
+            letters += (bits & ((4 >> b) << shift)) ? QLatin1Char(kLetters[b]) : QLatin1Char('-');
+    }
+    return QStringLiteral("%1 (%2)").arg(letters).arg(bits & 0777, 3, 8, QLatin1Char('0'));
+}
+
 QString singleQuoted(const QString& argument)
 {
     QString quoted = argument;

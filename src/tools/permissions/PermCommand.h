@@ -92,6 +92,9 @@ QList<PermCommand> composePermCommands(const PermChoices& choices);
 // asked, " && " between them.
 QString clipboardLine(const QList<PermCommand>& commands, bool sudo);
 
+// Permission bits as a person reads them beside the window's boxes: "rwxr-x--- (750)".
+QString modeText(quint16 bits);
+
 // One argument between single quotes, a quote inside it written '\''.
 QString singleQuoted(const QString& argument);
 

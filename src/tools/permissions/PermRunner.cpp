@@ -106,6 +106,7 @@ bool PermRunner::start(const QList<PermCommand>& commands, bool admin)
         return false;
     running_ = true;
     missing_.clear();
+    modeNotKept_.reset();
     queue_ = commands;
     admin_ = admin;
     // Through the event queue, so that finished() never comes inside start().
@@ -211,6 +212,8 @@ void PermRunner::commandDone()
         // sticky by its own rules ("u=rwx" clears set-user-ID on a file, not set-group-ID on a folder).
         const quint16 wanted = command.mode->applied(modeBefore_) & 0777;
         if (error || quint16(st.st_mode & 0777) != wanted) {
+            if (!error)
+                modeNotKept_ = ModeNotKept{wanted, quint16(st.st_mode & 0777)};
             const QString found =
                 error ? QString::fromLocal8Bit(std::strerror(error)) : QString::number(st.st_mode & 07777, 8);
             finish(failureText(QStringLiteral("%1: %2: the mode is not %3 (%4)")

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 class QProcess;
@@ -35,6 +37,14 @@ public:
     bool start(const QList<PermCommand>& commands, bool admin);
     // The program whose absence failed the last run; empty when none did.
     const QString& missingProgram() const { return missing_; }
+    // The permission bits a mode command of the last run asked for and those read back, when the file
+    // system answered 0 and kept others; nothing when no run failed so.
+    struct ModeNotKept
+    {
+        quint16 wanted = 0;
+        quint16 found = 0;
+    };
+    const std::optional<ModeNotKept>& modeNotKept() const { return modeNotKept_; }
 
 Q_SIGNALS:
     // "#Succes Cde Shell#" when every command succeeded; otherwise what the failing one printed, a line
@@ -55,6 +65,7 @@ private:
     PermCommand current_;
     quint16 modeBefore_ = 0;
     QString missing_;
+    std::optional<ModeNotKept> modeNotKept_;
     bool admin_ = false;
     bool running_ = false;
     int timeoutMs_ = kDefaultTimeoutMs;

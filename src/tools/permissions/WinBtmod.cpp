@@ -659,8 +659,7 @@ void WinBtmod::ChgtUsrGrpPerm(const Platform::FileItem& item, bool isFolder)
     // A name whose bytes are not UTF-8 cannot pass to a command intact: nothing is copied or run for
     // another path.
     if (QFile::encodeName(choices.path) != item.path()) {
-        runEnded(Perm::failureText(
-            QStringLiteral("%1: the name cannot be passed to a command").arg(choices.path)));
+        reportFailure(QString());
         return;
     }
     // A line naming a missing program could run neither pasted into a terminal nor here.
@@ -692,8 +691,18 @@ void WinBtmod::runEnded(const QString& outcome)
         reportMissingProgram(runner_->missingProgram(), false);
         return;
     }
+    // A mode the file system did not keep is our own finding, not a command's output: it is named.
+    QString explanation;
+    if (const auto& mode = runner_->modeNotKept())
+        explanation = Localisation::fill(Localisation::Txt_ModeNonGarde(),
+                                         {Perm::modeText(mode->wanted), Perm::modeText(mode->found)});
+    reportFailure(explanation);
+}
+
+void WinBtmod::reportFailure(const QString& explanation)
+{
     Fncts::BeepNbT(1);
-    Fncts::MyDialogBox(Localisation::Txt_PbBtmod(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+    Fncts::MyDialogBox(Localisation::Txt_PbBtmod(), explanation, Localisation::Btn_Ok(), QString(), QString(),
                        Fncts::IconNote, this, true);
 }
 

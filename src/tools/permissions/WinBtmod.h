@@ -114,6 +114,8 @@ private:
     void refuseItem();
     // One beep and the message naming a program that cannot be run; with the clipboard, nothing copied.
     void reportMissingProgram(const QString& program, bool clipboard);
+    // One beep and the message that the run failed, with what the program found when it knows it.
+    void reportFailure(const QString& explanation);
 
     std::array<QCheckBox*, 3> rd_{};
     std::array<QCheckBox*, 3> wr_{};

@@ -257,27 +257,45 @@ private Q_SLOTS:
     void runAfterConfirmation_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept"); // else the command answers 0 and the file system keeps the mode
         QTest::addColumn<int>("mode");
-        QTest::newRow("Traiter") << int(Platform::DiagAction) << 0600;
-        QTest::newRow("Annuler") << int(Platform::DiagCancel) << 0644;
+        QTest::newRow("Traiter") << int(Platform::DiagAction) << true << 0600;
+        QTest::newRow("Annuler") << int(Platform::DiagCancel) << true << 0777;
+        QTest::newRow("Traiter, the mode not kept") << int(Platform::DiagAction) << false << 0777;
     }
     void runAfterConfirmation()
     {
         QFETCH(int, answer);
+        QFETCH(bool, kept);
         QFETCH(int, mode);
+        RecordingAdminRunner admin;
+        Platform::setAdminRunner(&admin);
         TempTree tree;
-        const QByteArray f = tree.file("a b", "x", 0644);
+        const QByteArray f = tree.file("a b", "x", 0777);
         w->ActButtEltBm(Platform::FileItem(f), false);
         w->PushButtPasUGrwx->click();
         setBits(w, QStringLiteral("rw-|---|---"));
+        // The recording runner answers success and changes nothing.
+        if (!kept)
+            w->CheckBoxUseSudo->click();
         fakes().dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
         w->PushButtTrait->click();
-        QCOMPARE(messages(), QStringList{Localisation::Txt_AlertTraitBtmod()});
         QTRY_VERIFY(!w->running());
-        if (answer == Platform::DiagAction)
-            QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
         QCOMPARE(tree.mode("a b"), mode);
-        QCOMPARE(fakes().sounds.beeps, 0);
+        if (kept) {
+            QCOMPARE(messages(), QStringList{Localisation::Txt_AlertTraitBtmod()});
+            if (answer == Platform::DiagAction)
+                QTRY_VERIFY(fakes().sounds.played.contains(Platform::Sound::Bop));
+            QCOMPARE(fakes().sounds.beeps, 0);
+            return;
+        }
+        // The failure names the mode asked for and the mode found.
+        QTRY_COMPARE(fakes().sounds.beeps, 1);
+        QCOMPARE(messages(), (QStringList{Localisation::Txt_AlertTraitBtmod(), Localisation::Txt_PbBtmod()}));
+        QCOMPARE(fakes().dialogs.messages.last().explanation,
+                 Localisation::fill(Localisation::Txt_ModeNonGarde(),
+                                    {QStringLiteral("rw------- (600)"), QStringLiteral("rwxrwxrwx (777)")}));
+        QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
     }
 
     void administratorRunStaysResponsiveAndReportsItsTimeOut()

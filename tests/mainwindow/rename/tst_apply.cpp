@@ -309,6 +309,15 @@ public:
         };
         calls.setMode = [](const char*, mode_t) { return 0; };
     }
+    // The driver dates an item it renames to the time of the rename, as a FAT driver through FUSE does.
+    void datesRenamesNow() const
+    {
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+            const int e = driver(fd, from, to, flags);
+            return e == 0 && ::utimensat(fd, to, nullptr, AT_SYMLINK_NOFOLLOW) != 0 ? errno : e;
+        };
+    }
     ~CardDriver()
     {
         Platform::fileSystemCalls() = {};
@@ -2188,19 +2197,22 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<QList<QByteArray>>("afterwards");
     QTest::addColumn<bool>("previewAlert");
     QTest::addColumn<bool>("passAlert");
+    QTest::addColumn<bool>("renameDatesNow"); // the driver dates an item it renames to now
     const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
     const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
-    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false;
-    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false;
+    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false << false;
+    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false << false;
     QTest::newRow("another item under the new spelling")
         << false << false << lower
         << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
-        << true << true;
+        << true << true << false;
     QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
-                                  << false;
+                                  << false << false;
+    QTest::newRow("lower case, date shifted, a rename dates the item now")
+        << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false << true;
     QTest::newRow("locked: not kept, shown as on disk")
-        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true;
+        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << false;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2213,6 +2225,7 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(QList<QByteArray>, afterwards);
     QFETCH(bool, previewAlert);
     QFETCH(bool, passAlert);
+    QFETCH(bool, renameDatesNow);
     TempTree tree;
     QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
                         row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
@@ -2226,6 +2239,8 @@ void TstApply::aCameraCardThroughFuse()
     for (qsizetype i = before.size() - 1; i >= 0; --i)
         tree.setModified(before.at(i), kTreeDate);
     const CardDriver card(ignoresCase);
+    if (renameDatesNow)
+        card.datesRenamesNow();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {

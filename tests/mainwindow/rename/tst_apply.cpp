@@ -2336,20 +2336,26 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
     QTest::addColumn<int>("lockAnswer");
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<bool>("endsLocked");
+    QTest::addColumn<int>("shift"); // the date shift asked besides, in seconds
     QTest::newRow("a folder refused as a duplicate")
-        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << -1 << QByteArray("Fo") << true;
+        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << -1 << QByteArray("Fo") << true << 0;
     QTest::newRow("a file refused as a duplicate")
-        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true;
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true << 0;
     QTest::newRow("a file whose rename fails on disk")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 0;
     QTest::newRow("a lock that cannot be put back")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false << 0;
     QTest::newRow("a lock put back that the file system does not keep")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << 0 << QByteArray("AA.txt") << false;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << 0 << QByteArray("AA.txt") << false << 0;
+    QTest::newRow("a file refused as a duplicate, date shifted")
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true
+        << 3600;
+    QTest::newRow("a file whose rename fails on disk, date shifted")
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 3600;
 }
 
 // Unlock and lower case: a row that fails is locked again, through its folder and on its item only, once
-// every row is done; its cell shows the lock on disk, and "∆" whatever became of the lock.
+// every row is done; its cells show the lock and the date on disk, and "∆" whatever became of the lock.
 void TstApply::aRowThatFailsGetsItsLockBack()
 {
     QFETCH(QList<QByteArray>, listed);
@@ -2357,6 +2363,7 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     QFETCH(int, lockAnswer);
     QFETCH(QByteArray, failing);
     QFETCH(bool, endsLocked);
+    QFETCH(int, shift);
     TempTree tree;
     QList<PassRow> rows;
     for (const QByteArray& name : listed) {
@@ -2364,8 +2371,10 @@ void TstApply::aRowThatFailsGetsItsLockBack()
         rows.append(row(folder ? tree.folder(name, 0555) : tree.file(name, name, 0444), rows.size() + 1,
                         QString(), folder, true));
     }
-    const Opts options =
+    Opts options =
         Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule).verrou(Verrouil::Deverrouiller);
+    if (shift != 0)
+        options.decalage(shift);
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {
     }
@@ -2383,6 +2392,7 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     QCOMPARE(pass.outcome(r).state, RowOutcome::Failed);
     QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(r).cells.ColVerr, lockCell(endsLocked, false));
+    QCOMPARE(pass.rows().at(r).cells.ColDateSec, QString::number(tree.modified(failing).toSecsSinceEpoch()));
     QCOMPARE(pass.outcome(r).report.lock.state == StepResult::Failed, !endsLocked);
     QVERIFY(pass.alert());
     // The other row, when there is one, is renamed and stays unlocked as asked.

@@ -374,8 +374,15 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
             checks.append({r, listed});
     }
     // Every folder reached shows its date as its content's changes leave it, refused or not.
-    if (isFolder)
+    // A file whose row failed shows its date on disk, not the one its preview promised: read with the
+    // row's own read where nothing was done since, read anew where a step may have changed it.
+    if (isFolder) {
         later_.append({r, listed});
+    } else if (out.report.failed && !out.report.modifiedAfter) {
+        const QByteArray& at = out.report.newPath.isEmpty() ? row.path : out.report.newPath;
+        if (ops.identity(at) == listed)
+            out.report.modifiedAfter = ops.modifiedSeconds(at);
+    }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
     if (!out.report.newPath.isEmpty())

@@ -112,6 +112,11 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
     QByteArray item = path;
     // Nothing at the path matches no item: each step then fails as the path leads nowhere.
     const ItemIdentity self = identity ? *identity : ops.identity(path).value_or(ItemIdentity{});
+    // A shift counts from the date before the row's steps, read with its identity: a file system may date
+    // an item it renames to the time of the rename.
+    const std::optional<qint64> dateBefore =
+        dateAsked && r.modifDate == ModifDate::Decaler && !split.dateAndLockLater ? ops.modifiedSeconds(path)
+                                                                                  : std::nullopt;
     // A failure up to the visibility skips the date, the lock and the name check.
     bool blocked = false;
     if (split.unlockMade && unlockAsked) {
@@ -163,7 +168,7 @@ RowReport TraiterFich(const QByteArray& path, const QString& colNomComplet, bool
         } else {
             std::optional<qint64> dateSet;
             if (dateAsked)
-                dateSet = applyDate(rep, item, r, ops, self, std::nullopt);
+                dateSet = applyDate(rep, item, r, ops, self, dateBefore);
             if (lockAsked)
                 run(rep.lock, ops.setLocked(item, true, self));
             if (dateSet || lockStateSet(rep))

@@ -309,6 +309,15 @@ public:
         };
         calls.setMode = [](const char*, mode_t) { return 0; };
     }
+    // The driver dates an item it renames to the time of the rename, as a FAT driver through FUSE does.
+    void datesRenamesNow() const
+    {
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+            const int e = driver(fd, from, to, flags);
+            return e == 0 && ::utimensat(fd, to, nullptr, AT_SYMLINK_NOFOLLOW) != 0 ? errno : e;
+        };
+    }
     ~CardDriver()
     {
         Platform::fileSystemCalls() = {};
@@ -2188,19 +2197,22 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<QList<QByteArray>>("afterwards");
     QTest::addColumn<bool>("previewAlert");
     QTest::addColumn<bool>("passAlert");
+    QTest::addColumn<bool>("renameDatesNow"); // the driver dates an item it renames to now
     const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
     const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
-    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false;
-    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false;
+    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false << false;
+    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false << false;
     QTest::newRow("another item under the new spelling")
         << false << false << lower
         << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
-        << true << true;
+        << true << true << false;
     QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
-                                  << false;
+                                  << false << false;
+    QTest::newRow("lower case, date shifted, a rename dates the item now")
+        << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false << true;
     QTest::newRow("locked: not kept, shown as on disk")
-        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true;
+        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << false;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2213,6 +2225,7 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(QList<QByteArray>, afterwards);
     QFETCH(bool, previewAlert);
     QFETCH(bool, passAlert);
+    QFETCH(bool, renameDatesNow);
     TempTree tree;
     QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
                         row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
@@ -2226,6 +2239,8 @@ void TstApply::aCameraCardThroughFuse()
     for (qsizetype i = before.size() - 1; i >= 0; --i)
         tree.setModified(before.at(i), kTreeDate);
     const CardDriver card(ignoresCase);
+    if (renameDatesNow)
+        card.datesRenamesNow();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {
@@ -2321,20 +2336,26 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
     QTest::addColumn<int>("lockAnswer");
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<bool>("endsLocked");
+    QTest::addColumn<int>("shift"); // the date shift asked besides, in seconds
     QTest::newRow("a folder refused as a duplicate")
-        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << -1 << QByteArray("Fo") << true;
+        << QList<QByteArray>{"FO", "Fo"} << QByteArray() << -1 << QByteArray("Fo") << true << 0;
     QTest::newRow("a file refused as a duplicate")
-        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true;
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true << 0;
     QTest::newRow("a file whose rename fails on disk")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 0;
     QTest::newRow("a lock that cannot be put back")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false << 0;
     QTest::newRow("a lock put back that the file system does not keep")
-        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << 0 << QByteArray("AA.txt") << false;
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << 0 << QByteArray("AA.txt") << false << 0;
+    QTest::newRow("a file refused as a duplicate, date shifted")
+        << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true
+        << 3600;
+    QTest::newRow("a file whose rename fails on disk, date shifted")
+        << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 3600;
 }
 
 // Unlock and lower case: a row that fails is locked again, through its folder and on its item only, once
-// every row is done; its cell shows the lock on disk, and "∆" whatever became of the lock.
+// every row is done; its cells show the lock and the date on disk, and "∆" whatever became of the lock.
 void TstApply::aRowThatFailsGetsItsLockBack()
 {
     QFETCH(QList<QByteArray>, listed);
@@ -2342,6 +2363,7 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     QFETCH(int, lockAnswer);
     QFETCH(QByteArray, failing);
     QFETCH(bool, endsLocked);
+    QFETCH(int, shift);
     TempTree tree;
     QList<PassRow> rows;
     for (const QByteArray& name : listed) {
@@ -2349,8 +2371,10 @@ void TstApply::aRowThatFailsGetsItsLockBack()
         rows.append(row(folder ? tree.folder(name, 0555) : tree.file(name, name, 0444), rows.size() + 1,
                         QString(), folder, true));
     }
-    const Opts options =
+    Opts options =
         Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule).verrou(Verrouil::Deverrouiller);
+    if (shift != 0)
+        options.decalage(shift);
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {
     }
@@ -2368,6 +2392,7 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     QCOMPARE(pass.outcome(r).state, RowOutcome::Failed);
     QCOMPARE(pass.rows().at(r).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(r).cells.ColVerr, lockCell(endsLocked, false));
+    QCOMPARE(pass.rows().at(r).cells.ColDateSec, QString::number(tree.modified(failing).toSecsSinceEpoch()));
     QCOMPARE(pass.outcome(r).report.lock.state == StepResult::Failed, !endsLocked);
     QVERIFY(pass.alert());
     // The other row, when there is one, is renamed and stays unlocked as asked.

@@ -458,7 +458,8 @@ private Q_SLOTS:
     void aCardFolderIsListedOnceForItsCaseChanges();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
-    void anUnlockNotMadeRefusesTheRename();
+    void anUnlockNotMadeFailsItsRow_data();
+    void anUnlockNotMadeFailsItsRow();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void anItemHeldTakesOnlyItsOwnChanges();
@@ -2296,20 +2297,42 @@ void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
     QVERIFY(tree.list().contains("IMG_0007.JPG"));
 }
 
-// A file system answers 0 to an unlock and keeps the mode: the item is still locked, so its rename, which
-// reads it again after the unlock, is refused and its row fails.
-void TstApply::anUnlockNotMadeRefusesTheRename()
+void TstApply::anUnlockNotMadeFailsItsRow_data()
 {
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<Reglages>("options");
+    QTest::addColumn<QString>("steps");
+    const Opts unlock = Opts().verrou(Verrouil::Deverrouiller);
+    // The rename reads the item again after the unlock: still locked, it is refused, and the lock put back.
+    QTest::newRow("with a rename") << "b.txt" << Reglages(unlock) << "done FAILED - - done skipped";
+    QTest::newRow("alone") << "a.txt" << Reglages(unlock) << "FAILED - - - - -";
+    // The date is judged on the mode the file system kept: locked, it is refused.
+    QTest::newRow("with a date") << "a.txt" << Reglages(Opts(unlock).decalage(60)) << "FAILED - - FAILED - -";
+}
+
+// A file system answers 0 to an unlock and keeps the mode: the item is still locked, its row fails and
+// shows the lock on disk, and nothing else is changed.
+void TstApply::anUnlockNotMadeFailsItsRow()
+{
+    QFETCH(QString, newName);
+    QFETCH(Reglages, options);
+    QFETCH(QString, steps);
     TempTree tree;
     const QByteArray a = tree.file("a.txt", "A", 0444);
-    const Reglages options = Opts().verrou(Verrouil::Deverrouiller);
+    const QDateTime old = tree.modified("a.txt");
     Platform::fileSystemCalls().setMode = [](const char*, mode_t) { return 0; };
-    const PasseTrait pass = applyAll({row(a, 1, "b.txt", false, true)}, options, ops);
+    const PasseTrait pass = applyAll({row(a, 1, newName, false, true)}, options, ops);
     Platform::fileSystemCalls() = {};
     QCOMPARE(tree.list(), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.mode("a.txt") & 0222, 0);
+    QCOMPARE(tree.modified("a.txt"), old);
+    QCOMPARE(::steps(pass.outcome(0).report), steps);
+    if (newName != QLatin1String("a.txt"))
+        QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
     QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
-    QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.rows().at(0).cells.ColVerr, lockCell(true, false));
+    QVERIFY(pass.alert());
 }
 
 void TstApply::aRowThatFailsGetsItsLockBack_data()

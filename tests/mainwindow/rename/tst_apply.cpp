@@ -655,6 +655,19 @@ void TstApply::lockedItem()
     QCOMPARE(refused.outcome(0).report.rename.error, EPERM);
     QVERIFY(tree.exists("a.txt"));
 
+    // Left locked, its date alone shifted: the preview marks the row, and the pass refuses the date.
+    const QByteArray dated = tree.file("c.txt", "C", 0444);
+    const QDateTime old = tree.modified("c.txt");
+    PasseTrait preview(PasseTrait::PasseApercu, {row(dated, 2, QString(), false, true)}, Opts().decalage(60),
+                       ops);
+    while (!preview.tick().finished) {
+    }
+    QCOMPARE(preview.rows().at(0).cells.ColEtat, EtatProbleme);
+    PasseTrait dateRefused = applyAll(preview.rows(), Opts().decalage(60), ops);
+    QCOMPARE(dateRefused.outcome(0).report.date, (StepResult{StepResult::Failed, EPERM}));
+    QCOMPARE(dateRefused.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(tree.modified("c.txt"), old);
+
     // Unlocked first: the row succeeds and its lock mark follows.
     const QDateTime before = tree.modified("a.txt");
     PasseTrait pass = applyAll({row(path, 1, "b.txt", false, true)},
@@ -1614,7 +1627,7 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
 
 // Rows of two folders that meet on disk end as one after another, in whatever order the threads would take
 // them: one item listed in both (a hard link), one folder reached by two paths (through a link), a folder
-// reached through a link to an item that a row renames (a package listed as a file).
+// reached through a link to an item that a row renames (a package listed as a file, or an alias).
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
 {
     QTest::addColumn<QByteArray>("meeting");
@@ -1630,6 +1643,9 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
     // The first row renames the folder: the link to it leads nowhere.
     QTest::newRow("a folder that a row renames")
         << QByteArray("package") << QByteArray("d0/x.app") << QByteArray("d0/x.app/b.txt") << 0;
+    // The first row renames the alias that the link leads through: the link leads nowhere.
+    QTest::newRow("an alias that a row renames")
+        << QByteArray("alias") << QByteArray("d0/moved") << QByteArray("d1/b.txt") << 0;
 }
 
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
@@ -1654,13 +1670,19 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
         first = tree.file("d0/a.txt", "a");
         tree.file("d0/b.txt", "b");
         tree.symlink("link", tree.path("d0"));
-    } else {
+    } else if (meeting == "package") {
         first = tree.folder("d0/p.app");
         tree.file("d0/p.app/b.txt", "b");
+        tree.symlink("link", first);
+    } else {
+        tree.file("d1/b.txt", "b");
+        first = tree.symlink("d0/to-d1", tree.path("d1"));
         tree.symlink("link", first);
     }
     // Enough rows of other folders around them to be worked side by side.
     add(first, QString::fromUtf8(lastName(firstRenamed)));
+    if (meeting == "alias")
+        rows.last().cells.ColExt = MarqueAlias;
     for (int i = 0; i < 10; ++i)
         add(tree.file("e0/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
     add(second, meeting == "hard link" ? QStringLiteral("c.txt") : QStringLiteral("x.txt"));
@@ -2350,6 +2372,9 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
         << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true;
     QTest::newRow("a file whose rename fails on disk")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true;
+    QTest::newRow("a file whose rename fails, then another renamed")
+        << QList<QByteArray>{"AA.txt", "BB.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt")
+        << true;
     QTest::newRow("a lock that cannot be put back")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false;
     QTest::newRow("a lock put back that the file system does not keep")
@@ -2383,7 +2408,11 @@ void TstApply::aRowThatFailsGetsItsLockBack()
         Platform::fileSystemCalls().setMode = [lockAnswer](const char* path, mode_t mode) {
             return mode & S_IWUSR ? (::chmod(path, mode) == 0 ? 0 : errno) : lockAnswer;
         };
-    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
+    // One slice: the locks are put back while the last row's item is still held.
+    pass.setClock([] { return qint64(0); });
+    while (!pass.tick().finished) {
+    }
     Platform::fileSystemCalls() = {};
     const qsizetype r = listed.indexOf(failing);
     QVERIFY(tree.exists(failing));

@@ -93,7 +93,7 @@ HeldEntry::~HeldEntry()
 }
 
 HeldEntry::HeldEntry(HeldEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), st_(other.st_), id_(other.id_)
+    : fd_(std::exchange(other.fd_, -1)), st_(other.st_), id_(other.id_), modeSet_(other.modeSet_)
 {
     std::memcpy(proc_, other.proc_, sizeof proc_);
 }
@@ -105,6 +105,7 @@ HeldEntry& HeldEntry::operator=(HeldEntry&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         st_ = other.st_;
         id_ = other.id_;
+        modeSet_ = other.modeSet_;
         std::memcpy(proc_, other.proc_, sizeof proc_);
     }
     return *this;
@@ -131,6 +132,7 @@ int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected
         return e;
     }
     fd_ = fd;
+    modeSet_ = false;
     std::snprintf(proc_, sizeof proc_, "/proc/self/fd/%d", fd_);
     return 0;
 }
@@ -143,10 +145,24 @@ void HeldEntry::close()
     proc_[0] = 0;
 }
 
+int HeldEntry::readModeSet()
+{
+    if (!modeSet_)
+        return 0;
+    // A file system may answer 0 to a mode change and keep the old one: an unlock not made leaves the item
+    // locked.
+    if (const int e = readStatusOf(fd_, &st_, nullptr))
+        return e;
+    modeSet_ = false;
+    return 0;
+}
+
 int HeldEntry::setModified(const struct timespec& when)
 {
     if (!isOpen())
         return EBADF;
+    if (const int e = readModeSet())
+        return e;
     if (isLockedMode(st_.st_mode))
         return EPERM;
     // The access time as read with the new date: some file systems (FUSE drivers among them) answer 0 to a
@@ -181,6 +197,7 @@ int HeldEntry::setLocked(bool locked)
         return errno;
     }
     st_.st_mode = (current & ~mode_t(07777)) | mode;
+    modeSet_ = true;
     return 0;
 }
 
@@ -211,6 +228,8 @@ int HeldEntry::setXattr(const char* attribute, const QByteArray* value)
 {
     if (!isOpen())
         return EBADF;
+    if (const int e = readModeSet())
+        return e;
     if (S_ISLNK(st_.st_mode) || isLockedMode(st_.st_mode))
         return EPERM;
     if (value)

@@ -34,7 +34,8 @@ private:
 
 // An entry of an open folder held by a descriptor opened on it without following a link, and checked to be
 // the item expected: the changes made through it reach that very item, whatever takes its name meanwhile.
-// Its status is the one read through the descriptor, with what the changes made through it set since.
+// Its status is the one read through the descriptor, with what the changes made through it set since; a
+// mode set is read again before the lock it gives is relied on.
 class HeldEntry
 {
 public:
@@ -60,11 +61,15 @@ public:
     int setXattr(const char* attribute, const QByteArray* value);
 
 private:
+    // The status read again where a mode was set since it was read: 0 or an errno value.
+    int readModeSet();
+
     int fd_ = -1;
     struct stat st_
     {
     };
     ItemId id_;
+    bool modeSet_ = false; // st_'s mode is the one asked for, not yet read back
     char proc_[40] = {};
 };
 

@@ -467,7 +467,8 @@ private Q_SLOTS:
     void aCardFolderIsListedOnceForItsCaseChanges();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
-    void anUnlockNotMadeRefusesTheRename();
+    void anUnlockNotMadeFailsItsRow_data();
+    void anUnlockNotMadeFailsItsRow();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
     void anItemHeldTakesOnlyItsOwnChanges();
@@ -662,6 +663,19 @@ void TstApply::lockedItem()
     QCOMPARE(steps(refused.outcome(0).report), QStringLiteral("- FAILED - skipped - skipped"));
     QCOMPARE(refused.outcome(0).report.rename.error, EPERM);
     QVERIFY(tree.exists("a.txt"));
+
+    // Left locked, its date alone shifted: the preview marks the row, and the pass refuses the date.
+    const QByteArray dated = tree.file("c.txt", "C", 0444);
+    const QDateTime old = tree.modified("c.txt");
+    PasseTrait preview(PasseTrait::PasseApercu, {row(dated, 2, QString(), false, true)}, Opts().decalage(60),
+                       ops);
+    while (!preview.tick().finished) {
+    }
+    QCOMPARE(preview.rows().at(0).cells.ColEtat, EtatProbleme);
+    PasseTrait dateRefused = applyAll(preview.rows(), Opts().decalage(60), ops);
+    QCOMPARE(dateRefused.outcome(0).report.date, (StepResult{StepResult::Failed, EPERM}));
+    QCOMPARE(dateRefused.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(tree.modified("c.txt"), old);
 
     // Unlocked first: the row succeeds and its lock mark follows.
     const QDateTime before = tree.modified("a.txt");
@@ -1622,7 +1636,7 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
 
 // Rows of two folders that meet on disk end as one after another, in whatever order the threads would take
 // them: one item listed in both (a hard link), one folder reached by two paths (through a link), a folder
-// reached through a link to an item that a row renames (a package listed as a file).
+// reached through a link to an item that a row renames (a package listed as a file, or an alias).
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
 {
     QTest::addColumn<QByteArray>("meeting");
@@ -1638,6 +1652,9 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
     // The first row renames the folder: the link to it leads nowhere.
     QTest::newRow("a folder that a row renames")
         << QByteArray("package") << QByteArray("d0/x.app") << QByteArray("d0/x.app/b.txt") << 0;
+    // The first row renames the alias that the link leads through: the link leads nowhere.
+    QTest::newRow("an alias that a row renames")
+        << QByteArray("alias") << QByteArray("d0/moved") << QByteArray("d1/b.txt") << 0;
 }
 
 void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
@@ -1662,13 +1679,19 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
         first = tree.file("d0/a.txt", "a");
         tree.file("d0/b.txt", "b");
         tree.symlink("link", tree.path("d0"));
-    } else {
+    } else if (meeting == "package") {
         first = tree.folder("d0/p.app");
         tree.file("d0/p.app/b.txt", "b");
+        tree.symlink("link", first);
+    } else {
+        tree.file("d1/b.txt", "b");
+        first = tree.symlink("d0/to-d1", tree.path("d1"));
         tree.symlink("link", first);
     }
     // Enough rows of other folders around them to be worked side by side.
     add(first, QString::fromUtf8(lastName(firstRenamed)));
+    if (meeting == "alias")
+        rows.last().cells.ColExt = MarqueAlias;
     for (int i = 0; i < 10; ++i)
         add(tree.file("e0/f" + QByteArray::number(i) + ".txt"), QStringLiteral("g%1.txt").arg(i));
     add(second, meeting == "hard link" ? QStringLiteral("c.txt") : QStringLiteral("x.txt"));
@@ -2311,20 +2334,42 @@ void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
     QVERIFY(tree.list().contains("IMG_0007.JPG"));
 }
 
-// A file system answers 0 to an unlock and keeps the mode: the item is still locked, so its rename, which
-// reads it again after the unlock, is refused and its row fails.
-void TstApply::anUnlockNotMadeRefusesTheRename()
+void TstApply::anUnlockNotMadeFailsItsRow_data()
 {
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<Reglages>("options");
+    QTest::addColumn<QString>("steps");
+    const Opts unlock = Opts().verrou(Verrouil::Deverrouiller);
+    // The rename reads the item again after the unlock: still locked, it is refused, and the lock put back.
+    QTest::newRow("with a rename") << "b.txt" << Reglages(unlock) << "done FAILED - - done skipped";
+    QTest::newRow("alone") << "a.txt" << Reglages(unlock) << "FAILED - - - - -";
+    // The date is judged on the mode the file system kept: locked, it is refused.
+    QTest::newRow("with a date") << "a.txt" << Reglages(Opts(unlock).decalage(60)) << "FAILED - - FAILED - -";
+}
+
+// A file system answers 0 to an unlock and keeps the mode: the item is still locked, its row fails and
+// shows the lock on disk, and nothing else is changed.
+void TstApply::anUnlockNotMadeFailsItsRow()
+{
+    QFETCH(QString, newName);
+    QFETCH(Reglages, options);
+    QFETCH(QString, steps);
     TempTree tree;
     const QByteArray a = tree.file("a.txt", "A", 0444);
-    const Reglages options = Opts().verrou(Verrouil::Deverrouiller);
+    const QDateTime old = tree.modified("a.txt");
     Platform::fileSystemCalls().setMode = [](const char*, mode_t) { return 0; };
-    const PasseTrait pass = applyAll({row(a, 1, "b.txt", false, true)}, options, ops);
+    const PasseTrait pass = applyAll({row(a, 1, newName, false, true)}, options, ops);
     Platform::fileSystemCalls() = {};
     QCOMPARE(tree.list(), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.mode("a.txt") & 0222, 0);
+    QCOMPARE(tree.modified("a.txt"), old);
+    QCOMPARE(::steps(pass.outcome(0).report), steps);
+    if (newName != QLatin1String("a.txt"))
+        QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
     QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
-    QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.rows().at(0).cells.ColVerr, lockCell(true, false));
+    QVERIFY(pass.alert());
 }
 
 void TstApply::aRowThatFailsGetsItsLockBack_data()
@@ -2343,6 +2388,9 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
         << QList<QByteArray>{"XY.txt", "Xy.txt"} << QByteArray() << -1 << QByteArray("Xy.txt") << true << 0;
     QTest::newRow("a file whose rename fails on disk")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 0;
+    QTest::newRow("a file whose rename fails, then another renamed")
+        << QList<QByteArray>{"AA.txt", "BB.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt")
+        << true << 0;
     QTest::newRow("a lock that cannot be put back")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false << 0;
     QTest::newRow("a lock put back that the file system does not keep")
@@ -2384,7 +2432,11 @@ void TstApply::aRowThatFailsGetsItsLockBack()
         Platform::fileSystemCalls().setMode = [lockAnswer](const char* path, mode_t mode) {
             return mode & S_IWUSR ? (::chmod(path, mode) == 0 ? 0 : errno) : lockAnswer;
         };
-    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
+    // One slice: the locks are put back while the last row's item is still held.
+    pass.setClock([] { return qint64(0); });
+    while (!pass.tick().finished) {
+    }
     Platform::fileSystemCalls() = {};
     const qsizetype r = listed.indexOf(failing);
     QVERIFY(tree.exists(failing));

@@ -16,7 +16,6 @@
 #include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -54,11 +53,11 @@ int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
 // EOPNOTSUPP where names may match otherwise, or an errno value.
 int namesMatchBytes(int folderFd)
 {
-    struct statfs fs;
-    if (sys::fstatfs(folderFd, &fs) != 0)
-        return errno;
+    quint64 type = 0;
+    if (const int e = readFileSystemTypeOf(folderFd, &type))
+        return e;
     // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
-    switch (static_cast<unsigned long>(fs.f_type)) {
+    switch (type) {
     case EXT4_SUPER_MAGIC:
     case F2FS_SUPER_MAGIC:
     case TMPFS_MAGIC: {

@@ -71,6 +71,8 @@ ItemId itemIdOf(const struct statx& sx, int folderFd, const char* path, int flag
 // Setting it forgets every device's kind.
 using FileSystemTypeReader = std::function<int(int fd, quint64* type)>;
 void setFileSystemTypeReader(FileSystemTypeReader reader);
+// The type of the file system of an open descriptor, as that reader tells it. 0 or an errno value.
+int readFileSystemTypeOf(int fd, quint64* type);
 
 // The answer of the calls below when the entry is another item than the one expected.
 inline constexpr int NotTheSameItem = ESTALE;

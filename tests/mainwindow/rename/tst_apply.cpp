@@ -263,11 +263,11 @@ private:
     std::unique_ptr<RowFileOps> own_; // for a share: the operations it passes through
 };
 
-// A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then one
-// whose inode numbers do not last: a name is found whatever its case, each spelling with its own inode
-// number (a rename that must not replace refuses every spelling of a name there); a date change is made
-// only when both times are given; a mode change answers 0 and is not made. Without ignoresCase, names
-// are matched byte for byte.
+// A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then
+// exFAT to the program (inode numbers that do not last, names not matched byte for byte): a name is found
+// whatever its case, each spelling with its own inode number (a rename that must not replace refuses every
+// spelling of a name there); a date change is made only when both times are given; a mode change answers
+// 0 and is not made. Without ignoresCase, the driver itself finds names byte for byte.
 class CardDriver
 {
 public:
@@ -2275,8 +2275,8 @@ void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
     while (!preview.tick().finished) {
     }
     QVERIFY(!preview.alert());
-    // The names read ahead for new names taken, and the spellings.
-    QCOMPARE(listings() - before, quint64(2));
+    // The spellings only: names read ahead for new names taken would not tell a name absent there.
+    QCOMPARE(listings() - before, quint64(1));
 
     before = listings();
     int slices = 0;

@@ -116,9 +116,14 @@ int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    constexpr int kFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    if (const auto& openEntry = fileSystemCalls().open) {
+        if (const int e = openEntry(folderFd, name.constData(), kFlags, &fd))
+            return e;
+    } else if ((fd = sys::openat(folderFd, name.constData(), kFlags)) < 0) {
         return errno;
+    }
     // What was opened is compared, not the name.
     int e = readStatusOf(fd, &st_, &id_);
     if (e == 0)

@@ -297,6 +297,15 @@ public:
             sx->stx_ino += 1000000;
             return told();
         };
+        calls.open = [ignoresCase](int fd, const char* name, int flags, int* opened) {
+            if ((*opened = ::openat(fd, name, flags)) >= 0)
+                return 0;
+            const int e = errno;
+            const QByteArray stored = ignoresCase && e == ENOENT ? storedSpelling(fd, name) : QByteArray();
+            if (stored.isEmpty())
+                return e;
+            return (*opened = ::openat(fd, stored.constData(), flags)) >= 0 ? 0 : errno;
+        };
         calls.rename = [ignoresCase](int fd, const char* from, const char* to, unsigned flags) {
             if (ignoresCase && (flags & RENAME_NOREPLACE) && !storedSpelling(fd, to).isEmpty())
                 return EEXIST;
@@ -458,6 +467,7 @@ private Q_SLOTS:
     void aCardFolderIsListedOnceForItsCaseChanges();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
+    void aCardPhotoWhoseSpellingIsNotKeptGetsItsLockBack();
     void anUnlockNotMadeRefusesTheRename();
     void undecodableBytesAreNeverReplaced();
     void readsAfterAChangeAreFresh();
@@ -2379,6 +2389,40 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     }
     if (!madeAfterPreview.isEmpty())
         QCOMPARE(tree.read(madeAfterPreview), QByteArray("theirs"));
+    unlockAll(tree);
+}
+
+// A card whose driver keeps modes but not always a new spelling: it answers 0 and keeps the photo's old
+// one. The photo unlocked for its rename fails its name check and is locked again; the other stays unlocked
+// under its new spelling, as asked.
+void TstApply::aCardPhotoWhoseSpellingIsNotKeptGetsItsLockBack()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    for (const QByteArray& name : {QByteArray("IMG_0001.JPG"), QByteArray("IMG_0007.JPG")})
+        rows.append(row(tree.file(name, name, 0444), rows.size() + 1, QString(), false, true));
+    const Opts options =
+        Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule).verrou(Verrouil::Deverrouiller);
+    const CardDriver card;
+    Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+    calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+        return qstrcmp(to, "img_0007.jpg") == 0 ? driver(fd, from, "IMG_0007.JPG", flags)
+                                                : driver(fd, from, to, flags);
+    };
+    calls.setMode = [](const char* path, mode_t mode) { return ::chmod(path, mode) == 0 ? 0 : errno; };
+    PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
+    while (!preview.tick().finished) {
+    }
+    QVERIFY(!preview.alert());
+    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    QCOMPARE(tree.list(), (QList<QByteArray>{"IMG_0007.JPG", "img_0001.jpg"}));
+    QCOMPARE(tree.mode("IMG_0007.JPG") & 0222, 0);
+    QVERIFY(tree.mode("img_0001.jpg") & 0200);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Failed);
+    QCOMPARE(pass.rows().at(1).cells.ColVerr, lockCell(true, false));
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     unlockAll(tree);
 }
 

@@ -16,7 +16,6 @@
 #include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -54,11 +53,11 @@ int renameAt(int folderFd, const char* from, const char* to, unsigned flags)
 // EOPNOTSUPP where names may match otherwise, or an errno value.
 int namesMatchBytes(int folderFd)
 {
-    struct statfs fs;
-    if (sys::fstatfs(folderFd, &fs) != 0)
-        return errno;
+    quint64 type = 0;
+    if (const int e = readFileSystemTypeOf(folderFd, &type))
+        return e;
     // Only file systems known to compare bytes; those that can fold case do so per folder, by a flag.
-    switch (static_cast<unsigned long>(fs.f_type)) {
+    switch (type) {
     case EXT4_SUPER_MAGIC:
     case F2FS_SUPER_MAGIC:
     case TMPFS_MAGIC: {
@@ -118,9 +117,14 @@ int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected
         return EBADF;
     if (!isValidEntryName(name))
         return EINVAL;
-    const int fd = sys::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    constexpr int kFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    if (const auto& openEntry = fileSystemCalls().open) {
+        if (const int e = openEntry(folderFd, name.constData(), kFlags, &fd))
+            return e;
+    } else if ((fd = sys::openat(folderFd, name.constData(), kFlags)) < 0) {
         return errno;
+    }
     // What was opened is compared, not the name.
     int e = readStatusOf(fd, &st_, &id_);
     if (e == 0)

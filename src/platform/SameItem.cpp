@@ -227,6 +227,11 @@ void setFileSystemTypeReader(FileSystemTypeReader reader)
     deviceKinds().setReader(std::move(reader));
 }
 
+int readFileSystemTypeOf(int fd, quint64* type)
+{
+    return deviceKinds().readType(fd, type);
+}
+
 int readStatusAt(int folderFd, const char* path, int flags, struct stat* st, ItemId* id)
 {
     // statx is one call like fstatat, and the only one that tells the birth time.

@@ -71,6 +71,8 @@ ItemId itemIdOf(const struct statx& sx, int folderFd, const char* path, int flag
 // Setting it forgets every device's kind.
 using FileSystemTypeReader = std::function<int(int fd, quint64* type)>;
 void setFileSystemTypeReader(FileSystemTypeReader reader);
+// The type of the file system of an open descriptor, as that reader tells it. 0 or an errno value.
+int readFileSystemTypeOf(int fd, quint64* type);
 
 // The answer of the calls below when the entry is another item than the one expected.
 inline constexpr int NotTheSameItem = ESTALE;
@@ -147,14 +149,16 @@ struct ReplaceFileCalls
 // The calls in force; set them before a replacement starts, never while one runs.
 ReplaceFileCalls& replaceFileCalls();
 
-// The calls through which the platform layer reads an entry's status, renames an entry and sets its dates
-// and mode, so that tests can play a file system that answers otherwise than the one under them (one that
-// ignores case and gives each spelling of a name its own inode number, one that takes a date only with
-// both times, one that answers 0 to a mode change and keeps the mode). Each answers 0 or an errno value.
-// Empty: the system's own calls.
+// The calls through which the platform layer reads an entry's status, opens an entry to change it, renames
+// an entry and sets its dates and mode, so that tests can play a file system that answers otherwise than the
+// one under them (one that ignores case and gives each spelling of a name its own inode number, one that
+// takes a date only with both times, one that answers 0 to a mode change and keeps the mode). Each answers 0
+// or an errno value. Empty: the system's own calls.
 struct FileSystemCalls
 {
     std::function<int(int folderFd, const char* path, int flags, unsigned mask, struct statx* sx)> status;
+    // openat(folderFd, name, flags), the descriptor in *fd
+    std::function<int(int folderFd, const char* name, int flags, int* fd)> open;
     std::function<int(int folderFd, const char* from, const char* to, unsigned flags)> rename;
     // utimensat(AT_FDCWD, path, times, 0), chmod(path, mode)
     std::function<int(const char* path, const struct timespec times[2])> setTimes;

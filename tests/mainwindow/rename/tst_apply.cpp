@@ -263,11 +263,11 @@ private:
     std::unique_ptr<RowFileOps> own_; // for a share: the operations it passes through
 };
 
-// A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then one
-// whose inode numbers do not last: a name is found whatever its case, each spelling with its own inode
-// number (a rename that must not replace refuses every spelling of a name there); a date change is made
-// only when both times are given; a mode change answers 0 and is not made. Without ignoresCase, names
-// are matched byte for byte.
+// A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then
+// exFAT to the program (inode numbers that do not last, names not matched byte for byte): a name is found
+// whatever its case, each spelling with its own inode number (a rename that must not replace refuses every
+// spelling of a name there); a date change is made only when both times are given; a mode change answers
+// 0 and is not made. Without ignoresCase, the driver itself finds names byte for byte.
 class CardDriver
 {
 public:
@@ -296,6 +296,15 @@ public:
                 return errno;
             sx->stx_ino += 1000000;
             return told();
+        };
+        calls.open = [ignoresCase](int fd, const char* name, int flags, int* opened) {
+            if ((*opened = ::openat(fd, name, flags)) >= 0)
+                return 0;
+            const int e = errno;
+            const QByteArray stored = ignoresCase && e == ENOENT ? storedSpelling(fd, name) : QByteArray();
+            if (stored.isEmpty())
+                return e;
+            return (*opened = ::openat(fd, stored.constData(), flags)) >= 0 ? 0 : errno;
         };
         calls.rename = [ignoresCase](int fd, const char* from, const char* to, unsigned flags) {
             if (ignoresCase && (flags & RENAME_NOREPLACE) && !storedSpelling(fd, to).isEmpty())
@@ -467,6 +476,7 @@ private Q_SLOTS:
     void aCardFolderIsListedOnceForItsCaseChanges();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
+    void aCardPhotoWhoseSpellingIsNotKeptGetsItsLockBack();
     void anUnlockNotMadeFailsItsRow_data();
     void anUnlockNotMadeFailsItsRow();
     void undecodableBytesAreNeverReplaced();
@@ -2313,8 +2323,8 @@ void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
     while (!preview.tick().finished) {
     }
     QVERIFY(!preview.alert());
-    // The names read ahead for new names taken, and the spellings.
-    QCOMPARE(listings() - before, quint64(2));
+    // The spellings only: names read ahead for new names taken would not tell a name absent there.
+    QCOMPARE(listings() - before, quint64(1));
 
     before = listings();
     int slices = 0;
@@ -2456,6 +2466,40 @@ void TstApply::aRowThatFailsGetsItsLockBack()
     }
     if (!madeAfterPreview.isEmpty())
         QCOMPARE(tree.read(madeAfterPreview), QByteArray("theirs"));
+    unlockAll(tree);
+}
+
+// A card whose driver keeps modes but not always a new spelling: it answers 0 and keeps the photo's old
+// one. The photo unlocked for its rename fails its name check and is locked again; the other stays unlocked
+// under its new spelling, as asked.
+void TstApply::aCardPhotoWhoseSpellingIsNotKeptGetsItsLockBack()
+{
+    TempTree tree;
+    QList<PassRow> rows;
+    for (const QByteArray& name : {QByteArray("IMG_0001.JPG"), QByteArray("IMG_0007.JPG")})
+        rows.append(row(tree.file(name, name, 0444), rows.size() + 1, QString(), false, true));
+    const Opts options =
+        Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule).verrou(Verrouil::Deverrouiller);
+    const CardDriver card;
+    Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+    calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+        return qstrcmp(to, "img_0007.jpg") == 0 ? driver(fd, from, "IMG_0007.JPG", flags)
+                                                : driver(fd, from, to, flags);
+    };
+    calls.setMode = [](const char* path, mode_t mode) { return ::chmod(path, mode) == 0 ? 0 : errno; };
+    PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
+    while (!preview.tick().finished) {
+    }
+    QVERIFY(!preview.alert());
+    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    QCOMPARE(tree.list(), (QList<QByteArray>{"IMG_0007.JPG", "img_0001.jpg"}));
+    QCOMPARE(tree.mode("IMG_0007.JPG") & 0222, 0);
+    QVERIFY(tree.mode("img_0001.jpg") & 0200);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
+    QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(1).report.nameCheck.state, StepResult::Failed);
+    QCOMPARE(pass.rows().at(1).cells.ColVerr, lockCell(true, false));
+    QCOMPARE(pass.rows().at(1).cells.ColEtat, EtatProbleme);
     unlockAll(tree);
 }
 

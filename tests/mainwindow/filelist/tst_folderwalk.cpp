@@ -454,6 +454,9 @@ void TstFolderWalk::listingsAnswerNewNames_data()
         QTest::addRow("a dangling link%s", how) << spread << QByteArray("root/dead") << true;
         QTest::addRow("deep down%s", how) << spread << QByteArray("root/sub/deep/deeper/d.txt") << true;
         QTest::addRow("free deep down%s", how) << spread << QByteArray("root/sub/deep/x_c.txt") << false;
+        // The walk cannot tell it: the disk answers, and no item can be given it.
+        QTest::addRow("a name too long for the file system%s", how)
+            << spread << QByteArray("root/" + QByteArray(256, 'n')) << true;
         // Not walked: the disk answers.
         QTest::addRow("in a package%s", how) << spread << QByteArray("root/pkg.app/inner.txt") << true;
         QTest::addRow("free in a package%s", how) << spread << QByteArray("root/pkg.app/x.txt") << false;

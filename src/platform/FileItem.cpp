@@ -106,8 +106,7 @@ int openParent(const FileItem& item)
 
 bool isValidEntryName(const QByteArray& name)
 {
-    return !name.isEmpty() && name.size() <= NameMax && name != "." && name != ".." && !name.contains('/') &&
-           !name.contains('\0');
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
 }
 
 FileItem::FileItem(const QByteArray& nativePath)
@@ -329,7 +328,7 @@ int FileItem::renameTo(const QByteArray& newName, FileItem* renamed) const
     if (!hasParent())
         return EINVAL;
     if (!isValidEntryName(newName))
-        return newName.size() > NameMax ? ENAMETOOLONG : EINVAL;
+        return EINVAL;
     struct stat st;
     if (sys::lstat(path_.constData(), &st) != 0)
         return errno;

@@ -17,10 +17,12 @@
 
 namespace Platform {
 
-// The longest name one folder entry may have, in bytes.
+// The longest name every Linux file system takes for one folder entry, in bytes. Some take longer ones (exFAT
+// and NTFS count 255 UTF-16 units, up to 765 bytes): only the file system finds a name too long.
 inline constexpr int NameMax = 255;
 
-// True when a name can be one folder entry: not empty, not "." or "..", no "/" or NUL, at most NameMax bytes.
+// True when a name can be one folder entry: not empty, not "." or "..", no "/" or NUL. Its length is the file
+// system's to judge.
 bool isValidEntryName(const QByteArray& name);
 
 // What lstat tells of an item, read in one call.
@@ -102,8 +104,8 @@ public:
     int setModified(const QDateTime& when) const;
 
     // Renames within the parent folder, never replacing an existing item. 0 or an errno value:
-    // EINVAL for a bad name, ENAMETOOLONG past NameMax bytes, EPERM for a locked item, EEXIST for a
-    // taken name. The same name is a success that changes nothing.
+    // EINVAL for a bad name, ENAMETOOLONG for one too long for the file system, EPERM for a locked item,
+    // EEXIST for a taken name. The same name is a success that changes nothing.
     int renameTo(const QByteArray& newName, FileItem* renamed = nullptr) const;
     int renameTo(const QString& newName, FileItem* renamed = nullptr) const;
 

@@ -417,7 +417,7 @@ int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, 
     if (!isValidEntryName(from))
         return EINVAL;
     if (!isValidEntryName(to))
-        return to.size() > NameMax ? ENAMETOOLONG : EINVAL;
+        return EINVAL;
     if (const int e = isExpected(readId, expected))
         return e;
     if (isLockedMode(read.st_mode))

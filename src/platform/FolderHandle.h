@@ -127,7 +127,8 @@ public:
     int statEntry(const QByteArray& name, struct stat* st, bool followLink = false,
                   ItemId* id = nullptr) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
-    // past 255 bytes, EPERM for a locked entry, EEXIST for a taken name. The same name changes nothing.
+    // for one too long for the file system, EPERM for a locked entry, EEXIST for a taken name. The same
+    // name changes nothing.
     int renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected = nullptr) const;
     // The same for an entry the caller has read just before (statEntry, or a HeldEntry opened on it), with
     // nothing done in between: that read is the rename's check.

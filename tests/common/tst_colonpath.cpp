@@ -179,7 +179,9 @@ private Q_SLOTS:
         QTest::newRow("dot dot last") << "Disk:Documents:.." << false << QByteArray();
         QTest::newRow("dot") << "Disk:.:Documents" << false << QByteArray();
         QTest::newRow("NUL") << QStringLiteral("Disk:a") + QChar(0) + "b" << false << QByteArray();
-        QTest::newRow("256-byte name") << "Disk:" + QString(256, QLatin1Char('x')) << false << QByteArray();
+        // A card's names may pass 255 bytes: the file system, not the path, judges a name's length.
+        QTest::newRow("256-byte name")
+            << "Disk:" + QString(256, QLatin1Char('x')) << false << "disk/" + QByteArray(256, 'x');
         QTest::newRow("255-byte name")
             << "Disk:" + QString(255, QLatin1Char('x')) << false << "disk/" + QByteArray(255, 'x');
         QTest::newRow("alias, resolved") << "Disk:alias" << true << QByteArray("disk/target.txt");

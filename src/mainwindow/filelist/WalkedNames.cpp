@@ -42,6 +42,9 @@ std::optional<bool> WalkedNames::holds(const QByteArray& path) const
 
 bool WalkedNamesOps::exists(const QByteArray& path) const
 {
+    // The names walked tell which are taken, not whether the file system takes one so long.
+    if (path.size() - path.lastIndexOf('/') - 1 > Platform::NameMax)
+        return inner_.exists(path);
     if (const std::optional<bool> held = names_.holds(path))
         return *held;
     return inner_.exists(path);

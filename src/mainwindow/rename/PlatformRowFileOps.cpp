@@ -300,10 +300,14 @@ bool PlatformRowFileOps::exists(const QByteArray& path) const
             names_ = std::move(ahead->names);
         }
     }
-    if (namesState_ == NamesRead && !names_.contains(name))
+    // A listing tells which names are taken, not whether the file system takes one so long: such a name
+    // is asked of it.
+    const bool longName = name.size() > Platform::NameMax;
+    if (namesState_ == NamesRead && !names_.contains(name) && !longName)
         return false;
     struct stat st;
-    if (statOf(path, &st) == 0)
+    const int read = statOf(path, &st);
+    if (read == 0 || read == ENAMETOOLONG)
         return true;
     if (namesState_ == NamesUnknown && ++misses_ >= kMissesBeforeNames)
         namesState_ =

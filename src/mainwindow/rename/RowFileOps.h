@@ -69,6 +69,8 @@ public:
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
+    // Whether no item can be given the name at path: one is there, or the file system finds the name too
+    // long for it.
     virtual bool exists(const QByteArray& path) const { return identity(path).has_value(); }
     // The identity of the item at path as identity() reads it, read through a descriptor opened on the item
     // that the changes asked next of it go through (while it keeps that name or the one a rename through

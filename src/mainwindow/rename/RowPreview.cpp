@@ -60,15 +60,11 @@ QString sharedText(qint64 seconds)
 
 bool nomValide(const QString& completeName)
 {
-    // A UTF-16 unit makes at most 3 bytes of UTF-8: a short name is judged without making its bytes.
-    if (completeName.size() * 3 <= 255) {
-        return !completeName.isEmpty() && completeName != QLatin1String(".") &&
-               completeName != QLatin1String("..") && !completeName.contains(QLatin1Char('/')) &&
-               !completeName.contains(QChar(u'\0'));
-    }
-    const QByteArray bytes = completeName.toUtf8();
-    return !bytes.isEmpty() && bytes.size() <= 255 && bytes != "." && bytes != ".." && !bytes.contains('/') &&
-           !bytes.contains('\0');
+    // No length is judged here: a card may hold names longer than 255 bytes, and the file system refuses
+    // a name too long for it. A UTF-16 "/" or NUL is the same byte in UTF-8.
+    return !completeName.isEmpty() && completeName != QLatin1String(".") &&
+           completeName != QLatin1String("..") && !completeName.contains(QLatin1Char('/')) &&
+           !completeName.contains(QChar(u'\0'));
 }
 
 bool losesUndecodableBytes(const QByteArray& currentName, const QString& completeName)

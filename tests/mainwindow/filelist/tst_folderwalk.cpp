@@ -513,6 +513,9 @@ void TstFolderWalk::listingsAnswerNewNames_data()
             << spread << false << QByteArray("root/sub/deep/deeper/d.txt") << true;
         QTest::addRow("free deep down%s", how)
             << spread << false << QByteArray("root/sub/deep/x_c.txt") << false;
+        // The walk cannot tell it: the disk answers, and no item can be given it.
+        QTest::addRow("a name too long for the file system%s", how)
+            << spread << false << QByteArray("root/" + QByteArray(256, 'n')) << true;
         // Not walked: the disk answers.
         QTest::addRow("in a package%s", how)
             << spread << false << QByteArray("root/pkg.app/inner.txt") << true;

@@ -474,6 +474,8 @@ private Q_SLOTS:
     void aCameraCardThroughFuse_data();
     void aCameraCardThroughFuse();
     void aCardFolderIsListedOnceForItsCaseChanges();
+    void aCardNameLongerThan255Bytes_data();
+    void aCardNameLongerThan255Bytes();
     void aRowThatFailsGetsItsLockBack_data();
     void aRowThatFailsGetsItsLockBack();
     void aCardPhotoWhoseSpellingIsNotKeptGetsItsLockBack();
@@ -761,7 +763,9 @@ void TstApply::refusedNames_data()
     QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName);
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
                          << int(RowReport::InvalidName);
-    QTest::newRow("256 bytes") << QString(128, QChar(0xe9)) << int(RowReport::InvalidName);
+    // Refused by the file system alone, once the unlock made for it: the unlock is put back.
+    QTest::newRow("256 bytes, too long for the file system")
+        << QString(128, QChar(0xe9)) << int(RowReport::None);
 }
 
 void TstApply::refusedNames()
@@ -770,16 +774,21 @@ void TstApply::refusedNames()
     QFETCH(int, refusal);
     TempTree tree;
     const QByteArray path = tree.file("sub/a.txt", "A", 0444);
-    RenameTests::FakeRowOps spy;
-    spy.add(path, 0, true);
-    const RowReport rep =
-        TraiterFich(path, newName, false, true, Opts().verrou(Verrouil::Deverrouiller).decalage(5), spy);
-    QVERIFY(rep.failed);
-    QCOMPARE(int(rep.refusal), refusal);
-    QVERIFY(spy.calls.isEmpty());
+    if (refusal != RowReport::None) {
+        RenameTests::FakeRowOps spy;
+        spy.add(path, 0, true);
+        const RowReport rep =
+            TraiterFich(path, newName, false, true, Opts().verrou(Verrouil::Deverrouiller).decalage(5), spy);
+        QVERIFY(rep.failed);
+        QCOMPARE(int(rep.refusal), refusal);
+        QVERIFY(spy.calls.isEmpty());
+    }
     PasseTrait pass =
         applyAll({row(path, 1, newName, false, true)}, Opts().verrou(Verrouil::Deverrouiller), ops);
     QVERIFY(pass.alert());
+    QCOMPARE(int(pass.outcome(0).report.refusal), refusal);
+    if (refusal == RowReport::None)
+        QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, ENAMETOOLONG}));
     QCOMPARE(tree.list("sub"), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.list(), QList<QByteArray>{"sub"});
     QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
@@ -1129,6 +1138,8 @@ void TstApply::takenNamesAfterManyMisses()
     const QByteArray a = tree.file("a.txt", "A");
     for (int i = 0; i < 20; ++i)
         QVERIFY(!ops.exists(tree.path("free " + QByteArray::number(i))));
+    // The names read cannot tell a name too long for the file system: no item can be given it.
+    QVERIFY(ops.exists(tree.path(QByteArray(256, 'n'))));
     QVERIFY(ops.exists(tree.path("taken.txt")));
     QVERIFY(!ops.exists(tree.path("TAKEN.txt")));
     QVERIFY(ops.exists(a));
@@ -2342,6 +2353,74 @@ void TstApply::aCardFolderIsListedOnceForItsCaseChanges()
     }
     QVERIFY(tree.list().contains("img_0001.jpg"));
     QVERIFY(tree.list().contains("IMG_0007.JPG"));
+}
+
+void TstApply::aCardNameLongerThan255Bytes_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("a prefix") << "p_" << true;
+    QTest::newRow("a prefix past the card's 255 UTF-16 units") << QString(126, QLatin1Char('x')) << false;
+}
+
+// exFAT counts a name in UTF-16 units, not bytes: a photo named with 130 "É" (264 bytes) is renamed as any
+// other, and a new name too long for the card is refused by the card and fails its row, the photo kept.
+void TstApply::aCardNameLongerThan255Bytes()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, renamed);
+    const CardDriver card;
+    // The test folder takes 255 bytes: the card's longer names are kept there under short stand-ins.
+    const auto onDisk = [](const char* path, QByteArray* kept) {
+        const QByteArray p(path);
+        const qsizetype slash = p.lastIndexOf('/');
+        const QByteArray name = p.mid(slash + 1);
+        if (QString::fromUtf8(name).size() > 255)
+            return ENAMETOOLONG;
+        *kept = name.size() <= 255 ? p : p.left(slash + 1) + "long-" + QByteArray::number(qHash(name), 16);
+        return 0;
+    };
+    Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+    calls.status = [driver = calls.status, onDisk](int fd, const char* path, int flags, unsigned mask,
+                                                   struct statx* sx) {
+        QByteArray kept;
+        const int e = onDisk(path, &kept);
+        return e ? e : driver(fd, kept.constData(), flags, mask, sx);
+    };
+    calls.rename = [driver = calls.rename, onDisk](int fd, const char* from, const char* to, unsigned flags) {
+        QByteArray a;
+        QByteArray b;
+        int e = onDisk(from, &a);
+        if (e == 0)
+            e = onDisk(to, &b);
+        return e ? e : driver(fd, a.constData(), b.constData(), flags);
+    };
+    const auto stored = [&](const QString& name) {
+        QByteArray kept;
+        onDisk(name.toUtf8().constData(), &kept);
+        return kept;
+    };
+    TempTree tree;
+    const QString photo = QString(130, QChar(0xc9)) + QStringLiteral(".JPG");
+    tree.file(stored(photo), "1");
+    tree.setModified(stored(photo), kTreeDate);
+    const Reglages options = Opts().prefixe(prefix);
+
+    PasseTrait preview(PasseTrait::PasseApercu, {row(tree.path(photo.toUtf8()), 1, QString())}, options, ops);
+    while (!preview.tick().finished) {
+    }
+    QCOMPARE(preview.alert(), !renamed);
+    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    const QString name = renamed ? prefix + photo : photo;
+    QCOMPARE(tree.list(), QList<QByteArray>{stored(name)});
+    QCOMPARE(pass.alert(), !renamed);
+    QCOMPARE(pass.outcome(0).state, renamed ? RowOutcome::Applied : RowOutcome::Failed);
+    if (!renamed)
+        QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, ENAMETOOLONG}));
+    const PassRow& done = pass.rows().at(0);
+    QCOMPARE(done.path, tree.path(name.toUtf8()));
+    QCOMPARE(done.cells.ColEtat, renamed ? EtatChange : EtatProbleme);
+    QCOMPARE(done.cells.ColDateSec, QString::number(kTreeDate.toSecsSinceEpoch()));
 }
 
 void TstApply::anUnlockNotMadeFailsItsRow_data()

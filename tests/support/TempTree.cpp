@@ -204,4 +204,22 @@ bool TempTree::supportsUserXattr() const
     return ok;
 }
 
+QByteArray storedSpelling(int folderFd, const char* name)
+{
+    const QString wanted = QString::fromUtf8(name);
+    if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
+        return {};
+    DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArray found;
+    while (const dirent* entry = d ? ::readdir(d) : nullptr) {
+        if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    if (d)
+        ::closedir(d);
+    return found;
+}
+
 } // namespace TestSupport

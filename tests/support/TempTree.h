@@ -47,4 +47,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// The entry of the open folder whose name is name but for case, if any, as a file system that folds case
+// finds it; read past the platform layer, so that what the program lists is counted alone.
+QByteArray storedSpelling(int folderFd, const char* name);
+
 } // namespace TestSupport

@@ -125,7 +125,7 @@ public:
             if (::statx(fd, path, flags, mask, sx) == 0)
                 return 0;
             const int e = errno;
-            const QByteArray stored = e == ENOENT ? storedSpelling(fd, path) : QByteArray();
+            const QByteArray stored = e == ENOENT ? TestSupport::storedSpelling(fd, path) : QByteArray();
             if (stored.isEmpty())
                 return e;
             return ::statx(fd, stored.constData(), flags, mask, sx) == 0 ? 0 : errno;
@@ -136,26 +136,6 @@ public:
     CaseFoldingFs& operator=(const CaseFoldingFs&) = delete;
 
     bool namesMatchBytes(const FileItem&) const override { return false; }
-
-private:
-    // The entry of the folder whose name is name but for case, if any.
-    static QByteArray storedSpelling(int folderFd, const char* name)
-    {
-        const QString wanted = QString::fromUtf8(name);
-        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
-            return {};
-        DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        QByteArray found;
-        while (const dirent* entry = d ? ::readdir(d) : nullptr) {
-            if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
-                found = entry->d_name;
-                break;
-            }
-        }
-        if (d)
-            ::closedir(d);
-        return found;
-    }
 };
 
 } // namespace

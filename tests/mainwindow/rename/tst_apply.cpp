@@ -28,6 +28,7 @@
 using namespace Rename;
 using RenameTests::FakeRowOps;
 using RenameTests::Opts;
+using TestSupport::storedSpelling;
 using TestSupport::TempTree;
 
 namespace {
@@ -334,27 +335,6 @@ public:
     }
     CardDriver(const CardDriver&) = delete;
     CardDriver& operator=(const CardDriver&) = delete;
-
-private:
-    // The entry of the folder whose name is name but for case, if any.
-    static QByteArray storedSpelling(int folderFd, const char* name)
-    {
-        const QString wanted = QString::fromUtf8(name);
-        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')))
-            return {};
-        // Read past the platform layer, so that what the program lists is counted alone.
-        DIR* d = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        QByteArray found;
-        while (const dirent* entry = d ? ::readdir(d) : nullptr) {
-            if (QString::fromUtf8(entry->d_name).compare(wanted, Qt::CaseInsensitive) == 0) {
-                found = entry->d_name;
-                break;
-            }
-        }
-        if (d)
-            ::closedir(d);
-        return found;
-    }
 };
 
 // Every item below relative, folders before their content, as paths relative to the tree.
@@ -2478,8 +2458,8 @@ void TstApply::aRowThatFailsGetsItsLockBack_data()
     QTest::newRow("a file whose rename fails on disk")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true << 0;
     QTest::newRow("a file whose rename fails, then another renamed")
-        << QList<QByteArray>{"AA.txt", "BB.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt")
-        << true << 0;
+        << QList<QByteArray>{"AA.txt", "BB.txt"} << QByteArray("aa.txt") << -1 << QByteArray("AA.txt") << true
+        << 0;
     QTest::newRow("a lock that cannot be put back")
         << QList<QByteArray>{"AA.txt"} << QByteArray("aa.txt") << EPERM << QByteArray("AA.txt") << false << 0;
     QTest::newRow("a lock put back that the file system does not keep")

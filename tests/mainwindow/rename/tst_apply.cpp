@@ -438,6 +438,8 @@ private Q_SLOTS:
     void failingSteps_data();
     void failingSteps();
     void renamedElementFollowsEvenWhenALaterStepFails();
+    void aFailedFileShowsItsOwnDateOnDisk_data();
+    void aFailedFileShowsItsOwnDateOnDisk();
     void nestedRenamesCompose_data();
     void nestedRenamesCompose();
     void rowsBelowARenamedFolderAreToldOnce_data();
@@ -867,6 +869,48 @@ void TstApply::renamedElementFollowsEvenWhenALaterStepFails()
     QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
     QCOMPARE(pass.outcome(1).report.date.state, StepResult::Failed);
     QCOMPARE(pass.takeChangedRows(), (QList<int>{0, 1}));
+}
+
+void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("replaced"); // another item put in its place once previewed
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("shown");
+    // Renamed, then refused: its date is read under its new name.
+    QTest::newRow("its flag refused after its rename") << "visibility" << false << 10 << "1000";
+    // Nothing of its own is there to read: the cell stays, never the newcomer's date.
+    QTest::newRow("another item in its place") << "" << true << 10 << "1010";
+    QTest::newRow("another item under its new name") << "identity" << false << 0 << "1010";
+}
+
+// A file row that fails shows the date of its own item as the disk keeps it, not the one its preview
+// promised, nor that of another item found at its path.
+void TstApply::aFailedFileShowsItsOwnDateOnDisk()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, replaced);
+    QFETCH(int, shift);
+    QFETCH(QString, shown);
+    FakeRowOps fake;
+    fake.add("/d/a.txt", 1000);
+    PassRow listed = row("/d/a.txt", 1, "b.txt");
+    listed.cells.ColDateSec = QStringLiteral("1010");
+    IntakeRecords records;
+    records.parents = {ParentRecord()};
+    records.items = {fake.items.value("/d/a.txt").id};
+    if (!failing.isEmpty())
+        fake.fail.insert(failing);
+    fake.failIdentityAfterRename = failing == QLatin1String("identity");
+    if (replaced)
+        fake.add("/d/a.txt", 5000);
+    const PasseTrait pass = applyAll({listed},
+                                     shift ? Opts().masque(MasqueExt::Masquer).decalage(shift)
+                                           : Opts().masque(MasqueExt::Masquer),
+                                     fake, records);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.rows().at(0).cells.ColDateSec, shown);
 }
 
 void TstApply::nestedRenamesCompose_data()
@@ -2414,6 +2458,9 @@ void TstApply::anUnlockNotMadeFailsItsRow_data()
     QTest::newRow("alone") << "a.txt" << Reglages(unlock) << "FAILED - - - - -";
     // The date is judged on the mode the file system kept: locked, it is refused.
     QTest::newRow("with a date") << "a.txt" << Reglages(Opts(unlock).decalage(60)) << "FAILED - - FAILED - -";
+    // The flag too; the lock is put back on the failed row, over the unlock that was never made.
+    QTest::newRow("with the extension hidden")
+        << "a.txt" << Reglages(Opts(unlock).masque(MasqueExt::Masquer)) << "done - FAILED - done -";
 }
 
 // A file system answers 0 to an unlock and keeps the mode: the item is still locked, its row fails and
@@ -2432,6 +2479,7 @@ void TstApply::anUnlockNotMadeFailsItsRow()
     QCOMPARE(tree.list(), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.mode("a.txt") & 0222, 0);
     QCOMPARE(tree.modified("a.txt"), old);
+    QVERIFY(!Platform::isExtensionHidden(Platform::FileItem(a)));
     QCOMPARE(::steps(pass.outcome(0).report), steps);
     if (newName != QLatin1String("a.txt"))
         QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, EPERM}));

@@ -296,6 +296,14 @@ private Q_SLOTS:
                  Localisation::fill(Localisation::Txt_ModeNonGarde(),
                                     {QStringLiteral("rw------- (600)"), QStringLiteral("rwxrwxrwx (777)")}));
         QVERIFY(!fakes().sounds.played.contains(Platform::Sound::Bop));
+        // A later run that fails otherwise names no mode: the finding was the earlier run's.
+        admin.outcome.exitCode = 126;
+        fakes().dialogs.answers.enqueue(Platform::DiagBoxResult(answer));
+        w->PushButtTrait->click();
+        QTRY_COMPARE(fakes().sounds.beeps, 2);
+        QTRY_VERIFY(!w->running());
+        QCOMPARE(fakes().dialogs.messages.last().message, Localisation::Txt_PbBtmod());
+        QCOMPARE(fakes().dialogs.messages.last().explanation, QString());
     }
 
     void administratorRunStaysResponsiveAndReportsItsTimeOut()

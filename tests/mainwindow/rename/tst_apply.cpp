@@ -1615,6 +1615,10 @@ void TstApply::rowsWorkedSideBySideEndAsOneByOne()
         QFile::remove(QFile::decodeName(tree.path("top/d1/f5.txt")));
         QFile::remove(QFile::decodeName(tree.path("top/d0/f6.txt")));
         tree.file("top/d0/f6.txt", "another");
+        // Every file of both runs dated alike: a failed row shows its file's date on disk.
+        QDirIterator it(QFile::decodeName(tree.path("top")), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            tree.setModified(QFile::encodeName(it.next()).mid(tree.root().size() + 1), kTreeDate);
     };
     const auto contents = [](const TempTree& tree) {
         QMap<QByteArray, QByteArray> found;

@@ -104,9 +104,20 @@ int openParent(const FileItem& item)
 
 } // namespace
 
+int entryNameError(const QByteArray& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
+        return EINVAL;
+    // A UTF-16 unit takes at least one byte, and each byte that is not UTF-8 stands for one unit: a name of
+    // up to NameMax bytes is never too long.
+    if (name.size() > NameMax && QString::fromUtf8(name).size() > NameMax)
+        return ENAMETOOLONG;
+    return 0;
+}
+
 bool isValidEntryName(const QByteArray& name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+    return entryNameError(name) == 0;
 }
 
 FileItem::FileItem(const QByteArray& nativePath)
@@ -327,8 +338,8 @@ int FileItem::renameTo(const QByteArray& newName, FileItem* renamed) const
 {
     if (!hasParent())
         return EINVAL;
-    if (!isValidEntryName(newName))
-        return EINVAL;
+    if (const int e = entryNameError(newName))
+        return e;
     struct stat st;
     if (sys::lstat(path_.constData(), &st) != 0)
         return errno;

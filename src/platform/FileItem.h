@@ -17,12 +17,16 @@
 
 namespace Platform {
 
-// The longest name every Linux file system takes for one folder entry, in bytes. Some take longer ones (exFAT
-// and NTFS count 255 UTF-16 units, up to 765 bytes): only the file system finds a name too long.
+// The longest name for one folder entry: every Linux file system takes 255 bytes, and none takes more than
+// 255 UTF-16 units (exFAT, NTFS, FAT and SMB count units, up to 765 bytes; the others count bytes, never
+// fewer than the units). In between, only the file system finds a name too long.
 inline constexpr int NameMax = 255;
 
-// True when a name can be one folder entry: not empty, not "." or "..", no "/" or NUL. Its length is the file
-// system's to judge.
+// 0 when a name can be one folder entry, EINVAL when it cannot be one anywhere (empty, "." or "..", a "/" or
+// a NUL), ENAMETOOLONG when it is longer than any file system takes (more than NameMax UTF-16 units). A
+// driver may do anything with a name it refuses, deleting the item included: such a name never reaches it.
+int entryNameError(const QByteArray& name);
+// True when entryNameError() finds nothing wrong.
 bool isValidEntryName(const QByteArray& name);
 
 // What lstat tells of an item, read in one call.

@@ -60,8 +60,8 @@ int folderEntryNames(int folderFd, QList<QByteArray>* names)
 
 int entryStatusAt(int folderFd, const QByteArray& name, struct stat* st, ItemId* id)
 {
-    if (!isValidEntryName(name))
-        return EINVAL;
+    if (const int e = entryNameError(name))
+        return e;
     return readStatusAt(folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, st, id);
 }
 

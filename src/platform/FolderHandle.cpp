@@ -115,8 +115,8 @@ int HeldEntry::open(int folderFd, const QByteArray& name, const ItemId* expected
     close();
     if (folderFd < 0)
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
+    if (const int e = entryNameError(name))
+        return e;
     constexpr int kFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
     if (const auto& openEntry = fileSystemCalls().open) {
@@ -389,8 +389,8 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
 {
     if (!isOpen())
         return EBADF;
-    if (!isValidEntryName(name))
-        return EINVAL;
+    if (const int e = entryNameError(name))
+        return e;
     return readStatusAt(fd_, name.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, st, id);
 }
 
@@ -416,8 +416,8 @@ int FolderHandle::renameEntryRead(const QByteArray& from, const QByteArray& to, 
         return EBADF;
     if (!isValidEntryName(from))
         return EINVAL;
-    if (!isValidEntryName(to))
-        return EINVAL;
+    if (const int e = entryNameError(to))
+        return e;
     if (const int e = isExpected(readId, expected))
         return e;
     if (isLockedMode(read.st_mode))

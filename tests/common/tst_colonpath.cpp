@@ -179,9 +179,10 @@ private Q_SLOTS:
         QTest::newRow("dot dot last") << "Disk:Documents:.." << false << QByteArray();
         QTest::newRow("dot") << "Disk:.:Documents" << false << QByteArray();
         QTest::newRow("NUL") << QStringLiteral("Disk:a") + QChar(0) + "b" << false << QByteArray();
-        // A card's names may pass 255 bytes: the file system, not the path, judges a name's length.
-        QTest::newRow("256-byte name")
-            << "Disk:" + QString(256, QLatin1Char('x')) << false << "disk/" + QByteArray(256, 'x');
+        // A card's names may pass 255 bytes, up to 255 UTF-16 units; no file system takes a longer one.
+        QTest::newRow("256-byte name of 128 letters")
+            << "Disk:" + QString(128, QChar(0xe9)) << false << "disk/" + QString(128, QChar(0xe9)).toUtf8();
+        QTest::newRow("256-unit name") << "Disk:" + QString(256, QLatin1Char('x')) << false << QByteArray();
         QTest::newRow("255-byte name")
             << "Disk:" + QString(255, QLatin1Char('x')) << false << "disk/" + QByteArray(255, 'x');
         QTest::newRow("alias, resolved") << "Disk:alias" << true << QByteArray("disk/target.txt");

@@ -94,8 +94,12 @@ private Q_SLOTS:
         QTest::newRow("plain") << QByteArray("a.txt") << true;
         QTest::newRow("colon") << QByteArray("a:b") << true;
         QTest::newRow("255 bytes") << QByteArray(255, 'x') << true;
-        // Its length is the file system's to judge: a card takes up to 255 UTF-16 units.
-        QTest::newRow("256 bytes") << QByteArray(256, 'x') << true;
+        // Past 255 bytes, the file system judges up to 255 UTF-16 units (a card counts units); none takes
+        // more.
+        QTest::newRow("256 bytes in 128 letters") << QString(128, QChar(0xe9)).toUtf8() << true;
+        QTest::newRow("255 UTF-16 units in 765 bytes") << QString(255, QChar(0x20ac)).toUtf8() << true;
+        QTest::newRow("256 UTF-16 units") << QByteArray(256, 'x') << false;
+        QTest::newRow("256 bytes not UTF-8") << QByteArray(256, '\xff') << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("dot") << QByteArray(".") << false;
         QTest::newRow("dot dot") << QByteArray("..") << false;
@@ -384,7 +388,10 @@ private Q_SLOTS:
         QTest::newRow("same name") << QByteArray("a.txt") << 0;
         QTest::newRow("colon") << QByteArray("x:y") << 0;
         QTest::newRow("255 bytes") << QByteArray(255, 'n') << 0;
-        QTest::newRow("256 bytes") << QByteArray(256, 'n') << ENAMETOOLONG;
+        // Longer than any file system takes: refused before the file system is asked.
+        QTest::newRow("256 UTF-16 units") << QByteArray(256, 'n') << ENAMETOOLONG;
+        // Up to 255 units, the file system tells (this one counts bytes).
+        QTest::newRow("256 bytes in 128 letters") << QString(128, QChar(0xe9)).toUtf8() << ENAMETOOLONG;
         QTest::newRow("taken") << QByteArray("other.txt") << EEXIST;
         QTest::newRow("taken by a folder") << QByteArray("sub") << EEXIST;
         QTest::newRow("taken by a dangling link") << QByteArray("dangling") << EEXIST;

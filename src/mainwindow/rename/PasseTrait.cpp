@@ -17,6 +17,19 @@ namespace Rename {
 
 namespace {
 
+// Whether the item listed is at the place a failed row does not show: its old place once renamed, its new
+// one where the file system answered its rename with an error.
+bool foundAtOtherPlace(const RowFileOps& ops, const QByteArray& path, const QString& newName,
+                       const RowReport& report, const ItemIdentity& listed)
+{
+    QByteArray other;
+    if (!report.newPath.isEmpty())
+        other = path;
+    else if (report.rename.state == StepResult::Failed)
+        other = childPath(parentPath(path), newName.toUtf8());
+    return !other.isEmpty() && ops.identity(other) == listed;
+}
+
 qint64 steadyMs()
 {
     static QElapsedTimer timer = [] {
@@ -172,11 +185,11 @@ void PasseTrait::bulkChunk()
 
 void PasseTrait::settleChecks(RowFileOps& ops, const Effects& effects)
 {
-    RowItems& checks = effects.checksLater;
+    NameChecks& checks = effects.checksLater;
     if (checks.isEmpty())
         return;
     // Taken whole and given back emptied: the list keeps its room for the next slice's rows.
-    RowItems asked;
+    NameChecks asked;
     asked.swap(checks);
     const auto giveBack = qScopeGuard([&] {
         if (checks.isEmpty()) {
@@ -193,7 +206,7 @@ void PasseTrait::settleChecks(RowFileOps& ops, const Effects& effects)
     // Each read answers the row asked in its place: reads that do not match the rows fail them all.
     const bool inStep = now.size() == asked.size();
     for (qsizetype i = 0; i < asked.size(); ++i) {
-        const auto& [r, before] = asked.at(i);
+        const auto& [r, before, pathBefore] = asked.at(i);
         RowOutcome& out = outcomes_[r];
         if (inStep && now.at(i) == before) {
             out.report.nameCheck = {StepResult::Done, 0};
@@ -201,6 +214,11 @@ void PasseTrait::settleChecks(RowFileOps& ops, const Effects& effects)
         }
         out.report.nameCheck = {StepResult::Failed, ENOENT};
         out.report.failed = true;
+        // A driver may empty a folder it renames after its content was renamed: that content is gone.
+        if (inStep && !now.at(i) && goneAfterRename(ops, r, pathBefore, before)) {
+            showMissing(r, effects);
+            continue;
+        }
         putBackLock(r, before, effects);
         rows_[r].cells.ColEtat = EtatProbleme;
         out.state = RowOutcome::Failed;
@@ -280,6 +298,33 @@ void PasseTrait::failRow(qsizetype r, const Effects& effects)
     markChanged(r);
 }
 
+void PasseTrait::showMissing(qsizetype r, const Effects& effects)
+{
+    PassRow& row = rows_[r];
+    row.cheminItalic = true;
+    row.cells.ColVerr = MarqueManquant;
+    row.cells.ColNouvNom = MarqueNonTraite;
+    row.cells.ColExt.clear();
+    row.cells.ColModif.clear();
+    row.cells.ColEtat = EtatProbleme;
+    row.cells.ColNomComplet = MarqueNonTraite;
+    row.cells.ColDateSec = QStringLiteral("0");
+    outcomes_[r].state = RowOutcome::Missing;
+    effects.alert = true;
+    markChanged(r);
+}
+
+bool PasseTrait::goneAfterRename(RowFileOps& ops, qsizetype r, const QByteArray& pathBefore,
+                                 const ItemIdentity& listed) const
+{
+    // The folder may have been renamed since: the old name is looked for where the row lies now.
+    const QByteArray& path = rows_.at(r).path;
+    const QByteArray folder = parentPath(path);
+    if (ops.enterFolder(folder, parentRecord(r)) != 0)
+        return false;
+    return !ops.identity(path) && ops.identity(childPath(folder, lastName(pathBefore))) != listed;
+}
+
 void PasseTrait::processRow(qsizetype r, const RowWork& work)
 {
     PassRow& row = rows_[r];
@@ -308,16 +353,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
                        ? ops.holdItem(row.path)
                        : ops.identity(row.path);
     if (!identity) {
-        row.cheminItalic = true;
-        row.cells.ColVerr = MarqueManquant;
-        row.cells.ColNouvNom = MarqueNonTraite;
-        row.cells.ColExt.clear();
-        row.cells.ColModif.clear();
-        row.cells.ColEtat = EtatProbleme;
-        row.cells.ColNomComplet = MarqueNonTraite;
-        row.cells.ColDateSec = QStringLiteral("0");
-        out.state = RowOutcome::Missing;
-        effects.alert = true;
+        showMissing(r, effects);
         return;
     }
     row.cheminItalic = false;
@@ -361,7 +397,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     } else {
         // Room made first: a name left for later is always matched with its row. Grown by doubling, as an
         // exact reservation would copy the list once a row.
-        RowItems& checks = effects.checksLater;
+        NameChecks& checks = effects.checksLater;
         if (checks.size() == checks.capacity())
             checks.reserve(qMax<qsizetype>(64, 2 * checks.capacity()));
         RowSplit split;
@@ -371,7 +407,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
         out.report = TraiterFich(row.path, newName, isFolder, isLocked, options_, ops, folderSettings_,
                                  listed, true, split);
         if (out.report.nameCheck.state == StepResult::Pending)
-            checks.append({r, listed});
+            checks.append({r, listed, row.path});
     }
     // Every folder reached shows its date as its content's changes leave it, refused or not.
     // A file whose row failed shows its date on disk, not the one its preview promised: read with the
@@ -379,9 +415,19 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     if (isFolder) {
         later_.append({r, listed});
     } else if (out.report.failed && !out.report.modifiedAfter) {
-        const QByteArray& at = out.report.newPath.isEmpty() ? row.path : out.report.newPath;
-        if (ops.identity(at) == listed)
+        const bool renamed = !out.report.newPath.isEmpty();
+        const QByteArray& at = renamed ? out.report.newPath : row.path;
+        const std::optional<ItemIdentity> there = ops.identity(at);
+        if (there == listed) {
             out.report.modifiedAfter = ops.modifiedSeconds(at);
+        } else if (!there && !foundAtOtherPlace(ops, row.path, newName, out.report, listed)) {
+            // A driver may delete an item whose rename it refused, another program may have taken it: the
+            // row shows it missing, as one found missing when the pass came to it.
+            if (renamed)
+                followRenamedItem(r, QByteArray(row.path), out.report.newPath, cellIsAlias(row.cells));
+            showMissing(r, effects);
+            return;
+        }
     }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
@@ -422,7 +468,7 @@ qsizetype PasseTrait::sideBySide(qint64 msLeft)
     {
         QByteArray path;
         QList<qsizetype> rows;
-        RowItems checksLater;
+        NameChecks checksLater;
         RowItems relock;
         bool alert = false;
     };

@@ -121,11 +121,20 @@ public:
 
 private:
     using RowItems = QList<std::pair<qsizetype, ItemIdentity>>;
+    // A renamed row whose new name is read back later: the row, the identity its rename started from, and
+    // the path it had before.
+    struct NameCheck
+    {
+        qsizetype row = 0;
+        ItemIdentity item;
+        QByteArray pathBefore;
+    };
+    using NameChecks = QList<NameCheck>;
     // Where a row leaves what concerns the pass as a whole: the pass's own lists, or those of a folder
     // worked side by side, taken in once its rows are done.
     struct Effects
     {
-        RowItems& checksLater; // the names read back at the end of the slice, or of the folder's rows
+        NameChecks& checksLater; // the names read back at the end of the slice, or of the folder's rows
         RowItems& relock;      // the items to lock again once every row is done
         bool& alert;
     };
@@ -143,6 +152,13 @@ private:
     void processRow(qsizetype r, const RowWork& work);
     void failRow(qsizetype r) { failRow(r, ownWork().effects); }
     void failRow(qsizetype r, const Effects& effects);
+    // Row r's item is not on disk: the row shows it missing, nothing of it left to process.
+    void showMissing(qsizetype r, const Effects& effects);
+    // Whether row r's item, renamed from pathBefore, is at neither its new name nor its old one in the
+    // folder it lies in now, read anew through that folder as the intake recorded it (a folder that cannot be
+    // reached so tells nothing).
+    bool goneAfterRename(RowFileOps& ops, qsizetype r, const QByteArray& pathBefore,
+                         const ItemIdentity& listed) const;
     // Applied pass: the coming rows that change no other row's path (files), when they lie in several
     // folders, none reached by two paths nor sharing an item, worked folder by folder side by side, each
     // folder's rows in their order through operations of its own; as many as the rest of the slice is likely
@@ -203,7 +219,7 @@ private:
     NomsReserves reserves_;
     NewNamesAhead newNames_; // a preview's coming rows
     // Applied pass: the rows whose name is read back later, with the identity their rename started from.
-    RowItems checksLater_;
+    NameChecks checksLater_;
     // Applied pass: whether rows may be worked side by side (the operations can be shared out), and how
     // many rows a millisecond the last rows worked so took, all and of one folder.
     std::optional<bool> sideBySide_;

@@ -1,6 +1,7 @@
 #include "RowPreview.h"
 
 #include "DateOptions.h"
+#include "FileItem.h"
 #include "NewName.h"
 
 #include <QFile>
@@ -60,11 +61,12 @@ QString sharedText(qint64 seconds)
 
 bool nomValide(const QString& completeName)
 {
-    // No length is judged here: a card may hold names longer than 255 bytes, and the file system refuses
-    // a name too long for it. A UTF-16 "/" or NUL is the same byte in UTF-8.
-    return !completeName.isEmpty() && completeName != QLatin1String(".") &&
-           completeName != QLatin1String("..") && !completeName.contains(QLatin1Char('/')) &&
-           !completeName.contains(QChar(u'\0'));
+    // No file system takes more than NameMax UTF-16 units, and a driver may delete an item whose rename it
+    // refuses: such a name never reaches it. A shorter name may still be too long in bytes for the file
+    // system, which tells. A UTF-16 "/" or NUL is the same byte in UTF-8.
+    return !completeName.isEmpty() && completeName.size() <= Platform::NameMax &&
+           completeName != QLatin1String(".") && completeName != QLatin1String("..") &&
+           !completeName.contains(QLatin1Char('/')) && !completeName.contains(QChar(u'\0'));
 }
 
 bool losesUndecodableBytes(const QByteArray& currentName, const QString& completeName)
@@ -174,9 +176,12 @@ ApercuLigne TraiterLigne(const ElementLigne& e, RowCells& cells, const Reglages&
             const QByteArray& target = n.target;
             if (QString::compare(C, t, Qt::CaseInsensitive) != 0) {
                 taken = ops.exists(target);
-            } else {
+            } else if (ops.identity(target)) {
                 // Linux names are case-sensitive: a case change collides only with another item.
-                taken = ops.identity(target) && !isOtherSpelling(ops, e.path, target);
+                taken = !isOtherSpelling(ops, e.path, target);
+            } else {
+                // Another case may take more bytes: the file system alone tells whether it takes them.
+                taken = lastName(target).size() > Platform::NameMax && ops.exists(target);
             }
         }
         if (taken || (e.isLocked && r.verrouil != Verrouil::Deverrouiller))

@@ -109,8 +109,9 @@ ApercuLigne TraiterLigne(const ElementLigne& element, RowCells& cells, const Reg
                          const RowFileOps& ops, NomsReserves* reserves = nullptr,
                          const NomsLigne* made = nullptr);
 
-// True when a name can be given to a folder entry: not empty, ".", "..", no "/" or NUL. Whether it is too
-// long is the file system's answer.
+// True when a name can be given to a folder entry: not empty, ".", "..", no "/" or NUL, and no longer than
+// any file system takes (Platform::NameMax UTF-16 units). Whether a shorter one is too long in bytes is the
+// file system's answer.
 bool nomValide(const QString& completeName);
 
 // True when the current name (its bytes on disk) is not valid UTF-8 and the new name still holds the

@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <dirent.h>
@@ -326,6 +327,46 @@ public:
         calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
             const int e = driver(fd, from, to, flags);
             return e == 0 && ::utimensat(fd, to, nullptr, AT_SYMLINK_NOFOLLOW) != 0 ? errno : e;
+        };
+    }
+    // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or
+    // past 255 UTF-16 units), deletes a file whose rename to such a name it refuses, and empties a folder it
+    // renames.
+    void losesWhatItRefuses() const
+    {
+        const auto refused = [](const char* path) {
+            const QByteArray name = lastName(path);
+            return QString::fromUtf8(name).size() > 255 ||
+                   std::any_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) >= 0x80; });
+        };
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.status = [driver = calls.status, refused](int fd, const char* path, int flags, unsigned mask,
+                                                        struct statx* sx) {
+            return refused(path) ? ENOENT : driver(fd, path, flags, mask, sx);
+        };
+        calls.rename = [driver = calls.rename, refused](int fd, const char* from, const char* to,
+                                                        unsigned flags) {
+            struct stat st;
+            if (::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return errno;
+            if (refused(to)) {
+                if (!S_ISDIR(st.st_mode))
+                    ::unlinkat(fd, from, 0);
+                return EPERM;
+            }
+            const int e = driver(fd, from, to, flags);
+            if (e == 0 && S_ISDIR(st.st_mode)) {
+                const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) +
+                                       QLatin1Char('/') + QFile::decodeName(to);
+                for (const QFileInfo& inside : QDir(folder).entryInfoList(
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                    if (inside.isDir() && !inside.isSymLink())
+                        QDir(inside.filePath()).removeRecursively();
+                    else
+                        QFile::remove(inside.filePath());
+                }
+            }
+            return e;
         };
     }
     ~CardDriver()
@@ -745,6 +786,10 @@ void TstApply::refusedNames_data()
     QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName);
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
                          << int(RowReport::InvalidName);
+    // Longer than any file system takes: no driver is ever asked, lest it lose the item.
+    QTest::newRow("256 UTF-16 units") << QString(256, QLatin1Char('x')) << int(RowReport::InvalidName);
+    QTest::newRow("128 letters outside the BMP (256 UTF-16 units)")
+        << QString::fromUcs4(U"\U0001F600").repeated(128) << int(RowReport::InvalidName);
     // Refused by the file system alone, once the unlock made for it: the unlock is put back.
     QTest::newRow("256 bytes, too long for the file system")
         << QString(128, QChar(0xe9)) << int(RowReport::None);
@@ -2269,22 +2314,47 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<QList<QByteArray>>("afterwards");
     QTest::addColumn<bool>("previewAlert");
     QTest::addColumn<bool>("passAlert");
-    QTest::addColumn<bool>("renameDatesNow"); // the driver dates an item it renames to now
+    // What the driver does besides: "dates renames" dates an item it renames to now; "loses" deletes or
+    // empties what it refuses or renames (CardDriver::losesWhatItRefuses).
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
     const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
     const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
-    QTest::newRow("lower case, folder first") << true << false << lower << lowered << false << false << false;
-    QTest::newRow("lower case, content first") << true << true << lower << lowered << false << false << false;
+    const QList<int> none;
+    QTest::newRow("lower case, folder first")
+        << true << false << lower << lowered << false << false << "" << none;
+    QTest::newRow("lower case, content first")
+        << true << true << lower << lowered << false << false << "" << none;
     QTest::newRow("another item under the new spelling")
         << false << false << lower
         << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
-        << true << true << false;
+        << true << true << "" << none;
     QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
-                                  << false << false;
+                                  << false << "" << none;
     QTest::newRow("lower case, date shifted, a rename dates the item now")
-        << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false << true;
+        << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false
+        << "dates renames" << none;
     QTest::newRow("locked: not kept, shown as on disk")
-        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << false;
+        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << ""
+        << none;
+    // No file system takes a name past 255 UTF-16 units: the program refuses it before the driver sees it,
+    // whatever the driver's lookup answers.
+    QTest::newRow("new names past 255 UTF-16 units, on a driver that deletes what it refuses")
+        << true << false << Reglages(Opts().prefixe(QString(252, QLatin1Char('x')))) << kept << true << true
+        << "loses" << none;
+    // The driver alone refuses these names, and deletes each file it refuses: those rows show their items
+    // missing, as rows whose items were missing before the pass.
+    QTest::newRow("an accented prefix on a driver that deletes what it refuses")
+        << true << false << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_")))
+        << QList<QByteArray>{"DCIM"} << false << true << "loses" << QList<int>{1, 2, 3};
+    QTest::newRow("lower case, date shifted, on a driver that empties a folder it renames")
+        << true << false << Reglages(Opts{lower}.decalage(3600))
+        << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
+        << QList<int>{1};
+    QTest::newRow("lower case, content first, on a driver that empties a folder it renames")
+        << true << true << lower << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true
+        << "loses" << QList<int>{0};
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2297,7 +2367,8 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(QList<QByteArray>, afterwards);
     QFETCH(bool, previewAlert);
     QFETCH(bool, passAlert);
-    QFETCH(bool, renameDatesNow);
+    QFETCH(QString, driver);
+    QFETCH(QList<int>, missing);
     TempTree tree;
     QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
                         row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
@@ -2311,8 +2382,10 @@ void TstApply::aCameraCardThroughFuse()
     for (qsizetype i = before.size() - 1; i >= 0; --i)
         tree.setModified(before.at(i), kTreeDate);
     const CardDriver card(ignoresCase);
-    if (renameDatesNow)
+    if (driver == QLatin1String("dates renames"))
         card.datesRenamesNow();
+    else if (driver == QLatin1String("loses"))
+        card.losesWhatItRefuses();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {
@@ -2324,13 +2397,25 @@ void TstApply::aCameraCardThroughFuse()
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const PassRow& done = pass.rows().at(r);
         const QByteArray item = done.path.mid(tree.root().size() + 1);
+        if (missing.contains(int(r))) {
+            QVERIFY2(!tree.exists(item), item.constData());
+            QCOMPARE(pass.outcome(int(r)).state, RowOutcome::Missing);
+            QVERIFY(done.cheminItalic);
+            QCOMPARE(done.cells.ColVerr, MarqueManquant);
+            QCOMPARE(done.cells.ColNomComplet, MarqueNonTraite);
+            QCOMPARE(done.cells.ColModif, QString());
+            QCOMPARE(done.cells.ColDateSec, QStringLiteral("0"));
+            QCOMPARE(done.cells.ColEtat, EtatProbleme);
+            continue;
+        }
         QVERIFY2(tree.exists(item), item.constData());
+        QVERIFY(!done.cheminItalic);
         QCOMPARE(tree.mode(item) & 0777, tree.isFolder(item) ? 0755 : 0644);
         QCOMPARE(done.cells.ColVerr, lockCell(false, false));
         QCOMPARE(done.cells.ColDateSec, QString::number(tree.modified(item).toSecsSinceEpoch()));
-        if (options.modifDate == ModifDate::Decaler)
+        if (options.modifDate == ModifDate::Decaler && pass.outcome(int(r)).state == RowOutcome::Applied)
             QCOMPARE(tree.modified(item).toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
-        if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG"))
+        if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG") && missing.isEmpty())
             QCOMPARE(done.cells.ColEtat, EtatProbleme);
     }
 }
@@ -2388,11 +2473,13 @@ void TstApply::aCardNameLongerThan255Bytes_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("renamed");
     QTest::newRow("a prefix") << "p_" << true;
-    QTest::newRow("a prefix past the card's 255 UTF-16 units") << QString(126, QLatin1Char('x')) << false;
+    QTest::newRow("a prefix up to 255 UTF-16 units") << QString(121, QLatin1Char('x')) << true;
+    QTest::newRow("a prefix past 255 UTF-16 units") << QString(122, QLatin1Char('x')) << false;
 }
 
 // exFAT counts a name in UTF-16 units, not bytes: a photo named with 130 "É" (264 bytes) is renamed as any
-// other, and a new name too long for the card is refused by the card and fails its row, the photo kept.
+// other up to 255 units, and a new name past them, which no file system takes, fails its row before
+// anything is asked of the card, the photo kept.
 void TstApply::aCardNameLongerThan255Bytes()
 {
     QFETCH(QString, prefix);
@@ -2443,8 +2530,10 @@ void TstApply::aCardNameLongerThan255Bytes()
     QCOMPARE(tree.list(), QList<QByteArray>{stored(name)});
     QCOMPARE(pass.alert(), !renamed);
     QCOMPARE(pass.outcome(0).state, renamed ? RowOutcome::Applied : RowOutcome::Failed);
-    if (!renamed)
-        QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, ENAMETOOLONG}));
+    if (!renamed) {
+        QCOMPARE(pass.outcome(0).report.refusal, RowReport::InvalidName);
+        QCOMPARE(pass.outcome(0).report.rename.state, StepResult::NotAsked);
+    }
     const PassRow& done = pass.rows().at(0);
     QCOMPARE(done.path, tree.path(name.toUtf8()));
     QCOMPARE(done.cells.ColEtat, renamed ? EtatChange : EtatProbleme);

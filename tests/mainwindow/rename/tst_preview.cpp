@@ -135,6 +135,12 @@ void TstPreview::cells_data()
         << none << QByteArray(250, 'n') + ".txt" << file << Reglages(Opts().prefixe("::-"))
         << "01-" + QString(250, 'n') << ".txt"
         << "01-" + QString(250, 'n') + ".txt" << QStringLiteral("\u2206");
+    // Lower case takes a byte more per letter here: the file system refuses the name, as any too long.
+    const QString capitalAStroke = QString(100, QChar(0x23a));
+    QTest::newRow("change of case only, past 255 bytes")
+        << none << capitalAStroke.toUtf8() + ".TXT" << file
+        << Reglages(Opts().casseNom(C::Minuscule).casseExt(C::Minuscule)) << capitalAStroke.toLower()
+        << ".txt" << capitalAStroke.toLower() + ".txt" << QStringLiteral("\u2206");
     QTest::newRow("locked, name changes")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P")) << "Pa"
         << ".txt"

@@ -394,6 +394,15 @@ int FolderHandle::statEntry(const QByteArray& name, struct stat* st, bool follow
     return readStatusAt(fd_, name.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW, st, id);
 }
 
+int FolderHandle::statEntryAfresh(const QByteArray& name, struct stat* st, ItemId* id) const
+{
+    if (!isOpen())
+        return EBADF;
+    if (const int e = entryNameError(name))
+        return e;
+    return readStatusAt(fd_, name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, st, id);
+}
+
 int FolderHandle::renameEntry(const QByteArray& from, const QByteArray& to, const ItemId* expected) const
 {
     if (!isOpen())

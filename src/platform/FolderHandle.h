@@ -126,6 +126,9 @@ public:
     // or for a rename, which takes names, read just before it).
     int statEntry(const QByteArray& name, struct stat* st, bool followLink = false,
                   ItemId* id = nullptr) const;
+    // The entry's own status as the file system answers it now, not as the system kept it from an earlier
+    // answer: a FUSE driver may have deleted an item that a lookup still finds for a while.
+    int statEntryAfresh(const QByteArray& name, struct stat* st, ItemId* id = nullptr) const;
     // Renames within the folder, never replacing an existing entry: EINVAL for a bad name, ENAMETOOLONG
     // for one too long for the file system, EPERM for a locked entry, EEXIST for a taken name. The same
     // name changes nothing.

@@ -51,6 +51,10 @@ public:
     {
         return inner_.identity(path);
     }
+    std::optional<Rename::ItemIdentity> identityAfresh(const QByteArray& path) const override
+    {
+        return inner_.identityAfresh(path);
+    }
     std::optional<Rename::ItemIdentity> holdItem(const QByteArray& path) override
     {
         return inner_.holdItem(path);

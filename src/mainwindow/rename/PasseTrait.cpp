@@ -27,7 +27,7 @@ bool foundAtOtherPlace(const RowFileOps& ops, const QByteArray& path, const QStr
         other = path;
     else if (report.rename.state == StepResult::Failed)
         other = childPath(parentPath(path), newName.toUtf8());
-    return !other.isEmpty() && ops.identity(other) == listed;
+    return !other.isEmpty() && ops.identityAfresh(other) == listed;
 }
 
 qint64 steadyMs()
@@ -322,7 +322,7 @@ bool PasseTrait::goneAfterRename(RowFileOps& ops, qsizetype r, const QByteArray&
     const QByteArray folder = parentPath(path);
     if (ops.enterFolder(folder, parentRecord(r)) != 0)
         return false;
-    return !ops.identity(path) && ops.identity(childPath(folder, lastName(pathBefore))) != listed;
+    return !ops.identityAfresh(path) && ops.identityAfresh(childPath(folder, lastName(pathBefore))) != listed;
 }
 
 void PasseTrait::processRow(qsizetype r, const RowWork& work)
@@ -417,7 +417,9 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     } else if (out.report.failed && !out.report.modifiedAfter) {
         const bool renamed = !out.report.newPath.isEmpty();
         const QByteArray& at = renamed ? out.report.newPath : row.path;
-        const std::optional<ItemIdentity> there = ops.identity(at);
+        // Read afresh: a driver that deleted the item on a refused step may still be answered for from what
+        // the system kept.
+        const std::optional<ItemIdentity> there = ops.identityAfresh(at);
         if (there == listed) {
             out.report.modifiedAfter = ops.modifiedSeconds(at);
         } else if (!there && !foundAtOtherPlace(ops, row.path, newName, out.report, listed)) {

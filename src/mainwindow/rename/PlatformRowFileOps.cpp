@@ -232,6 +232,20 @@ std::optional<ItemIdentity> PlatformRowFileOps::identity(const QByteArray& path)
     return identityOf(st, id);
 }
 
+std::optional<ItemIdentity> PlatformRowFileOps::identityAfresh(const QByteArray& path) const
+{
+    QByteArray name;
+    int e = 0;
+    const Platform::FolderHandle* folder = folderOf(path, &name, &e);
+    statValid_ = false;
+    statNow_ = false;
+    if (!folder || folder->statEntryAfresh(name, &stat_, &statId_) != 0)
+        return std::nullopt;
+    // The read serves the date and the lock asked next, as any other.
+    keepRead(path, name, true);
+    return identityOf(stat_, statId_);
+}
+
 std::optional<ItemIdentity> PlatformRowFileOps::holdItem(const QByteArray& path)
 {
     QByteArray name;

@@ -26,6 +26,7 @@ public:
     // the changes made through these operations may have made wrong.
     void readAhead(const QList<QByteArray>& paths, bool statuses, bool names) const override;
     std::optional<ItemIdentity> identity(const QByteArray& path) const override;
+    std::optional<ItemIdentity> identityAfresh(const QByteArray& path) const override;
     std::optional<ItemIdentity> holdItem(const QByteArray& path) override;
     bool exists(const QByteArray& path) const override;
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override;

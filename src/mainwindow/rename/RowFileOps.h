@@ -69,6 +69,12 @@ public:
 
     // None when nothing is at the path (a dangling link is something).
     virtual std::optional<ItemIdentity> identity(const QByteArray& path) const = 0;
+    // identity(), as the file system answers now rather than as the system kept an earlier answer: where a
+    // driver may have deleted an item after a step failed, a lookup can still find it for a while.
+    virtual std::optional<ItemIdentity> identityAfresh(const QByteArray& path) const
+    {
+        return identity(path);
+    }
     // Whether no item can be given the name at path: one is there, or the file system finds the name too
     // long for it.
     virtual bool exists(const QByteArray& path) const { return identity(path).has_value(); }

@@ -134,6 +134,10 @@ public:
     {
         return real_.identity(path);
     }
+    std::optional<ItemIdentity> identityAfresh(const QByteArray& path) const override
+    {
+        return real_.identityAfresh(path);
+    }
     std::optional<ItemIdentity> holdItem(const QByteArray& path) override { return real_.holdItem(path); }
     bool exists(const QByteArray& path) const override { return real_.exists(path); }
     std::optional<qint64> modifiedSeconds(const QByteArray& path) const override
@@ -331,7 +335,8 @@ public:
     }
     // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or
     // past 255 UTF-16 units), deletes a file whose rename to such a name it refuses, and empties a folder it
-    // renames.
+    // renames. As the kernel does for such a driver, a lookup still finds what it deleted for a while: only
+    // a read that asks the driver itself (AT_STATX_FORCE_SYNC) sees it gone.
     void losesWhatItRefuses() const
     {
         const auto refused = [](const char* path) {
@@ -339,27 +344,53 @@ public:
             return QString::fromUtf8(name).size() > 255 ||
                    std::any_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) >= 0x80; });
         };
+        const auto pathAt = [](int fd, const char* name) {
+            if (name[0] == '/')
+                return QByteArray(name);
+            return QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))) + '/' +
+                   name;
+        };
+        auto kept = std::make_shared<QHash<QByteArray, struct statx>>();
+        const auto keep = [kept](const QByteArray& path) {
+            struct statx sx;
+            if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0)
+                kept->insert(path, sx);
+        };
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
-        calls.status = [driver = calls.status, refused](int fd, const char* path, int flags, unsigned mask,
-                                                        struct statx* sx) {
+        calls.status = [driver = calls.status, refused, pathAt, kept](int fd, const char* path, int flags,
+                                                                      unsigned mask, struct statx* sx) {
+            if (!(flags & AT_STATX_FORCE_SYNC)) {
+                if (const auto at = kept->constFind(pathAt(fd, path)); at != kept->cend()) {
+                    *sx = *at;
+                    return 0;
+                }
+            }
             return refused(path) ? ENOENT : driver(fd, path, flags, mask, sx);
         };
-        calls.rename = [driver = calls.rename, refused](int fd, const char* from, const char* to,
-                                                        unsigned flags) {
+        calls.rename = [driver = calls.rename, refused, pathAt, keep, kept](int fd, const char* from,
+                                                                            const char* to, unsigned flags) {
             struct stat st;
             if (::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno;
             if (refused(to)) {
-                if (!S_ISDIR(st.st_mode))
+                if (!S_ISDIR(st.st_mode)) {
+                    keep(pathAt(fd, from));
                     ::unlinkat(fd, from, 0);
+                }
                 return EPERM;
             }
             const int e = driver(fd, from, to, flags);
             if (e == 0 && S_ISDIR(st.st_mode)) {
-                const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) +
-                                       QLatin1Char('/') + QFile::decodeName(to);
+                // What the system kept of the folder's content moves with it.
+                const QByteArray before = pathAt(fd, from) + '/';
+                for (const QByteArray& path : kept->keys()) {
+                    if (path.startsWith(before))
+                        kept->insert(pathAt(fd, to) + '/' + path.mid(before.size()), kept->take(path));
+                }
+                const QString folder = QFile::decodeName(pathAt(fd, to));
                 for (const QFileInfo& inside : QDir(folder).entryInfoList(
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                    keep(QFile::encodeName(inside.filePath()));
                     if (inside.isDir() && !inside.isSymLink())
                         QDir(inside.filePath()).removeRecursively();
                     else
@@ -1595,8 +1626,10 @@ void TstApply::namesReadBackInFoldersWorkedSideBySide()
     QVERIFY(pass.alert());
     for (int i = 0; i < 80; ++i) {
         if (i == 40) {
+            // Moved away by the other program: at neither its new name nor its old one, it shows missing.
             QCOMPARE(pass.outcome(i).report.nameCheck.state, StepResult::Failed);
-            QCOMPARE(pass.outcome(i).state, RowOutcome::Failed);
+            QCOMPARE(pass.outcome(i).state, RowOutcome::Missing);
+            QVERIFY(pass.rows().at(i).cheminItalic);
             QCOMPARE(pass.rows().at(i).cells.ColEtat, EtatProbleme);
             continue;
         }
@@ -2353,8 +2386,9 @@ void TstApply::aCameraCardThroughFuse_data()
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
         << QList<int>{1};
     QTest::newRow("lower case, content first, on a driver that empties a folder it renames")
-        << true << true << lower << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true
-        << "loses" << QList<int>{0};
+        << true << true << Reglages(Opts{lower}.decalage(3600))
+        << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
+        << QList<int>{0};
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2391,7 +2425,11 @@ void TstApply::aCameraCardThroughFuse()
     while (!preview.tick().finished) {
     }
     QCOMPARE(preview.alert(), previewAlert);
-    const PasseTrait pass = applyAll(preview.rows(), options, ops);
+    // Recorded as the intake records files given one by one, by element number.
+    QList<PassRow> byNumber = rows;
+    std::sort(byNumber.begin(), byNumber.end(),
+              [](const PassRow& a, const PassRow& b) { return a.number < b.number; });
+    const PasseTrait pass = applyAll(preview.rows(), options, ops, recordsOf(byNumber));
     QCOMPARE(pass.alert(), passAlert);
     QCOMPARE(allItems(tree), afterwards);
     for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -17,17 +17,21 @@ namespace Rename {
 
 namespace {
 
-// Whether the item listed is at the place a failed row does not show: its old place once renamed, its new
-// one where the file system answered its rename with an error.
-bool foundAtOtherPlace(const RowFileOps& ops, const QByteArray& path, const QString& newName,
-                       const RowReport& report, const ItemIdentity& listed)
+// Whether a failed row's item listed is at neither the place the row shows (path) nor the other place it
+// may be: its old place once renamed (oldPath, where known), its new one where the file system answered its
+// rename with an error. Read afresh: a driver that deleted the item on a refused step may still be answered
+// for from what the system kept.
+bool goneFrom(const RowFileOps& ops, const QByteArray& path, const QByteArray& oldPath,
+              const QString& newName, const RowReport& report, const ItemIdentity& listed)
 {
+    if (ops.identityAfresh(path))
+        return false;
     QByteArray other;
     if (!report.newPath.isEmpty())
-        other = path;
+        other = oldPath;
     else if (report.rename.state == StepResult::Failed)
         other = childPath(parentPath(path), newName.toUtf8());
-    return !other.isEmpty() && ops.identityAfresh(other) == listed;
+    return other.isEmpty() || ops.identityAfresh(other) != listed;
 }
 
 qint64 steadyMs()
@@ -335,10 +339,18 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
 
     // An applied pass acts on an item only through its folder as the intake found it: a folder that is no
     // longer that one (a link put in its place, say) fails its rows, and nothing outside is touched.
-    if (kind_ == PasseAppli && !row.path.isEmpty() &&
-        ops.enterFolder(work.folder ? *work.folder : folderOfRow(row.path), parentRecord(r)) != 0) {
-        failRow(r, effects);
-        return;
+    if (kind_ == PasseAppli && !row.path.isEmpty()) {
+        const int entered =
+            ops.enterFolder(work.folder ? *work.folder : folderOfRow(row.path), parentRecord(r));
+        // No folder there: its item is gone with it, as in the preview.
+        if (entered == ENOENT) {
+            showMissing(r, effects);
+            return;
+        }
+        if (entered != 0) {
+            failRow(r, effects);
+            return;
+        }
     }
 
     const bool isFolder = cellIsFolder(row.cells);
@@ -417,12 +429,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     } else if (out.report.failed && !out.report.modifiedAfter) {
         const bool renamed = !out.report.newPath.isEmpty();
         const QByteArray& at = renamed ? out.report.newPath : row.path;
-        // Read afresh: a driver that deleted the item on a refused step may still be answered for from what
-        // the system kept.
-        const std::optional<ItemIdentity> there = ops.identityAfresh(at);
-        if (there == listed) {
-            out.report.modifiedAfter = ops.modifiedSeconds(at);
-        } else if (!there && !foundAtOtherPlace(ops, row.path, newName, out.report, listed)) {
+        if (goneFrom(ops, at, row.path, newName, out.report, listed)) {
             // A driver may delete an item whose rename it refused, another program may have taken it: the
             // row shows it missing, as one found missing when the pass came to it.
             if (renamed)
@@ -430,6 +437,9 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
             showMissing(r, effects);
             return;
         }
+        // The read just made serves.
+        if (ops.identity(at) == listed)
+            out.report.modifiedAfter = ops.modifiedSeconds(at);
     }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
@@ -799,6 +809,13 @@ void PasseTrait::processLater()
         fail(out.report.date);
         fail(out.report.lock);
         out.report.failed = true;
+    }
+    // A driver may delete a folder whose rename it refused. The old name of a folder renamed is not kept: a
+    // rename done leaves nothing there.
+    if (error == 0 && out.report.failed &&
+        goneFrom(ops_, row.path, {}, row.cells.ColNomComplet, out.report, listed)) {
+        showMissing(r, ownWork().effects);
+        return;
     }
     if (out.report.lockedAfter)
         row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);

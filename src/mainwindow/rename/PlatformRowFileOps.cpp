@@ -104,8 +104,9 @@ int PlatformRowFileOps::enterFolder(const QByteArray& folder, const ParentRecord
     }
     if (e == 0 && handle.id() != record.folder)
         e = ESTALE;
+    // Something else on the way (a link, a file) is another folder; nothing there is none.
     if (e != 0)
-        return e == ELOOP || e == ENOTDIR || e == ENOENT ? ESTALE : e;
+        return e == ELOOP || e == ENOTDIR ? ESTALE : e;
     folder_ = std::move(handle);
     folderPath_ = folder;
     return 0;

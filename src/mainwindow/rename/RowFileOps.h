@@ -48,7 +48,8 @@ public:
     // Binds what follows on the items of one folder to that folder as the intake recorded it: reached from
     // the recorded anchor one level at a time without following a link, and checked to be the recorded
     // folder (with nothing recorded, the folder its path leads to now). 0 or an errno value (ESTALE: it is
-    // no longer that folder); until leaveFolder(), an item of any other folder is refused with ESTALE.
+    // no longer that folder; ENOENT: nothing is there); until leaveFolder(), an item of any other folder is
+    // refused with ESTALE.
     // Binding the folder already bound costs nothing.
     virtual int enterFolder(const QByteArray& folder, const ParentRecord& record) = 0;
     // Ends the binding and lets go of every folder kept open.

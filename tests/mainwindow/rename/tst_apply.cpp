@@ -334,7 +334,7 @@ public:
         };
     }
     // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or
-    // past 255 UTF-16 units), deletes a file whose rename to such a name it refuses, and empties a folder it
+    // past 255 UTF-16 units), deletes an item whose rename to such a name it refuses, and empties a folder it
     // renames. As the kernel does for such a driver, a lookup still finds what it deleted for a while: only
     // a read that asks the driver itself (AT_STATX_FORCE_SYNC) sees it gone.
     void losesWhatItRefuses() const
@@ -373,10 +373,12 @@ public:
             if (::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return errno;
             if (refused(to)) {
-                if (!S_ISDIR(st.st_mode)) {
-                    keep(pathAt(fd, from));
+                const QByteArray lost = pathAt(fd, from);
+                keep(lost);
+                if (S_ISDIR(st.st_mode))
+                    QDir(QFile::decodeName(lost)).removeRecursively();
+                else
                     ::unlinkat(fd, from, 0);
-                }
                 return EPERM;
             }
             const int e = driver(fd, from, to, flags);
@@ -1769,7 +1771,8 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder_data()
     QTest::addColumn<QByteArray>("meeting");
     QTest::addColumn<QByteArray>("firstRenamed");
     QTest::addColumn<QByteArray>("secondLeft");
-    QTest::addColumn<int>("refusal"); // of the second row's rename; 0: its folder is not found
+    // Of the second row's rename; 0: its folder is not found, and the row shows its item missing.
+    QTest::addColumn<int>("refusal");
     // The first row locks the item: the second, the same item, is refused as locked.
     QTest::newRow("one item in two folders")
         << QByteArray("hard link") << QByteArray("d0/x.txt") << QByteArray("d1/b.txt") << EPERM;
@@ -1835,7 +1838,7 @@ void TstApply::rowsThatMeetOnDiskKeepTheirOrder()
 
     QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
     QVERIFY(tree.exists(firstRenamed));
-    QCOMPARE(pass.outcome(11).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(11).state, refusal ? RowOutcome::Failed : RowOutcome::Missing);
     const StepResult secondRename = refusal ? StepResult{StepResult::Failed, refusal} : StepResult();
     QCOMPARE(pass.outcome(11).report.rename, secondRename);
     QCOMPARE(pass.rows().at(11).path, second);
@@ -2379,8 +2382,8 @@ void TstApply::aCameraCardThroughFuse_data()
     // The driver alone refuses these names, and deletes each file it refuses: those rows show their items
     // missing, as rows whose items were missing before the pass.
     QTest::newRow("an accented prefix on a driver that deletes what it refuses")
-        << true << false << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_")))
-        << QList<QByteArray>{"DCIM"} << false << true << "loses" << QList<int>{1, 2, 3};
+        << true << false << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_"))) << QList<QByteArray>{}
+        << false << true << "loses" << QList<int>{0, 1, 2, 3};
     QTest::newRow("lower case, date shifted, on a driver that empties a folder it renames")
         << true << false << Reglages(Opts{lower}.decalage(3600))
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"

@@ -183,8 +183,8 @@ WinAlDoss::WinAlDoss() : QWidget(nullptr, Qt::Window)
 
     PushButtTraitAlias = makeButton(this, Localisation::Btn_Traiter());
     place(PushButtTraitAlias, QRect(380, 195, 120, 20), {false, false, true, true});
+    // Takes the keys from the program only: neither Tab nor a click reaches what shows nothing.
     CanvFocus = new QWidget(this);
-    CanvFocus->setFocusPolicy(Qt::ClickFocus);
     place(CanvFocus, QRect(504, 0, 16, 20), {false, true, true, false});
     ProgWheelAlias = new ProgressWheel(this);
     place(ProgWheelAlias, QRect(357, 197, 16, 16), {false, false, true, true});

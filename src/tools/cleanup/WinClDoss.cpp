@@ -262,8 +262,8 @@ WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
                         Locks{false, true, true, false});
     PushButtSupp = place(button(this, QStringLiteral("-")), "PushButtSupp", 374, 128, 26, 20,
                          Locks{false, true, true, false});
+    // Takes the keys from the program only: neither Tab nor a click reaches what shows nothing.
     CanvFocus = place(new QWidget(this), "CanvFocus", 404, 0, 16, 20, Locks{false, true, true, false});
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
     ProgWheelNett =
         place(new ProgressWheel(this), "ProgWheelNett", 257, 362, 16, 16, Locks{false, false, true, true});
     ProgWheelNett->hide();
@@ -278,13 +278,8 @@ WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
     small.setPointSize(10);
     LabelPath->setFont(small);
 
-    setTabOrder(GroupBoxClDoss, PushButtClDoss);
-    setTabOrder(PushButtClDoss, PushButtAdd);
-    setTabOrder(PushButtAdd, PushButtSupp);
-    setTabOrder(PushButtSupp, ListboxNoms);
-    setTabOrder(ListboxNoms, CanvFocus);
-    setTabOrder(CanvFocus, CheckBoxConfSuppElts);
-    setTabOrder(CheckBoxConfSuppElts, PushButtNettoyer);
+    Fncts::SetKeyOrder({PushButtClDoss, PushButtAdd, PushButtSupp, ListboxNoms, CanvFocus,
+                        CheckBoxConfSuppElts, PushButtNettoyer});
 
     path_ = new Fncts::PathLabel(StTextDossClDoss, QStringLiteral("WinClDoss"));
     zone_ = Fncts::FolderDropZone::forToolWindow(GroupBoxClDoss, PushButtClDoss, path_, CanvDrag, &DossAnett,

@@ -170,7 +170,13 @@ void NamesListBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    // The rows dragged keep the person's place: on its own the list makes a neighbour of a moved current row
+    // current.
+    QTreeWidgetItem* current = currentItem();
+    const int column = currentColumn();
     QTreeWidget::dropEvent(event);
+    if (current && indexOfTopLevelItem(current) >= 0)
+        setCurrentItem(current, column, QItemSelectionModel::NoUpdate);
 }
 
 // ---- The window

@@ -53,6 +53,22 @@ void InstallEscStop(QWidget* window, std::function<bool()> busy)
     KeepOnFreeArea(window);
 }
 
+void SetKeyOrder(const QList<QWidget*>& order)
+{
+    // Qt links only controls that take the focus: one that takes none is lent a policy for the linking.
+    QList<QWidget*> lent;
+    for (QWidget* w : order) {
+        if (w->focusPolicy() == Qt::NoFocus) {
+            lent.append(w);
+            w->setFocusPolicy(Qt::TabFocus);
+        }
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    for (QWidget* w : lent)
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
 bool ToolWindowCancelClosing(QWidget* window, bool quitting, const ToolWindowClosing& parts)
 {
     const bool okQuit = parts.drapOkQuit && parts.drapOkQuit();

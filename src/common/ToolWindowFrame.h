@@ -1,8 +1,8 @@
 #pragma once
 // What the tool windows share of their frame beyond the drop zone: Esc as a stop request while a job
-// runs, their place within the screen's free area, and the rule that decides whether a close request goes
-// through. Each window passes in what differs (its busy test, its focus canvas, its segment in the main
-// window, its state saver).
+// runs, their place within the screen's free area, their keyboard order with the focus canvas in it, and the
+// rule that decides whether a close request goes through. Each window passes in what differs (its busy
+// test, its focus canvas, its segment in the main window, its state saver).
 
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +28,10 @@ void ShowToolWindow(QWidget* window, bool opening, const std::function<void()>& 
 // Every key but Tab is then taken as handled. Every tool window installs it when it is made, and so takes
 // the frame's free-area rule (KeepOnFreeArea) with it.
 void InstallEscStop(QWidget* window, std::function<bool()> busy);
+
+// Links the window's keyboard order in this sequence. A control that takes no focus (the focus canvas) keeps
+// its place in it all the same: Tab from the keys parked there goes on to the control after it.
+void SetKeyOrder(const QList<QWidget*>& order);
 
 // The window's parts that its close rule uses.
 struct ToolWindowClosing

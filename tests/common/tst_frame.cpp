@@ -1,5 +1,6 @@
 // The window-frame components in small windows of their own: blocking label, drop highlight, folder drop
-// zone, path label, Esc, the tool windows' close rule, movable-modal windows and control placement.
+// zone, path label, Esc, the tool windows' keyboard order and close rule, movable-modal windows and control
+// placement.
 
 #include "BlockLabel.h"
 #include "BlockUi.h"
@@ -165,7 +166,6 @@ public:
         resize(300, 200);
         canvas = new QWidget(this);
         canvas->setGeometry(284, 0, 16, 20);
-        canvas->setFocusPolicy(Qt::StrongFocus);
         edit = new QLineEdit(this);
         edit->setGeometry(10, 10, 100, 22);
         parts.drapOkQuit = [this] { return okQuit; };
@@ -614,6 +614,28 @@ private Q_SLOTS:
         QCOMPARE(fakes().sounds.played, QList<Platform::Sound>{Platform::Sound::Zoum});
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    // The focus canvas takes no Tab, yet keeps its place in the order whatever the order the controls were
+    // made in: Tab from the keys parked there goes on to the control after it.
+    void keyOrderKeepsTheFocusCanvasInPlace()
+    {
+        QWidget w;
+        auto* first = new QLineEdit(&w);
+        auto* second = new QLineEdit(&w);
+        second->move(0, 40);
+        auto* canvas = new QWidget(&w);
+        SetKeyOrder({first, canvas, second});
+        w.show();
+        QApplication::setActiveWindow(&w);
+        canvas->setFocus();
+        QCOMPARE(QApplication::focusWidget(), canvas);
+        QTest::keyClick(canvas, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
     }
 
     void toolWindowClosing_data()

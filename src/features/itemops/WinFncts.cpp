@@ -139,9 +139,9 @@ WinFncts::WinFncts() : QMainWindow(nullptr)
     place(StTextDerEltSuppPj, QRect(34 - 20, 39 - 14, 457, 40), {true, true, true, false});
     pathLabel_ = new Fncts::PathLabel(StTextDerEltSuppPj, QStringLiteral("WinFncts"));
 
+    // Takes the keys from the program only: neither Tab nor a click reaches what shows nothing.
     CanvFocus = new QWidget(c);
     CanvFocus->setObjectName(QStringLiteral("CanvFocus"));
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
     CanvFocus->setAttribute(Qt::WA_MacShowFocusRect, false);
     place(CanvFocus, QRect(504, 0, 16, 20), {false, true, true, false});
 
@@ -152,8 +152,7 @@ WinFncts::WinFncts() : QMainWindow(nullptr)
     CanvDrag = new Fncts::DropHighlight(c);
     AffCanvDrag(0, 18, -1, -1, true, true, false, false);
 
-    setTabOrder(PushButtSuppAtLnk, CheckBoxConfSuppLienPj);
-    setTabOrder(CheckBoxConfSuppLienPj, CanvFocus);
+    Fncts::SetKeyOrder({PushButtSuppAtLnk, CheckBoxConfSuppLienPj, CanvFocus});
 
     connect(PushButtSuppAtLnk, &QPushButton::clicked, this, &WinFncts::PushButtSuppAtLnk_Pressed);
     GroupBoxSuppLienPj->installEventFilter(this);

@@ -183,8 +183,8 @@ WinAlDoss::WinAlDoss() : QWidget(nullptr, Qt::Window)
 
     PushButtTraitAlias = makeButton(this, Localisation::Btn_Traiter());
     place(PushButtTraitAlias, QRect(380, 195, 120, 20), {false, false, true, true});
+    // Takes the keys from the program only: neither Tab nor a click reaches what shows nothing.
     CanvFocus = new QWidget(this);
-    CanvFocus->setFocusPolicy(Qt::ClickFocus);
     place(CanvFocus, QRect(504, 0, 16, 20), {false, true, true, false});
     ProgWheelAlias = new ProgressWheel(this);
     place(ProgWheelAlias, QRect(357, 197, 16, 16), {false, false, true, true});
@@ -203,10 +203,7 @@ WinAlDoss::WinAlDoss() : QWidget(nullptr, Qt::Window)
     CheckBoxConfAlias->setEnabled(false);
     CanvDrag = new Fncts::DropHighlight(this);
 
-    setTabOrder(PushButtAlDoss, RadGrpAlias);
-    setTabOrder(RadGrpAlias, CheckBoxVrifExtLnk);
-    setTabOrder(CheckBoxVrifExtLnk, CheckBoxConfAlias);
-    setTabOrder(CheckBoxConfAlias, PushButtTraitAlias);
+    applyKeyOrder();
 
     pathLabel_ = new Fncts::PathLabel(StTextDossAlDoss, QStringLiteral("WinAlDoss"));
     dropZone_ = Fncts::FolderDropZone::forToolWindow(GroupBoxAlDoss, PushButtAlDoss, pathLabel_, CanvDrag,
@@ -254,6 +251,7 @@ void WinAlDoss::Event_Opening()
         const QSignalBlocker quiet(RadGrpAlias);
         RadGrpAlias->setItems({Localisation::RdButtMemAlias(), Localisation::RdButtRestAlias()});
     }
+    applyKeyOrder();
     if (SegmentedButton* s = mySwitch(); s && !s->segmentSelected())
         s->setSegmentSelected(true);
 
@@ -293,6 +291,16 @@ void WinAlDoss::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+void WinAlDoss::applyKeyOrder()
+{
+    // The radio group's items are made again at each opening: new ones would come last, after "Traiter".
+    QList<QWidget*> order{PushButtAlDoss, CanvFocus};
+    for (int i = 0; i < RadGrpAlias->count(); ++i)
+        order.append(RadGrpAlias->item(i));
+    order << CheckBoxVrifExtLnk << CheckBoxConfAlias << PushButtTraitAlias;
+    Fncts::SetKeyOrder(order);
 }
 
 void WinAlDoss::StTextEcrire(const QString& text)

@@ -79,6 +79,7 @@ private:
     void endJob();
     void saveList(const QString& text);
     void applyIdleState();
+    void applyKeyOrder();
     bool busyForStart() const;
     static AliasList::Answer askFromWorker(const QString& detail);
     AliasList::Answer TimerConfAlias_Action(const QString& detail);

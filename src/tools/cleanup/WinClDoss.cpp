@@ -140,10 +140,22 @@ QTreeWidgetItem* NamesListBox::appendRow(const Cleanup::NameRow& row)
 
 void NamesListBox::setRows(const QList<Cleanup::NameRow>& rows)
 {
+    // The rebuild keeps the person's place: the row of the same name, else the one at the same place. A list
+    // left without a current row would make its first row current as soon as it has the keys again.
+    QTreeWidgetItem* was = currentItem();
+    const int wasRow = was ? indexOfTopLevelItem(was) : -1;
+    const QString wasName = was ? was->text(1) : QString();
+    const int column = currentColumn();
     const QSignalBlocker quiet(this);
     clear();
     for (const Cleanup::NameRow& r : rows)
         appendRow(r);
+    if (wasRow < 0 || topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* now = findItems(wasName, Qt::MatchExactly, 1).value(0);
+    if (!now)
+        now = topLevelItem(qMin(wasRow, topLevelItemCount() - 1));
+    setCurrentItem(now, column, QItemSelectionModel::NoUpdate);
 }
 
 void NamesListBox::resizeEvent(QResizeEvent* event)
@@ -158,7 +170,13 @@ void NamesListBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
+    // The rows dragged keep the person's place: on its own the list makes a neighbour of a moved current row
+    // current.
+    QTreeWidgetItem* current = currentItem();
+    const int column = currentColumn();
     QTreeWidget::dropEvent(event);
+    if (current && indexOfTopLevelItem(current) >= 0)
+        setCurrentItem(current, column, QItemSelectionModel::NoUpdate);
 }
 
 // ---- The window
@@ -250,8 +268,8 @@ WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
                         Locks{false, true, true, false});
     PushButtSupp = place(button(this, QStringLiteral("-")), "PushButtSupp", 374, 128, 26, 20,
                          Locks{false, true, true, false});
+    // Takes the keys from the program only: neither Tab nor a click reaches what shows nothing.
     CanvFocus = place(new QWidget(this), "CanvFocus", 404, 0, 16, 20, Locks{false, true, true, false});
-    CanvFocus->setFocusPolicy(Qt::StrongFocus);
     ProgWheelNett =
         place(new ProgressWheel(this), "ProgWheelNett", 257, 362, 16, 16, Locks{false, false, true, true});
     ProgWheelNett->hide();
@@ -266,13 +284,8 @@ WinClDoss::WinClDoss() : QWidget(nullptr, Qt::Window)
     small.setPointSize(10);
     LabelPath->setFont(small);
 
-    setTabOrder(GroupBoxClDoss, PushButtClDoss);
-    setTabOrder(PushButtClDoss, PushButtAdd);
-    setTabOrder(PushButtAdd, PushButtSupp);
-    setTabOrder(PushButtSupp, ListboxNoms);
-    setTabOrder(ListboxNoms, CanvFocus);
-    setTabOrder(CanvFocus, CheckBoxConfSuppElts);
-    setTabOrder(CheckBoxConfSuppElts, PushButtNettoyer);
+    Fncts::SetKeyOrder({PushButtClDoss, PushButtAdd, PushButtSupp, ListboxNoms, CanvFocus,
+                        CheckBoxConfSuppElts, PushButtNettoyer});
 
     path_ = new Fncts::PathLabel(StTextDossClDoss, QStringLiteral("WinClDoss"));
     zone_ = Fncts::FolderDropZone::forToolWindow(GroupBoxClDoss, PushButtClDoss, path_, CanvDrag, &DossAnett,
@@ -476,6 +489,8 @@ void WinClDoss::PushButtAdd_Pressed()
         const QSignalBlocker quiet(ListboxNoms);
         item = ListboxNoms->appendRow(Cleanup::NameRow{true, QString()});
     }
+    // The new row is the person's from now on: the keys go on from it once its name is typed.
+    ListboxNoms->setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
     ListboxNoms->setFocus();
     ListboxNoms->editItem(item, 1);
 }
@@ -492,8 +507,24 @@ void WinClDoss::PushButtSupp_Pressed()
         selected.append(it->isSelected());
     }
     const Cleanup::Removal plan = Cleanup::planRemoval(names, selected);
+    // The person's row stays current, or the row that takes its place, or the last: on its own the list
+    // would make the row above a removed current row current.
+    QTreeWidgetItem* stays = nullptr;
+    if (QTreeWidgetItem* current = ListboxNoms->currentItem()) {
+        for (int i = ListboxNoms->indexOfTopLevelItem(current); i < names.size() && !stays; ++i) {
+            if (!plan.rowsToRemove.contains(i))
+                stays = ListboxNoms->topLevelItem(i);
+        }
+        for (qsizetype i = names.size() - 1; i >= 0 && !stays; --i) {
+            if (!plan.rowsToRemove.contains(int(i)))
+                stays = ListboxNoms->topLevelItem(int(i));
+        }
+    }
+    const int column = ListboxNoms->currentColumn();
     for (int row : plan.rowsToRemove)
         delete ListboxNoms->takeTopLevelItem(row);
+    if (stays)
+        ListboxNoms->setCurrentItem(stays, column, QItemSelectionModel::NoUpdate);
     if (plan.refused) {
         Fncts::BeepNbT(1);
         const QString t = Localisation::Txt_PasSuppNoms();

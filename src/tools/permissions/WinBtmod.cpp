@@ -77,13 +77,6 @@ QLabel* label(QWidget* parent, const QString& text)
     return l;
 }
 
-// The canvas that holds the focus when no control may: no ring, never reached by Tab.
-class FocusCanvas final : public QWidget
-{
-public:
-    explicit FocusCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::ClickFocus); }
-};
-
 // The extensions a dropped file may have: made from the "any" type when first needed.
 const QStringList& acceptedExtensions()
 {
@@ -191,7 +184,8 @@ WinBtmod::WinBtmod()
     place(PushButtBmFich, 74 - box.x(), 82 - box.y(), 152, 20, {false, true, true, false});
     PushButtTrait = pushButton(this, Localisation::Btn_Traiter());
     place(PushButtTrait, 284, 380, 120, 20, {false, false, true, true});
-    CanvFocus = new FocusCanvas(this);
+    // Holds the keys when no control may, from the program only: neither Tab nor a click reaches it.
+    CanvFocus = new QWidget(this);
     place(CanvFocus, 408, 0, 16, 20, {false, true, true, false});
     CheckBoxInclElts = checkBox(this, Localisation::ChBoxInclElts());
     place(CheckBoxInclElts, 20, 271, 384, 20, {true, true, true, false});
@@ -245,8 +239,7 @@ WinBtmod::WinBtmod()
         order << rd_[c] << wr_[c] << xc_[c];
     order << PushButtPasUGrwx << CheckBoxInclElts << CheckBoxDeVerr << CheckBoxUseSudo << CheckBoxEffACL
           << CheckBoxEffXattrs << CheckBoxPressPap << PushButtTrait;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Fncts::SetKeyOrder(order);
 
     pathLabel_ = new Fncts::PathLabel(StTextDossDirUdavi, QStringLiteral("WinBtmod"));
     runner_ = new Perm::PermRunner(this);

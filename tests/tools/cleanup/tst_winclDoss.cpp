@@ -1,7 +1,7 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
-// from the window on a real tree, the keys through a click on its buttons, and a folder put in the chosen
-// one's place.
+// from the window on a real tree, the keys through a click on its buttons, the person's row through the
+// window's changes of the list, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -323,6 +323,99 @@ private Q_SLOTS:
         QCOMPARE(fakes().dialogs.choosers.size(), start ? 0 : 1);
         QVERIFY(t.exists("a/.DS_Store"));
         QCOMPARE(QApplication::focusWidget(), list);
+    }
+
+    // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
+    // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
+    // the last), the same row after a run, wherever the run's rebuild puts it. Space and the arrows go on
+    // from there: no mark the person never touched changes.
+    void theListKeepsThePersonsRow_data()
+    {
+        // The names after the two mandatory rows, as the settings give them.
+        QTest::addColumn<QStringList>("names");
+        // The row the person clicks first; none when empty.
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("+ and its edit") << QStringList{"a"} << QString() << "+"
+                                        << "Thumbs.db";
+        QTest::newRow("+ and its edit, on another row") << QStringList{"a", "b"} << "b"
+                                                        << "+"
+                                                        << "Thumbs.db";
+        QTest::newRow("an edit") << QStringList{"a", "b"} << "a"
+                                 << "edit"
+                                 << "a2";
+        QTest::newRow("-") << QStringList{"a", "b", "c"} << "b"
+                           << "-"
+                           << "c";
+        QTest::newRow("- on the last row") << QStringList{"a", "b", "c"} << "c"
+                                           << "-"
+                                           << "b";
+        QTest::newRow("a run") << QStringList{"a", "b"} << "b"
+                               << "run"
+                               << "b";
+        QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
+                                                             << "run"
+                                                             << "b";
+    }
+    void theListKeepsThePersonsRow()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, clicked);
+        QFETCH(QString, action);
+        QFETCH(QString, current);
+        TempTree t;
+        t.folder("f");
+        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        Settings::AppSettings& kept = App::get().KeptAppSettings;
+        kept.NomsAnettTxt = QStringList{"Icon?", ".DS_Store"} + names;
+        kept.NomsAnettDrp = QList<bool>(kept.NomsAnettTxt.size(), false);
+        // Tall enough to show every row.
+        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 400};
+        WinClDoss* w = openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWindow* keyboard = w->windowHandle();
+        NamesListBox* list = w->ListboxNoms;
+        if (!clicked.isEmpty()) {
+            const QList<QTreeWidgetItem*> found = list->findItems(clicked, Qt::MatchExactly, 1);
+            QCOMPARE(found.size(), 1);
+            const QRect row = list->visualItemRect(found.first());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(row.right() - 10, row.center().y()));
+            QCOMPARE(QApplication::focusWidget(), list);
+        }
+
+        if (action == QLatin1String("+")) {
+            QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
+            QVERIFY(QApplication::focusWidget() != list && list->isAncestorOf(QApplication::focusWidget()));
+            for (const char c : QByteArray("Thumbs.db"))
+                QTest::keyClick(keyboard, c);
+            QTest::keyClick(keyboard, Qt::Key_Return);
+        } else if (action == QLatin1String("edit")) {
+            QTest::keyClick(keyboard, Qt::Key_F2);
+            QTest::keyClick(keyboard, Qt::Key_End);
+            QTest::keyClick(keyboard, '2');
+            QTest::keyClick(keyboard, Qt::Key_Return);
+        } else if (action == QLatin1String("-")) {
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+            QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
+        }
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->text(1), current);
+
+        const QList<NameRow> marks = list->rows();
+        QTest::keyClick(keyboard, Qt::Key_Space);
+        QCOMPARE(list->rows(), marks);
+        QCOMPARE(list->currentItem()->text(1), current);
+        QVERIFY(list->currentItem()->isSelected());
+        const int row = list->indexOfTopLevelItem(list->currentItem());
+        QTest::keyClick(keyboard, Qt::Key_Up);
+        QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), row - 1);
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

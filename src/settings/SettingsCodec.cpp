@@ -240,14 +240,15 @@ qint64 saturated64(QStringView field)
 }
 
 // The clean-up names as the reader keeps them: at most kMaxCleanupNames, none longer than a file name
-// can be (it could never match), each dropped name taking its check mark with it. Longer lists than a
+// can be anywhere (NameMax UTF-16 units: it could never match), each dropped name taking its check mark
+// with it. Longer lists than a
 // person makes would only hold up the window's opening and the quit.
 void keepCleanupNames(QStringList names, AppSettings& app)
 {
     QStringList kept;
     for (qsizetype i = 0; i < names.size() && kept.size() < kMaxCleanupNames; ++i) {
         const QString& name = names.at(i);
-        if (name.normalized(QString::NormalizationForm_C).toUtf8().size() <= Platform::NameMax) {
+        if (name.normalized(QString::NormalizationForm_C).size() <= Platform::NameMax) {
             kept.append(name);
         } else if (kept.size() < app.NomsAnettDrp.size()) {
             app.NomsAnettDrp.removeAt(kept.size());

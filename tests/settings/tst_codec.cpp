@@ -290,7 +290,7 @@ void TestSettings::repeatedCheckMarkListReportsOnce()
     QVERIFY(TestSupport::fakes().devCheck.messages.isEmpty());
 }
 
-// A name longer than a file name (255 bytes) can never match and is dropped with its check mark;
+// A name longer than any file name (255 UTF-16 units) can never match and is dropped with its check mark;
 // the list keeps its first 1000 names.
 void TestSettings::cleanupNamesBounded_data()
 {
@@ -299,18 +299,21 @@ void TestSettings::cleanupNamesBounded_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QList<bool>>("marks");
     const QString e = QStringLiteral("\u00e9");
-    QTest::newRow("255 bytes kept") << QStringList{"a", QString(255, u'x'), "c"} << 3 << "c"
+    QTest::newRow("255 units kept") << QStringList{"a", QString(255, u'x'), "c"} << 3 << "c"
                                     << QList<bool>{true, false, true};
-    QTest::newRow("256 bytes dropped with its mark")
+    QTest::newRow("256 units dropped with its mark")
         << QStringList{"a", QString(256, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
     // The marks alternate, so a mark taken from the wrong place after the first drop shows.
     QTest::newRow("two dropped: the marks after them stay with their names")
         << QStringList{"a", QString(256, u'x'), "b", QString(256, u'y'), "c"} << 3 << "c"
         << QList<bool>{true, true, true};
-    QTest::newRow("counted in bytes: 128 two-byte letters dropped")
-        << QStringList{"a", e.repeated(128), "c"} << 2 << "c" << QList<bool>{true, true};
-    QTest::newRow("counted composed: 85 decomposed letters kept")
-        << QStringList{"a", QStringLiteral("e\u0301").repeated(85), "c"} << 3 << "c"
+    // A card's names count units: 255 letters of two bytes each can be one.
+    QTest::newRow("counted in UTF-16 units: 255 two-byte letters kept")
+        << QStringList{"a", e.repeated(255), "c"} << 3 << "c" << QList<bool>{true, false, true};
+    QTest::newRow("counted in UTF-16 units: 256 two-byte letters dropped")
+        << QStringList{"a", e.repeated(256), "c"} << 2 << "c" << QList<bool>{true, true};
+    QTest::newRow("counted composed: 128 decomposed letters kept")
+        << QStringList{"a", QStringLiteral("e\u0301").repeated(128), "c"} << 3 << "c"
         << QList<bool>{true, false, true};
     QTest::newRow("a name of 1 MB dropped")
         << QStringList{"a", QString(1 << 20, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};

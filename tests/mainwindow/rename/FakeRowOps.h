@@ -79,8 +79,11 @@ public:
         calls << QStringLiteral("rename");
         if (throwOnRename.contains(path))
             throw std::runtime_error("rename");
-        if (fail.contains(QStringLiteral("rename")))
+        if (fail.contains(QStringLiteral("rename"))) {
+            if (failureLoses)
+                items.remove(path);
             return EIO;
+        }
         const auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
@@ -140,8 +143,11 @@ public:
     int setExtensionHidden(const QByteArray& path, bool hidden, const Rename::ItemIdentity& expected) override
     {
         calls << QStringLiteral("visibility");
-        if (fail.contains(QStringLiteral("visibility")))
+        if (fail.contains(QStringLiteral("visibility"))) {
+            if (failureLoses)
+                items.remove(path);
             return ENOTSUP;
+        }
         auto it = items.find(path);
         if (it == items.end())
             return ENOENT;
@@ -163,6 +169,7 @@ public:
     bool unreadableDates = false;
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;
+    bool failureLoses = false; // a refused rename or flag change deletes the item, as some drivers do
     mutable QStringList calls;
     // Advanced on every identity or date read and every lock change, to drive the pass's time budget.
     qint64* clock = nullptr;

@@ -953,13 +953,18 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<bool>("replaced"); // another item put in its place once previewed
+    QTest::addColumn<bool>("loses");    // the failing step deletes the item
     QTest::addColumn<int>("shift");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown"); // "0": the row shows its item missing
     // Renamed, then refused: its date is read under its new name.
-    QTest::newRow("its flag refused after its rename") << "visibility" << false << 10 << "1000";
+    QTest::newRow("its flag refused after its rename") << "visibility" << false << false << 10 << "1000";
     // Nothing of its own is there to read: the cell stays, never the newcomer's date.
-    QTest::newRow("another item in its place") << "" << true << 10 << "1010";
-    QTest::newRow("another item under its new name") << "identity" << false << 0 << "1010";
+    QTest::newRow("another item in its place") << "" << true << false << 10 << "1010";
+    QTest::newRow("another item under its new name") << "identity" << false << false << 0 << "1010";
+    // At neither its old name nor its new one: missing, under the name it had last.
+    QTest::newRow("deleted with its refused rename") << "rename" << false << true << 10 << "0";
+    QTest::newRow("deleted with its flag refused after its rename")
+        << "visibility" << false << true << 10 << "0";
 }
 
 // A file row that fails shows the date of its own item as the disk keeps it, not the one its preview
@@ -968,9 +973,11 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
 {
     QFETCH(QString, failing);
     QFETCH(bool, replaced);
+    QFETCH(bool, loses);
     QFETCH(int, shift);
     QFETCH(QString, shown);
     FakeRowOps fake;
+    fake.failureLoses = loses;
     fake.add("/d/a.txt", 1000);
     PassRow listed = row("/d/a.txt", 1, "b.txt");
     listed.cells.ColDateSec = QStringLiteral("1010");
@@ -986,7 +993,11 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
                                      shift ? Opts().masque(MasqueExt::Masquer).decalage(shift)
                                            : Opts().masque(MasqueExt::Masquer),
                                      fake, records);
-    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QCOMPARE(pass.outcome(0).state, loses ? RowOutcome::Missing : RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(0).cheminItalic, loses);
+    if (loses)
+        QCOMPARE(pass.rows().at(0).path,
+                 QByteArray(failing == QLatin1String("rename") ? "/d/a.txt" : "/d/b.txt"));
     QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(0).cells.ColDateSec, shown);
 }

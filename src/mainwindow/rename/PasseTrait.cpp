@@ -125,6 +125,9 @@ void PasseTrait::step(qint64 budgetMs)
         } else if (relockDone_ < relock_.size()) {
             relockNext();
             rowDone = true;
+        } else if (recheckDone_ < recheck_.size()) {
+            recheckNext();
+            rowDone = true;
         } else {
             processLater();
             rowDone = true;
@@ -249,6 +252,8 @@ void PasseTrait::settleFolders()
     queueRelocks();
     while (relockDone_ < relock_.size())
         relockNext();
+    while (recheckDone_ < recheck_.size())
+        recheckNext();
     while (laterDone_ < later_.size())
         processLater();
     ops_.leaveFolder();
@@ -443,8 +448,10 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
+    // A FUSE driver may empty a folder it renames: the rows below it done already are read again.
     if (!out.report.newPath.isEmpty())
-        followRenamedItem(r, QByteArray(row.path), out.report.newPath, isFolder || cellIsAlias(row.cells));
+        followRenamedItem(r, QByteArray(row.path), out.report.newPath, isFolder || cellIsAlias(row.cells),
+                          isFolder && !listed.item.inodesLast);
     if (out.report.lockedAfter)
         row.cells.ColVerr = lockCell(*out.report.lockedAfter, false);
     if (out.report.failed) {
@@ -727,6 +734,25 @@ void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed, const Effe
         effects.relock.append({r, listed});
 }
 
+void PasseTrait::recheckNext()
+{
+    const qsizetype r = recheck_.at(recheckDone_++);
+    if (outcomes_.at(r).state != RowOutcome::Applied)
+        return;
+    const QByteArray& path = rows_.at(r).path;
+    int error = 0;
+    std::optional<ItemIdentity> there;
+    try {
+        error = ops_.enterFolder(parentPath(path), parentRecord(r));
+        if (error == 0)
+            there = ops_.identityAfresh(path);
+    } catch (...) {
+        error = EIO;
+    }
+    if (error == ENOENT || (error == 0 && !there))
+        showMissing(r, ownWork().effects);
+}
+
 void PasseTrait::relockNext()
 {
     const auto [r, listed] = relock_.at(relockDone_++);
@@ -841,7 +867,7 @@ void PasseTrait::showDate(qsizetype r, qint64 seconds)
 }
 
 void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
-                                   bool mayHoldRows)
+                                   bool mayHoldRows, bool recheck)
 {
     // The renamed row now; the rows listed below it, when it is a folder, over the next chunks.
     // A rename keeps the folder: the index changes only for a move.
@@ -862,7 +888,7 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     // own listed too, has rows below it.
     if (!mayHoldRows && !holdsRowsBelow(oldPath))
         return;
-    follow_ = Follow{oldPath, newPath};
+    follow_ = Follow{oldPath, newPath, recheck};
     // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
     const auto inside = [](const QByteArray& path, const QByteArray& folder) {
         return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == '/';
@@ -921,8 +947,11 @@ void PasseTrait::followBelow(qsizetype maxRows)
             path = std::move(below);
             outcomes_[i].pathChanged = true;
             // A row still to come is told when it is processed, or when the pass stops short of it.
-            if (i < cursor_)
+            if (i < cursor_) {
                 markChanged(i);
+                if (follow_->recheck)
+                    recheck_.append(i);
+            }
         }
     }
     if (done)

@@ -106,7 +106,7 @@ public:
     bool finished() const
     {
         return cursor_ >= rows_.size() && !follow_ && relockDone_ >= relock_.size() &&
-               laterDone_ >= later_.size();
+               recheckDone_ >= recheck_.size() && laterDone_ >= later_.size();
     }
     bool stopped() const { return stopped_; }
     // Some row failed, was missing or showed "∆" (DrapThrAlerte).
@@ -166,9 +166,9 @@ private:
     qsizetype sideBySide(qint64 msLeft);
     void markChanged(qsizetype r);
     // mayHoldRows: the row is a folder or an alias; other rows are followed only where the index shows
-    // rows below them.
+    // rows below them. recheck: the rows below it done already are read again (recheck_).
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
-                           bool mayHoldRows);
+                           bool mayHoldRows, bool recheck = false);
     bool holdsRowsBelow(const QByteArray& path) const;
     // parentPath(path), kept for the next rows of the same folder.
     const QByteArray& folderOfRow(const QByteArray& path);
@@ -197,6 +197,8 @@ private:
     void putBackLock(qsizetype r, const ItemIdentity& listed, const Effects& effects);
     // Locks again the next item queued, its row showing the lock on disk or "∆".
     void relockNext();
+    // Reads the next row of recheck_ again: one whose item is gone shows it missing.
+    void recheckNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
     void showDate(qsizetype r, qint64 seconds);
     // The new names of the rows from the cursor up to upTo, made side by side.
@@ -237,6 +239,7 @@ private:
     {
         QByteArray oldPath;
         QByteArray newPath;
+        bool recheck = false; // the rows done before it are read again (recheck_)
     };
     std::optional<Follow> follow_;
     QByteArray rowFolder_; // folderOfRow's last answer
@@ -254,6 +257,10 @@ private:
     // are done.
     RowItems relock_;
     qsizetype relockDone_ = 0;
+    // Applied pass: rows done before a folder above them was renamed where inode numbers do not last (a
+    // FUSE driver may empty a folder it renames), each read again once every row is done.
+    QList<qsizetype> recheck_;
+    qsizetype recheckDone_ = 0;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.
     QList<std::pair<qsizetype, ItemIdentity>> later_;

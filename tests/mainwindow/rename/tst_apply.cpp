@@ -2365,44 +2365,49 @@ void TstApply::aCameraCardThroughFuse_data()
     // empties what it refuses or renames (CardDriver::losesWhatItRefuses).
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
+    QTest::addColumn<bool>("rowBySlice");    // each slice of the pass ends after one row
     const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
     const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
     const QList<int> none;
     QTest::newRow("lower case, folder first")
-        << true << false << lower << lowered << false << false << "" << none;
+        << true << false << lower << lowered << false << false << "" << none << false;
     QTest::newRow("lower case, content first")
-        << true << true << lower << lowered << false << false << "" << none;
+        << true << true << lower << lowered << false << false << "" << none << false;
     QTest::newRow("another item under the new spelling")
         << false << false << lower
         << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
-        << true << true << "" << none;
+        << true << true << "" << none << false;
     QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
-                                  << false << "" << none;
+                                  << false << "" << none << false;
     QTest::newRow("lower case, date shifted, a rename dates the item now")
         << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false
-        << "dates renames" << none;
+        << "dates renames" << none << false;
     QTest::newRow("locked: not kept, shown as on disk")
         << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << ""
-        << none;
+        << none << false;
     // No file system takes a name past 255 UTF-16 units: the program refuses it before the driver sees it,
     // whatever the driver's lookup answers.
     QTest::newRow("new names past 255 UTF-16 units, on a driver that deletes what it refuses")
         << true << false << Reglages(Opts().prefixe(QString(252, QLatin1Char('x')))) << kept << true << true
-        << "loses" << none;
+        << "loses" << none << false;
     // The driver alone refuses these names, and deletes each file it refuses: those rows show their items
     // missing, as rows whose items were missing before the pass.
     QTest::newRow("an accented prefix on a driver that deletes what it refuses")
         << true << false << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_"))) << QList<QByteArray>{}
-        << false << true << "loses" << QList<int>{0, 1, 2, 3};
+        << false << true << "loses" << QList<int>{0, 1, 2, 3} << false;
     QTest::newRow("lower case, date shifted, on a driver that empties a folder it renames")
         << true << false << Reglages(Opts{lower}.decalage(3600))
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
-        << QList<int>{1};
+        << QList<int>{1} << false;
     QTest::newRow("lower case, content first, on a driver that empties a folder it renames")
         << true << true << Reglages(Opts{lower}.decalage(3600))
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
-        << QList<int>{0};
+        << QList<int>{0} << false;
+    // The photo's new name is read back in a slice before the folder's: read again once every row is done.
+    QTest::newRow("lower case, content first, a slice a row, on a driver that empties a folder it renames")
+        << true << true << lower << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true
+        << "loses" << QList<int>{0} << true;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2417,6 +2422,7 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(bool, passAlert);
     QFETCH(QString, driver);
     QFETCH(QList<int>, missing);
+    QFETCH(bool, rowBySlice);
     TempTree tree;
     QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
                         row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
@@ -2443,7 +2449,13 @@ void TstApply::aCameraCardThroughFuse()
     QList<PassRow> byNumber = rows;
     std::sort(byNumber.begin(), byNumber.end(),
               [](const PassRow& a, const PassRow& b) { return a.number < b.number; });
-    const PasseTrait pass = applyAll(preview.rows(), options, ops, recordsOf(byNumber));
+    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
+    pass.setRecords(recordsOf(byNumber));
+    qint64 now = 0;
+    if (rowBySlice)
+        pass.setClock([&now] { return now += 1000; });
+    while (!pass.tick().finished) {
+    }
     QCOMPARE(pass.alert(), passAlert);
     QCOMPARE(allItems(tree), afterwards);
     for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -736,20 +736,35 @@ void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed, const Effe
 
 void PasseTrait::recheckNext()
 {
+    if (!recheckSorted_) {
+        // Queued folder by folder as each was renamed; read in the list's order, each folder entered once.
+        recheckSorted_ = true;
+        std::sort(recheck_.begin() + recheckDone_, recheck_.end());
+    }
     const qsizetype r = recheck_.at(recheckDone_++);
-    if (outcomes_.at(r).state != RowOutcome::Applied)
+    const RowOutcome& out = outcomes_.at(r);
+    if (out.state != RowOutcome::Applied && out.state != RowOutcome::Failed &&
+        out.state != RowOutcome::LeftAlone)
         return;
     const QByteArray& path = rows_.at(r).path;
     int error = 0;
-    std::optional<ItemIdentity> there;
+    bool gone = false;
     try {
         error = ops_.enterFolder(parentPath(path), parentRecord(r));
-        if (error == 0)
-            there = ops_.identityAfresh(path);
+        if (error == 0 && !ops_.identityAfresh(path)) {
+            gone = true;
+            // A rename answered with an error may still have been made: the item is then under its new name.
+            if (out.state == RowOutcome::Failed && out.report.newPath.isEmpty() &&
+                out.report.rename.state == StepResult::Failed) {
+                const std::optional<ItemIdentity> renamed = ops_.identityAfresh(
+                    childPath(parentPath(path), rows_.at(r).cells.ColNomComplet.toUtf8()));
+                gone = !renamed || *renamed != listedIdentity(r, *renamed);
+            }
+        }
     } catch (...) {
         error = EIO;
     }
-    if (error == ENOENT || (error == 0 && !there))
+    if (error == ENOENT || gone)
         showMissing(r, ownWork().effects);
 }
 
@@ -812,6 +827,9 @@ void PasseTrait::processLater()
     const auto [r, listed] = later_.at(laterDone_++);
     PassRow& row = rows_[r];
     RowOutcome& out = outcomes_[r];
+    // Lost with a folder above it: nothing left to date or lock.
+    if (out.state == RowOutcome::Missing)
+        return;
     const RowCells shown = row.cells;
     int error = 0;
     try {
@@ -949,8 +967,14 @@ void PasseTrait::followBelow(qsizetype maxRows)
             // A row still to come is told when it is processed, or when the pass stops short of it.
             if (i < cursor_) {
                 markChanged(i);
-                if (follow_->recheck)
-                    recheck_.append(i);
+                if (follow_->recheck) {
+                    if (recheckQueued_.isEmpty())
+                        recheckQueued_.resize(rows_.size(), false);
+                    if (!recheckQueued_.at(i)) {
+                        recheckQueued_[i] = true;
+                        recheck_.append(i);
+                    }
+                }
             }
         }
     }

@@ -135,7 +135,7 @@ private:
     struct Effects
     {
         NameChecks& checksLater; // the names read back at the end of the slice, or of the folder's rows
-        RowItems& relock;      // the items to lock again once every row is done
+        RowItems& relock;        // the items to lock again once every row is done
         bool& alert;
     };
     // How a row is worked: through which operations, and, for the rows of a folder worked side by side,
@@ -197,7 +197,7 @@ private:
     void putBackLock(qsizetype r, const ItemIdentity& listed, const Effects& effects);
     // Locks again the next item queued, its row showing the lock on disk or "∆".
     void relockNext();
-    // Reads the next row of recheck_ again: one whose item is gone shows it missing.
+    // Reads the next row of recheck_ again: one whose item is gone shows it missing, whatever its outcome.
     void recheckNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
     void showDate(qsizetype r, qint64 seconds);
@@ -258,9 +258,12 @@ private:
     RowItems relock_;
     qsizetype relockDone_ = 0;
     // Applied pass: rows done before a folder above them was renamed where inode numbers do not last (a
-    // FUSE driver may empty a folder it renames), each read again once every row is done.
+    // FUSE driver may empty a folder it renames), each read again once every row is done: once, however
+    // many folders above it were renamed after it (recheckQueued_), in the list's order.
     QList<qsizetype> recheck_;
+    QList<bool> recheckQueued_;
     qsizetype recheckDone_ = 0;
+    bool recheckSorted_ = false;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.
     QList<std::pair<qsizetype, ItemIdentity>> later_;

@@ -333,6 +333,18 @@ public:
             return e == 0 && ::utimensat(fd, to, nullptr, AT_SYMLINK_NOFOLLOW) != 0 ? errno : e;
         };
     }
+    // The driver makes the rename of a file and answers it with an error, as a device that fails its
+    // reply may.
+    void failsFileRenamesItMakes() const
+    {
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+            struct stat st;
+            const bool file = ::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+            const int e = driver(fd, from, to, flags);
+            return e == 0 && file ? EIO : e;
+        };
+    }
     // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or
     // past 255 UTF-16 units), deletes an item whose rename to such a name it refuses, and empties a folder it
     // renames. As the kernel does for such a driver, a lookup still finds what it deleted for a while: only
@@ -401,6 +413,19 @@ public:
             }
             return e;
         };
+    }
+    // Counts the reads that ask the driver itself, past what the system kept (AT_STATX_FORCE_SYNC).
+    std::shared_ptr<std::atomic<int>> countsFreshReads() const
+    {
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.status = [driver = calls.status, reads](int fd, const char* path, int flags, unsigned mask,
+                                                      struct statx* sx) {
+            if (flags & AT_STATX_FORCE_SYNC)
+                ++*reads;
+            return driver(fd, path, flags, mask, sx);
+        };
+        return reads;
     }
     ~CardDriver()
     {
@@ -2356,7 +2381,9 @@ void TstApply::aFolderReplacedBeforeTheEarlyUnlockStaysLocked()
 void TstApply::aCameraCardThroughFuse_data()
 {
     QTest::addColumn<bool>("ignoresCase");
-    QTest::addColumn<bool>("contentFirst"); // the folder's content listed before the folder
+    // The rows in the list's order, each made on the card: a name ending in '/' is a folder; one starting
+    // with '+' is made on the card and not listed.
+    QTest::addColumn<QList<QByteArray>>("listed");
     QTest::addColumn<Reglages>("options");
     QTest::addColumn<QList<QByteArray>>("afterwards");
     QTest::addColumn<bool>("previewAlert");
@@ -2367,55 +2394,103 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
     QTest::addColumn<bool>("rowBySlice");    // each slice of the pass ends after one row
     const Reglages lower = Opts().casseNom(Casse::Minuscule).casseExt(Casse::Minuscule);
+    const QList<QByteArray> folderFirst{"DCIM/", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
+    const QList<QByteArray> contentFirst{"DCIM/DSC_0003.JPG", "DCIM/", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> kept{"DCIM", "DCIM/DSC_0003.JPG", "IMG_0001.JPG", "IMG_0002.JPG"};
     const QList<QByteArray> lowered{"dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"};
     const QList<int> none;
     QTest::newRow("lower case, folder first")
-        << true << false << lower << lowered << false << false << "" << none << false;
+        << true << folderFirst << lower << lowered << false << false << "" << none << false;
     QTest::newRow("lower case, content first")
-        << true << true << lower << lowered << false << false << "" << none << false;
+        << true << contentFirst << lower << lowered << false << false << "" << none << false;
     QTest::newRow("another item under the new spelling")
-        << false << false << lower
+        << false << QList<QByteArray>(folderFirst) + QList<QByteArray>{"+img_0001.jpg"} << lower
         << QList<QByteArray>{"IMG_0001.JPG", "dcim", "dcim/dsc_0003.jpg", "img_0001.jpg", "img_0002.jpg"}
         << true << true << "" << none << false;
-    QTest::newRow("date shifted") << true << false << Reglages(Opts().decalage(3600)) << kept << false
+    QTest::newRow("date shifted") << true << folderFirst << Reglages(Opts().decalage(3600)) << kept << false
                                   << false << "" << none << false;
     QTest::newRow("lower case, date shifted, a rename dates the item now")
-        << true << false << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false
+        << true << folderFirst << Reglages(Opts{lower}.decalage(3600)) << lowered << false << false
         << "dates renames" << none << false;
     QTest::newRow("locked: not kept, shown as on disk")
-        << true << false << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true << ""
+        << true << folderFirst << Reglages(Opts().verrou(Verrouil::Verrouiller)) << kept << false << true
+        << "" << none << false;
+    // A row is read again once, however many folders above it are renamed after it.
+    QList<QByteArray> deep;
+    QList<QByteArray> deepAfter;
+    const QList<QByteArray> levels{"A", "A/B", "A/B/C", "A/B/C/D"};
+    const auto prefixed = [](const QByteArray& path) {
+        QList<QByteArray> names = path.split('/');
+        for (QByteArray& name : names)
+            name.prepend("P_");
+        return names.join('/');
+    };
+    for (qsizetype l = levels.size() - 1; l >= 0; --l) {
+        for (const char* photo : {"/IMG_1.JPG", "/IMG_2.JPG", "/IMG_3.JPG"}) {
+            deep.append(levels.at(l) + photo);
+            deepAfter.append(prefixed(levels.at(l) + photo));
+        }
+        deep.append(levels.at(l) + '/');
+        deepAfter.append(prefixed(levels.at(l)));
+    }
+    std::sort(deepAfter.begin(), deepAfter.end());
+    QTest::newRow("a tree four folders deep, content first")
+        << true << deep << Reglages(Opts().prefixe(QStringLiteral("P_"))) << deepAfter << false << false << ""
         << none << false;
     // No file system takes a name past 255 UTF-16 units: the program refuses it before the driver sees it,
     // whatever the driver's lookup answers.
     QTest::newRow("new names past 255 UTF-16 units, on a driver that deletes what it refuses")
-        << true << false << Reglages(Opts().prefixe(QString(252, QLatin1Char('x')))) << kept << true << true
-        << "loses" << none << false;
+        << true << folderFirst << Reglages(Opts().prefixe(QString(252, QLatin1Char('x')))) << kept << true
+        << true << "loses" << none << false;
     // The driver alone refuses these names, and deletes each file it refuses: those rows show their items
     // missing, as rows whose items were missing before the pass.
     QTest::newRow("an accented prefix on a driver that deletes what it refuses")
-        << true << false << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_"))) << QList<QByteArray>{}
-        << false << true << "loses" << QList<int>{0, 1, 2, 3} << false;
+        << true << folderFirst << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_")))
+        << QList<QByteArray>{} << false << true << "loses" << QList<int>{0, 1, 2, 3} << false;
+    // The folder is found gone at its later steps, in a slice after its row's.
+    QTest::newRow("an accented prefix, a slice a row, on a driver that deletes what it refuses")
+        << true << folderFirst << Reglages(Opts().prefixe(QStringLiteral("\u00c9t\u00e9_")))
+        << QList<QByteArray>{} << false << true << "loses" << QList<int>{0, 1, 2, 3} << true;
     QTest::newRow("lower case, date shifted, on a driver that empties a folder it renames")
-        << true << false << Reglages(Opts{lower}.decalage(3600))
+        << true << folderFirst << Reglages(Opts{lower}.decalage(3600))
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
         << QList<int>{1} << false;
     QTest::newRow("lower case, content first, on a driver that empties a folder it renames")
-        << true << true << Reglages(Opts{lower}.decalage(3600))
+        << true << contentFirst << Reglages(Opts{lower}.decalage(3600))
         << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true << "loses"
         << QList<int>{0} << false;
     // The photo's new name is read back in a slice before the folder's: read again once every row is done.
     QTest::newRow("lower case, content first, a slice a row, on a driver that empties a folder it renames")
-        << true << true << lower << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false << true
-        << "loses" << QList<int>{0} << true;
+        << true << contentFirst << lower << QList<QByteArray>{"dcim", "img_0001.jpg", "img_0002.jpg"} << false
+        << true << "loses" << QList<int>{0} << true;
+    // Lost with a folder the driver emptied, the folders below it and what they hold: those rows show
+    // missing however their folders are gone, and a folder lost so has no date to take.
+    QTest::newRow("content first, folders below a folder the driver empties when it renames it")
+        << true << QList<QByteArray>{"ZZ/SUB/DEEP/", "ZZ/SUB/A.JPG", "ZZ/SUB/", "ZZ/B.JPG", "ZZ/", "C.JPG"}
+        << Reglages(Opts{lower}.decalage(3600)) << QList<QByteArray>{"c.jpg", "zz"} << false << true
+        << "loses" << QList<int>{0, 1, 2, 3} << true;
+    // A photo renamed though its rename was answered with an error is still on the card under its new name.
+    QTest::newRow("a rename made though answered with an error, in a folder renamed later")
+        << true << QList<QByteArray>{"DCIM/IMG_0001.JPG", "DCIM/"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_DCIM", "P_DCIM/P_IMG_0001.JPG"} << false << true << "fails renames made"
+        << none << false;
+    // A photo whose rename failed is lost all the same with the folder renamed after it.
+    QTest::newRow("a failed row in a folder the driver empties later")
+        << true
+        << QList<QByteArray>{"DCIM/IMG_0001.JPG", "DCIM/IMG_0002.JPG", "DCIM/IMG_0003.JPG", "DCIM/",
+                             "+DCIM/P_IMG_0003.JPG"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_"))) << QList<QByteArray>{"P_DCIM"} << true << true
+        << "loses" << QList<int>{0, 1, 2} << false;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
-// lets them, and what the driver did not do fails its row.
+// lets them, and what the driver did not do fails its row. The list is checked as the window shows it,
+// from the rows the pass says changed.
 void TstApply::aCameraCardThroughFuse()
 {
     QFETCH(bool, ignoresCase);
-    QFETCH(bool, contentFirst);
+    QFETCH(QList<QByteArray>, listed);
     QFETCH(Reglages, options);
     QFETCH(QList<QByteArray>, afterwards);
     QFETCH(bool, previewAlert);
@@ -2424,14 +2499,15 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(QList<int>, missing);
     QFETCH(bool, rowBySlice);
     TempTree tree;
-    QList<PassRow> rows{row(tree.folder("DCIM"), 1, QString(), true),
-                        row(tree.file("DCIM/DSC_0003.JPG", "3"), 2, QString())};
-    if (contentFirst)
-        std::swap(rows[0], rows[1]);
-    rows.append(row(tree.file("IMG_0001.JPG", "1"), 3, QString()));
-    rows.append(row(tree.file("IMG_0002.JPG", "2"), 4, QString()));
-    if (!ignoresCase)
-        tree.file("img_0001.jpg", "another");
+    QList<PassRow> rows;
+    for (const QByteArray& item : listed) {
+        if (item.startsWith('+'))
+            tree.file(item.mid(1), "another");
+        else if (item.endsWith('/'))
+            rows.append(row(tree.folder(item.chopped(1)), rows.size() + 1, QString(), true));
+        else
+            rows.append(row(tree.file(item, lastName(item)), rows.size() + 1, QString()));
+    }
     const QList<QByteArray> before = allItems(tree);
     for (qsizetype i = before.size() - 1; i >= 0; --i)
         tree.setModified(before.at(i), kTreeDate);
@@ -2440,27 +2516,38 @@ void TstApply::aCameraCardThroughFuse()
         card.datesRenamesNow();
     else if (driver == QLatin1String("loses"))
         card.losesWhatItRefuses();
+    else if (driver == QLatin1String("fails renames made"))
+        card.failsFileRenamesItMakes();
+    const std::shared_ptr<std::atomic<int>> freshReads = card.countsFreshReads();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
     while (!preview.tick().finished) {
     }
     QCOMPARE(preview.alert(), previewAlert);
-    // Recorded as the intake records files given one by one, by element number.
-    QList<PassRow> byNumber = rows;
-    std::sort(byNumber.begin(), byNumber.end(),
-              [](const PassRow& a, const PassRow& b) { return a.number < b.number; });
-    PasseTrait pass(PasseTrait::PasseAppli, preview.rows(), options, ops);
-    pass.setRecords(recordsOf(byNumber));
+    QList<PassRow> shown = preview.rows();
+    PasseTrait pass(PasseTrait::PasseAppli, shown, options, ops);
+    pass.setRecords(recordsOf(rows));
     qint64 now = 0;
     if (rowBySlice)
         pass.setClock([&now] { return now += 1000; });
-    while (!pass.tick().finished) {
+    *freshReads = 0;
+    for (bool finished = false; !finished;) {
+        finished = pass.tick().finished;
+        for (int r : pass.takeChangedRows())
+            shown[r] = pass.rows().at(r);
     }
     QCOMPARE(pass.alert(), passAlert);
     QCOMPARE(allItems(tree), afterwards);
+    // What is read again for safety costs one read a row at most, however deep the tree.
+    if (!passAlert)
+        QVERIFY2(*freshReads <= rows.size(), QByteArray::number(freshReads->load()).constData());
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const PassRow& done = pass.rows().at(r);
-        const QByteArray item = done.path.mid(tree.root().size() + 1);
+        const PassRow& done = shown.at(r);
+        QCOMPARE(done.path, pass.rows().at(r).path);
+        QByteArray item = done.path.mid(tree.root().size() + 1);
+        // A rename answered with an error may have been made: the row stays at its old name, "∆".
+        if (pass.outcome(int(r)).report.rename.state == StepResult::Failed && !tree.exists(item))
+            item = childPath(parentPath(item), done.cells.ColNomComplet.toUtf8());
         if (missing.contains(int(r))) {
             QVERIFY2(!tree.exists(item), item.constData());
             QCOMPARE(pass.outcome(int(r)).state, RowOutcome::Missing);
@@ -2479,7 +2566,10 @@ void TstApply::aCameraCardThroughFuse()
         QCOMPARE(done.cells.ColDateSec, QString::number(tree.modified(item).toSecsSinceEpoch()));
         if (options.modifDate == ModifDate::Decaler && pass.outcome(int(r)).state == RowOutcome::Applied)
             QCOMPARE(tree.modified(item).toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
-        if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG") && missing.isEmpty())
+        const bool everyRowFails = driver != QLatin1String("fails renames made") && missing.isEmpty();
+        if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG") && everyRowFails)
+            QCOMPARE(done.cells.ColEtat, EtatProbleme);
+        if (pass.outcome(int(r)).state == RowOutcome::Failed)
             QCOMPARE(done.cells.ColEtat, EtatProbleme);
     }
 }

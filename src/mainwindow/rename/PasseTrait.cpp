@@ -751,7 +751,9 @@ void PasseTrait::recheckNext()
     bool gone = false;
     try {
         error = ops_.enterFolder(parentPath(path), parentRecord(r));
-        if (error == 0 && !ops_.identityAfresh(path)) {
+        // The folder's own listing, read once for its rows, answers for the names it holds; a name it lacks
+        // (another spelling, a listing too long to read) is asked of the item itself.
+        if (error == 0 && ops_.listsName(path) != true && !ops_.identityAfresh(path)) {
             gone = true;
             // A rename answered with an error may still have been made: the item is then under its new name.
             if (out.state == RowOutcome::Failed && out.report.newPath.isEmpty() &&

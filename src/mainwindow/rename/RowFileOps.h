@@ -90,8 +90,9 @@ public:
     // read together: asked one after the other, one read serves them.
     virtual std::optional<bool> isLocked(const QByteArray& path) const = 0;
     // Whether the folder's own listing holds the item's name byte for byte; none when it cannot be read.
-    // Asked only for names that change by case alone: the listing is read once for the folder, and again
-    // only for a name that a rename made through these operations since took or gave up.
+    // Asked only for names that change by case alone, and for the rows read again where inode numbers do
+    // not last: the listing is read once for the folder, and again only for a name that a rename made
+    // through these operations since took or gave up.
     virtual std::optional<bool> listsName(const QByteArray& path) const = 0;
     virtual bool isExtensionHidden(const QByteArray& path) const = 0;
     // For a link: whether what it leads to exists.

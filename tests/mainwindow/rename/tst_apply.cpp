@@ -811,29 +811,36 @@ void TstApply::refusedNames_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("link"); // the item is a link pointing nowhere rather than a locked file
 
-    QTest::newRow("no new name") << MarqueNonTraite << int(RowReport::NoNewName);
-    QTest::newRow("empty") << "" << int(RowReport::InvalidName);
-    QTest::newRow("dot") << "." << int(RowReport::InvalidName);
-    QTest::newRow("dot dot") << ".." << int(RowReport::InvalidName);
-    QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName);
+    QTest::newRow("no new name") << MarqueNonTraite << int(RowReport::NoNewName) << false;
+    QTest::newRow("empty") << "" << int(RowReport::InvalidName) << false;
+    QTest::newRow("dot") << "." << int(RowReport::InvalidName) << false;
+    QTest::newRow("dot dot") << ".." << int(RowReport::InvalidName) << false;
+    QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName) << false;
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
-                         << int(RowReport::InvalidName);
+                         << int(RowReport::InvalidName) << false;
     // Longer than any file system takes: no driver is ever asked, lest it lose the item.
-    QTest::newRow("256 UTF-16 units") << QString(256, QLatin1Char('x')) << int(RowReport::InvalidName);
+    QTest::newRow("256 UTF-16 units")
+        << QString(256, QLatin1Char('x')) << int(RowReport::InvalidName) << false;
     QTest::newRow("128 letters outside the BMP (256 UTF-16 units)")
-        << QString::fromUcs4(U"\U0001F600").repeated(128) << int(RowReport::InvalidName);
+        << QString::fromUcs4(U"\U0001F600").repeated(128) << int(RowReport::InvalidName) << false;
     // Refused by the file system alone, once the unlock made for it: the unlock is put back.
     QTest::newRow("256 bytes, too long for the file system")
-        << QString(128, QChar(0xe9)) << int(RowReport::None);
+        << QString(128, QChar(0xe9)) << int(RowReport::None) << false;
+    // The link itself is still there, though nothing is where it leads.
+    QTest::newRow("256 bytes, for a link pointing nowhere")
+        << QString(128, QChar(0xe9)) << int(RowReport::None) << true;
 }
 
+// A refused row leaves its item as it was, and shows it there with its date on disk.
 void TstApply::refusedNames()
 {
     QFETCH(QString, newName);
     QFETCH(int, refusal);
+    QFETCH(bool, link);
     TempTree tree;
-    const QByteArray path = tree.file("sub/a.txt", "A", 0444);
+    const QByteArray path = link ? tree.symlink("sub/a.txt", "nowhere") : tree.file("sub/a.txt", "A", 0444);
     if (refusal != RowReport::None) {
         RenameTests::FakeRowOps spy;
         spy.add(path, 0, true);
@@ -843,15 +850,23 @@ void TstApply::refusedNames()
         QCOMPARE(int(rep.refusal), refusal);
         QVERIFY(spy.calls.isEmpty());
     }
-    PasseTrait pass =
-        applyAll({row(path, 1, newName, false, true)}, Opts().verrou(Verrouil::Deverrouiller), ops);
+    PassRow listed = row(path, 1, newName, false, !link);
+    if (link)
+        listed.cells.ColExt = MarqueAliasVide;
+    PasseTrait pass = applyAll({listed}, Opts().verrou(Verrouil::Deverrouiller), ops);
     QVERIFY(pass.alert());
     QCOMPARE(int(pass.outcome(0).report.refusal), refusal);
     if (refusal == RowReport::None)
         QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, ENAMETOOLONG}));
     QCOMPARE(tree.list("sub"), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.list(), QList<QByteArray>{"sub"});
-    QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
+    if (!link)
+        QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
+    const PassRow& shown = pass.rows().at(0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QVERIFY(!shown.cheminItalic);
+    QCOMPARE(shown.cells.ColVerr, lockCell(!link, false));
+    QCOMPARE(shown.cells.ColDateSec, QString::number(tree.modified("sub/a.txt").toSecsSinceEpoch()));
 }
 
 void TstApply::decomposedNameKeptAsShown()

@@ -968,18 +968,22 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<bool>("replaced"); // another item put in its place once previewed
-    QTest::addColumn<bool>("loses");    // the failing step deletes the item
+    // What the failing step does besides: "loses" deletes the item, "makes" makes the change all the same.
+    QTest::addColumn<QString>("besides");
     QTest::addColumn<int>("shift");
     QTest::addColumn<QString>("shown"); // "0": the row shows its item missing
     // Renamed, then refused: its date is read under its new name.
-    QTest::newRow("its flag refused after its rename") << "visibility" << false << false << 10 << "1000";
+    QTest::newRow("its flag refused after its rename") << "visibility" << false << "" << 10 << "1000";
     // Nothing of its own is there to read: the cell stays, never the newcomer's date.
-    QTest::newRow("another item in its place") << "" << true << false << 10 << "1010";
-    QTest::newRow("another item under its new name") << "identity" << false << false << 0 << "1010";
+    QTest::newRow("another item in its place") << "" << true << "" << 10 << "1010";
+    QTest::newRow("another item under its new name") << "identity" << false << "" << 0 << "1010";
     // At neither its old name nor its new one: missing, under the name it had last.
-    QTest::newRow("deleted with its refused rename") << "rename" << false << true << 10 << "0";
+    QTest::newRow("deleted with its refused rename") << "rename" << false << "loses" << 10 << "0";
     QTest::newRow("deleted with its flag refused after its rename")
-        << "visibility" << false << true << 10 << "0";
+        << "visibility" << false << "loses" << 10 << "0";
+    // The file system answered an error after renaming it: the row follows it to its new name.
+    QTest::newRow("renamed, its rename answered with an error")
+        << "rename" << false << "makes" << 10 << "1000";
 }
 
 // A file row that fails shows the date of its own item as the disk keeps it, not the one its preview
@@ -988,11 +992,13 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
 {
     QFETCH(QString, failing);
     QFETCH(bool, replaced);
-    QFETCH(bool, loses);
+    QFETCH(QString, besides);
     QFETCH(int, shift);
     QFETCH(QString, shown);
+    const bool loses = besides == QLatin1String("loses");
     FakeRowOps fake;
     fake.failureLoses = loses;
+    fake.failureMade = besides == QLatin1String("makes");
     fake.add("/d/a.txt", 1000);
     PassRow listed = row("/d/a.txt", 1, "b.txt");
     listed.cells.ColDateSec = QStringLiteral("1010");
@@ -1013,6 +1019,8 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     if (loses)
         QCOMPARE(pass.rows().at(0).path,
                  QByteArray(failing == QLatin1String("rename") ? "/d/a.txt" : "/d/b.txt"));
+    if (fake.failureMade)
+        QCOMPARE(pass.rows().at(0).path, QByteArray("/d/b.txt"));
     QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(0).cells.ColDateSec, shown);
 }

@@ -563,6 +563,8 @@ private Q_SLOTS:
     void rowsInsideARenamedPackageFollowIt_data();
     void rowsInsideARenamedPackageFollowIt();
     void aFolderSwappedBetweenSlicesFailsTheRowsBelowIt();
+    void aFolderChangedBeforeItsLaterSteps_data();
+    void aFolderChangedBeforeItsLaterSteps();
     void foldersOfTwoOpenedFoldersAreNotMixedWhereInodeNumbersDoNotLast();
 
 private:
@@ -2112,6 +2114,50 @@ void TstApply::aFolderSwappedBetweenSlicesFailsTheRowsBelowIt()
     QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
     QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
     QCOMPARE(tree.list("away/s"), (QList<QByteArray>{"f2.txt", "n1.txt"}));
+}
+
+void TstApply::aFolderChangedBeforeItsLaterSteps_data()
+{
+    // The folder itself is deleted; otherwise the folder holding it is moved away and another made there.
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted by another program") << true;
+    QTest::newRow("the folder holding it replaced by another") << false;
+}
+
+// A folder row renamed, then changed by another program before its date: deleted, it shows missing; moved
+// away with the folder holding it, it is still on disk, out of the pass's reach, and its row fails.
+void TstApply::aFolderChangedBeforeItsLaterSteps()
+{
+    QFETCH(bool, deleted);
+    TempTree tree;
+    const QList<PassRow> rows{row(tree.folder("top/F"), 1, "G", true)};
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts().decalage(60), ops);
+    pass.setRecords(recordsOf(rows));
+    // Every slice ends after its first row: the folder's date comes in the slice after its rename.
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 1000; });
+    bool changed = false;
+    while (!pass.tick(5).finished) {
+        if (pass.cursor() == 1 && !changed) {
+            changed = true;
+            if (deleted) {
+                QCOMPARE(::rmdir(tree.path("top/G").constData()), 0);
+            } else {
+                QCOMPARE(::rename(tree.path("top").constData(), tree.path("away").constData()), 0);
+                tree.folder("top");
+            }
+        }
+    }
+    ops.leaveFolder();
+    QVERIFY(changed);
+    QVERIFY(pass.alert());
+    QCOMPARE(tree.isFolder("away/G"), !deleted);
+    const PassRow& shown = pass.rows().at(0);
+    QCOMPARE(shown.path, tree.path("top/G"));
+    QCOMPARE(pass.outcome(0).state, deleted ? RowOutcome::Missing : RowOutcome::Failed);
+    QCOMPARE(shown.cheminItalic, deleted);
+    QCOMPARE(shown.cells.ColVerr == MarqueManquant, deleted);
+    QCOMPARE(shown.cells.ColEtat, EtatProbleme);
 }
 
 // Where inode numbers do not last and birth times agree, two opened folders with the same names below

@@ -443,8 +443,19 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
             return;
         }
         // The read just made serves.
-        if (ops.identity(at) == listed)
+        if (ops.identity(at) == listed) {
             out.report.modifiedAfter = ops.modifiedSeconds(at);
+        } else if (out.report.rename.state == StepResult::Failed) {
+            // A file system may make a rename it answers with an error: the row follows its item there, told
+            // by the inode number read just before, as where numbers do not last any item of its kind at that
+            // name would pass for the one recorded.
+            const QByteArray made = childPath(parentPath(at), newName.toUtf8());
+            const std::optional<ItemIdentity> there = ops.identity(made);
+            if (there && sameItemNow(*there, *identity)) {
+                out.report.newPath = made;
+                out.report.modifiedAfter = ops.modifiedSeconds(made);
+            }
+        }
     }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);

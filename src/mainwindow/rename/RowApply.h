@@ -38,7 +38,7 @@ struct RowReport
     StepResult date;
     StepResult lock;
     StepResult nameCheck;                // the renamed item is found under its new name
-    QByteArray newPath;                  // set as soon as the rename succeeded, whatever failed after it
+    QByteArray newPath;                  // set once the item is under its new name, whatever failed
     std::optional<bool> lockedAfter;     // the lock read back when the row unlocked or locked the item
     std::optional<qint64> modifiedAfter; // the item's date in whole seconds, read back after its last step
 };

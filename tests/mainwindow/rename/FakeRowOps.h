@@ -79,7 +79,8 @@ public:
         calls << QStringLiteral("rename");
         if (throwOnRename.contains(path))
             throw std::runtime_error("rename");
-        if (fail.contains(QStringLiteral("rename"))) {
+        const bool refused = fail.contains(QStringLiteral("rename"));
+        if (refused && !failureMade) {
             if (failureLoses)
                 items.remove(path);
             return EIO;
@@ -108,7 +109,7 @@ public:
         }
         items.insert(moved);
         renamedOnce = true;
-        return 0;
+        return refused ? EIO : 0;
     }
     int setModifiedSeconds(const QByteArray& path, qint64 seconds,
                            const Rename::ItemIdentity& expected) override
@@ -170,6 +171,7 @@ public:
     qint64 dateSkew = 0; // dates read back this far from what was set
     bool failIdentityAfterRename = false;
     bool failureLoses = false; // a refused rename or flag change deletes the item, as some drivers do
+    bool failureMade = false;  // a refused rename is made all the same, the error answered after it
     mutable QStringList calls;
     // Advanced on every identity or date read and every lock change, to drive the pass's time budget.
     qint64* clock = nullptr;

@@ -588,6 +588,8 @@ private Q_SLOTS:
     void rowsInsideARenamedPackageFollowIt_data();
     void rowsInsideARenamedPackageFollowIt();
     void aFolderSwappedBetweenSlicesFailsTheRowsBelowIt();
+    void aFolderChangedBeforeItsLaterSteps_data();
+    void aFolderChangedBeforeItsLaterSteps();
     void foldersOfTwoOpenedFoldersAreNotMixedWhereInodeNumbersDoNotLast();
 
 private:
@@ -836,29 +838,36 @@ void TstApply::refusedNames_data()
 {
     QTest::addColumn<QString>("newName");
     QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("link"); // the item is a link pointing nowhere rather than a locked file
 
-    QTest::newRow("no new name") << MarqueNonTraite << int(RowReport::NoNewName);
-    QTest::newRow("empty") << "" << int(RowReport::InvalidName);
-    QTest::newRow("dot") << "." << int(RowReport::InvalidName);
-    QTest::newRow("dot dot") << ".." << int(RowReport::InvalidName);
-    QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName);
+    QTest::newRow("no new name") << MarqueNonTraite << int(RowReport::NoNewName) << false;
+    QTest::newRow("empty") << "" << int(RowReport::InvalidName) << false;
+    QTest::newRow("dot") << "." << int(RowReport::InvalidName) << false;
+    QTest::newRow("dot dot") << ".." << int(RowReport::InvalidName) << false;
+    QTest::newRow("slash") << "../escape" << int(RowReport::InvalidName) << false;
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
-                         << int(RowReport::InvalidName);
+                         << int(RowReport::InvalidName) << false;
     // Longer than any file system takes: no driver is ever asked, lest it lose the item.
-    QTest::newRow("256 UTF-16 units") << QString(256, QLatin1Char('x')) << int(RowReport::InvalidName);
+    QTest::newRow("256 UTF-16 units")
+        << QString(256, QLatin1Char('x')) << int(RowReport::InvalidName) << false;
     QTest::newRow("128 letters outside the BMP (256 UTF-16 units)")
-        << QString::fromUcs4(U"\U0001F600").repeated(128) << int(RowReport::InvalidName);
+        << QString::fromUcs4(U"\U0001F600").repeated(128) << int(RowReport::InvalidName) << false;
     // Refused by the file system alone, once the unlock made for it: the unlock is put back.
     QTest::newRow("256 bytes, too long for the file system")
-        << QString(128, QChar(0xe9)) << int(RowReport::None);
+        << QString(128, QChar(0xe9)) << int(RowReport::None) << false;
+    // The link itself is still there, though nothing is where it leads.
+    QTest::newRow("256 bytes, for a link pointing nowhere")
+        << QString(128, QChar(0xe9)) << int(RowReport::None) << true;
 }
 
+// A refused row leaves its item as it was, and shows it there with its date on disk.
 void TstApply::refusedNames()
 {
     QFETCH(QString, newName);
     QFETCH(int, refusal);
+    QFETCH(bool, link);
     TempTree tree;
-    const QByteArray path = tree.file("sub/a.txt", "A", 0444);
+    const QByteArray path = link ? tree.symlink("sub/a.txt", "nowhere") : tree.file("sub/a.txt", "A", 0444);
     if (refusal != RowReport::None) {
         RenameTests::FakeRowOps spy;
         spy.add(path, 0, true);
@@ -868,15 +877,23 @@ void TstApply::refusedNames()
         QCOMPARE(int(rep.refusal), refusal);
         QVERIFY(spy.calls.isEmpty());
     }
-    PasseTrait pass =
-        applyAll({row(path, 1, newName, false, true)}, Opts().verrou(Verrouil::Deverrouiller), ops);
+    PassRow listed = row(path, 1, newName, false, !link);
+    if (link)
+        listed.cells.ColExt = MarqueAliasVide;
+    PasseTrait pass = applyAll({listed}, Opts().verrou(Verrouil::Deverrouiller), ops);
     QVERIFY(pass.alert());
     QCOMPARE(int(pass.outcome(0).report.refusal), refusal);
     if (refusal == RowReport::None)
         QCOMPARE(pass.outcome(0).report.rename, (StepResult{StepResult::Failed, ENAMETOOLONG}));
     QCOMPARE(tree.list("sub"), QList<QByteArray>{"a.txt"});
     QCOMPARE(tree.list(), QList<QByteArray>{"sub"});
-    QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
+    if (!link)
+        QCOMPARE(tree.mode("sub/a.txt") & 0200, 0);
+    const PassRow& shown = pass.rows().at(0);
+    QCOMPARE(pass.outcome(0).state, RowOutcome::Failed);
+    QVERIFY(!shown.cheminItalic);
+    QCOMPARE(shown.cells.ColVerr, lockCell(!link, false));
+    QCOMPARE(shown.cells.ColDateSec, QString::number(tree.modified("sub/a.txt").toSecsSinceEpoch()));
 }
 
 void TstApply::decomposedNameKeptAsShown()
@@ -978,18 +995,22 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<bool>("replaced"); // another item put in its place once previewed
-    QTest::addColumn<bool>("loses");    // the failing step deletes the item
+    // What the failing step does besides: "loses" deletes the item, "makes" makes the change all the same.
+    QTest::addColumn<QString>("besides");
     QTest::addColumn<int>("shift");
     QTest::addColumn<QString>("shown"); // "0": the row shows its item missing
     // Renamed, then refused: its date is read under its new name.
-    QTest::newRow("its flag refused after its rename") << "visibility" << false << false << 10 << "1000";
+    QTest::newRow("its flag refused after its rename") << "visibility" << false << "" << 10 << "1000";
     // Nothing of its own is there to read: the cell stays, never the newcomer's date.
-    QTest::newRow("another item in its place") << "" << true << false << 10 << "1010";
-    QTest::newRow("another item under its new name") << "identity" << false << false << 0 << "1010";
+    QTest::newRow("another item in its place") << "" << true << "" << 10 << "1010";
+    QTest::newRow("another item under its new name") << "identity" << false << "" << 0 << "1010";
     // At neither its old name nor its new one: missing, under the name it had last.
-    QTest::newRow("deleted with its refused rename") << "rename" << false << true << 10 << "0";
+    QTest::newRow("deleted with its refused rename") << "rename" << false << "loses" << 10 << "0";
     QTest::newRow("deleted with its flag refused after its rename")
-        << "visibility" << false << true << 10 << "0";
+        << "visibility" << false << "loses" << 10 << "0";
+    // The file system answered an error after renaming it: the row follows it to its new name.
+    QTest::newRow("renamed, its rename answered with an error")
+        << "rename" << false << "makes" << 10 << "1000";
 }
 
 // A file row that fails shows the date of its own item as the disk keeps it, not the one its preview
@@ -998,11 +1019,13 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
 {
     QFETCH(QString, failing);
     QFETCH(bool, replaced);
-    QFETCH(bool, loses);
+    QFETCH(QString, besides);
     QFETCH(int, shift);
     QFETCH(QString, shown);
+    const bool loses = besides == QLatin1String("loses");
     FakeRowOps fake;
     fake.failureLoses = loses;
+    fake.failureMade = besides == QLatin1String("makes");
     fake.add("/d/a.txt", 1000);
     PassRow listed = row("/d/a.txt", 1, "b.txt");
     listed.cells.ColDateSec = QStringLiteral("1010");
@@ -1023,6 +1046,8 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     if (loses)
         QCOMPARE(pass.rows().at(0).path,
                  QByteArray(failing == QLatin1String("rename") ? "/d/a.txt" : "/d/b.txt"));
+    if (fake.failureMade)
+        QCOMPARE(pass.rows().at(0).path, QByteArray("/d/b.txt"));
     QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(0).cells.ColDateSec, shown);
 }
@@ -2114,6 +2139,50 @@ void TstApply::aFolderSwappedBetweenSlicesFailsTheRowsBelowIt()
     QCOMPARE(pass.outcome(0).state, RowOutcome::Applied);
     QCOMPARE(pass.outcome(1).state, RowOutcome::Failed);
     QCOMPARE(tree.list("away/s"), (QList<QByteArray>{"f2.txt", "n1.txt"}));
+}
+
+void TstApply::aFolderChangedBeforeItsLaterSteps_data()
+{
+    // The folder itself is deleted; otherwise the folder holding it is moved away and another made there.
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted by another program") << true;
+    QTest::newRow("the folder holding it replaced by another") << false;
+}
+
+// A folder row renamed, then changed by another program before its date: deleted, it shows missing; moved
+// away with the folder holding it, it is still on disk, out of the pass's reach, and its row fails.
+void TstApply::aFolderChangedBeforeItsLaterSteps()
+{
+    QFETCH(bool, deleted);
+    TempTree tree;
+    const QList<PassRow> rows{row(tree.folder("top/F"), 1, "G", true)};
+    PasseTrait pass(PasseTrait::PasseAppli, rows, Opts().decalage(60), ops);
+    pass.setRecords(recordsOf(rows));
+    // Every slice ends after its first row: the folder's date comes in the slice after its rename.
+    qint64 now = 0;
+    pass.setClock([&now] { return now += 1000; });
+    bool changed = false;
+    while (!pass.tick(5).finished) {
+        if (pass.cursor() == 1 && !changed) {
+            changed = true;
+            if (deleted) {
+                QCOMPARE(::rmdir(tree.path("top/G").constData()), 0);
+            } else {
+                QCOMPARE(::rename(tree.path("top").constData(), tree.path("away").constData()), 0);
+                tree.folder("top");
+            }
+        }
+    }
+    ops.leaveFolder();
+    QVERIFY(changed);
+    QVERIFY(pass.alert());
+    QCOMPARE(tree.isFolder("away/G"), !deleted);
+    const PassRow& shown = pass.rows().at(0);
+    QCOMPARE(shown.path, tree.path("top/G"));
+    QCOMPARE(pass.outcome(0).state, deleted ? RowOutcome::Missing : RowOutcome::Failed);
+    QCOMPARE(shown.cheminItalic, deleted);
+    QCOMPARE(shown.cells.ColVerr == MarqueManquant, deleted);
+    QCOMPARE(shown.cells.ColEtat, EtatProbleme);
 }
 
 // Where inode numbers do not last and birth times agree, two opened folders with the same names below

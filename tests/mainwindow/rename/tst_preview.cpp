@@ -74,6 +74,8 @@ void TstPreview::cells_data()
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("nomComplet");
     QTest::addColumn<QString>("etat");
+    // The file system takes names past 255 bytes, as NTFS does up to 255 UTF-16 units.
+    QTest::addColumn<bool>("longNames");
 
     using A = AjoutExt;
     using C = Casse;
@@ -86,89 +88,94 @@ void TstPreview::cells_data()
     QTest::newRow("nothing set") << none << QByteArray("report.txt") << file << Reglages(Opts()) << "report"
                                  << ".txt"
                                  << "report.txt"
-                                 << " ";
+                                 << " " << false;
     QTest::newRow("a colon on disk shows as a slash")
         << none << QByteArray("a:b.txt") << file << Reglages(Opts()) << "a/b"
         << ".txt"
         << "a:b.txt"
-        << " ";
+        << " " << false;
     QTest::newRow("dot-file") << none << QByteArray(".profile") << file << Reglages(Opts()) << ".profile"
                               << ""
                               << ".profile"
-                              << " ";
+                              << " " << false;
     QTest::newRow("a slash typed becomes a colon on disk")
         << none << QByteArray("a.txt") << file << Reglages(Opts().remplacer(":", "x/y")) << "x/y"
         << ".txt"
-        << "x:y.txt" << QStringLiteral("\u2022");
+        << "x:y.txt" << QStringLiteral("\u2022") << false;
     QTest::newRow("auto extension not found, name kept")
         << none << QByteArray("a.txt") << file << Reglages(Opts().ajout(A::AjoutAuto)) << "a.txt"
         << ""
-        << "a.txt" << QStringLiteral("\u25ca");
+        << "a.txt" << QStringLiteral("\u25ca") << false;
     QTest::newRow("auto extension not found, name changed")
         << none << QByteArray("a.txt") << file << Reglages(Opts().ajout(A::AjoutAuto).prefixe("P-"))
         << "P-a.txt"
         << ""
-        << "P-a.txt" << QStringLiteral("\u25c6");
+        << "P-a.txt" << QStringLiteral("\u25c6") << false;
     QTest::newRow("folder") << none << QByteArray("v1.2") << folder << Reglages(Opts().ajout(A::Supprimer))
                             << "v1.2" << QStringLiteral("\u0192") << "v1.2"
-                            << " ";
+                            << " " << false;
     QTest::newRow("folder renamed") << none << QByteArray("dir") << folder << Reglages(Opts().suffixe("-:"))
                                     << "dir-1" << QStringLiteral("\u0192") << "dir-1"
-                                    << QStringLiteral("\u2022");
+                                    << QStringLiteral("\u2022") << false;
     QTest::newRow("change of case only, no other file")
         << none << QByteArray("a.txt") << file << Reglages(Opts().casseNom(C::Majuscule)) << "A"
         << ".txt"
-        << "A.txt" << QStringLiteral("\u2022");
+        << "A.txt" << QStringLiteral("\u2022") << false;
     QTest::newRow("change of case only onto another file")
         << QByteArrayList{"A.txt"} << QByteArray("a.txt") << file << Reglages(Opts().casseNom(C::Majuscule))
         << "A"
         << ".txt"
-        << "A.txt" << QStringLiteral("\u2206");
+        << "A.txt" << QStringLiteral("\u2206") << false;
     QTest::newRow("name taken in the folder") << QByteArrayList{"b.txt"} << QByteArray("a.txt") << file
                                               << Reglages(Opts().remplacer(":", "b")) << "b"
                                               << ".txt"
-                                              << "b.txt" << QStringLiteral("\u2206");
+                                              << "b.txt" << QStringLiteral("\u2206") << false;
     QTest::newRow("new name \"..\"") << none << QByteArray("dir") << folder
                                      << Reglages(Opts().remplacer(":", "..")) << ".."
-                                     << QStringLiteral("\u0192") << ".." << QStringLiteral("\u2206");
+                                     << QStringLiteral("\u0192") << ".." << QStringLiteral("\u2206") << false;
     QTest::newRow("new name past 255 bytes")
         << none << QByteArray(250, 'n') + ".txt" << file << Reglages(Opts().prefixe("::-"))
         << "01-" + QString(250, 'n') << ".txt"
-        << "01-" + QString(250, 'n') + ".txt" << QStringLiteral("\u2206");
+        << "01-" + QString(250, 'n') + ".txt" << QStringLiteral("\u2206") << false;
     // Lower case takes a byte more per letter here: the file system refuses the name, as any too long.
     const QString capitalAStroke = QString(100, QChar(0x23a));
     QTest::newRow("change of case only, past 255 bytes")
         << none << capitalAStroke.toUtf8() + ".TXT" << file
         << Reglages(Opts().casseNom(C::Minuscule).casseExt(C::Minuscule)) << capitalAStroke.toLower()
-        << ".txt" << capitalAStroke.toLower() + ".txt" << QStringLiteral("\u2206");
+        << ".txt" << capitalAStroke.toLower() + ".txt" << QStringLiteral("\u2206") << false;
+    // Where the file system takes such a name, nothing else holds it.
+    QTest::newRow("change of case only, past 255 bytes, taken by the file system")
+        << none << capitalAStroke.toUtf8() + ".TXT" << file
+        << Reglages(Opts().casseNom(C::Minuscule).casseExt(C::Minuscule)) << capitalAStroke.toLower()
+        << ".txt" << capitalAStroke.toLower() + ".txt" << QStringLiteral("\u2022") << true;
     QTest::newRow("locked, name changes")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P")) << "Pa"
         << ".txt"
-        << "Pa.txt" << QStringLiteral("\u2206");
+        << "Pa.txt" << QStringLiteral("\u2206") << false;
     QTest::newRow("locked, name changes, unlock first")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P").verrou(V::Deverrouiller))
         << "Pa"
         << ".txt"
-        << "Pa.txt" << QStringLiteral("\u2022");
+        << "Pa.txt" << QStringLiteral("\u2022") << false;
     QTest::newRow("locked, name changes, lock")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().prefixe("P").verrou(V::Verrouiller))
         << "Pa"
         << ".txt"
-        << "Pa.txt" << QStringLiteral("\u2206");
+        << "Pa.txt" << QStringLiteral("\u2206") << false;
     QTest::newRow("locked, date set")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().date(ModifDate::DateHeure)) << "a"
         << ".txt"
-        << "a.txt" << QStringLiteral("\u2206");
+        << "a.txt" << QStringLiteral("\u2206") << false;
     QTest::newRow("locked, date shifted, unlock first")
         << none << QByteArray("a.txt") << locked << Reglages(Opts().decalage(60).verrou(V::Deverrouiller))
         << "a"
         << ".txt"
         << "a.txt"
-        << " ";
+        << " " << false;
     QTest::newRow("locked, date left") << none << QByteArray("a.txt") << locked << Reglages(Opts()) << "a"
                                        << ".txt"
                                        << "a.txt"
-                                       << " ";
+                                       << " " << false;
 }
 
 void TstPreview::cells()
@@ -181,6 +188,7 @@ void TstPreview::cells()
     QFETCH(QString, ext);
     QFETCH(QString, nomComplet);
     QFETCH(QString, etat);
+    QFETCH(bool, longNames);
 
     TempTree tree;
     for (const QByteArray& o : others)
@@ -188,6 +196,14 @@ void TstPreview::cells()
     const QByteArray path = kind.folder ? tree.folder(name) : tree.file(name);
     if (opts.modifDate == ModifDate::DateHeure)
         opts.dateModifFich = QDateTime(QDate(2009, 3, 13), QTime(19, 3, 2));
+
+    // Where ext4 finds a name too long, such a file system looks it up.
+    if (longNames)
+        Platform::fileSystemCalls().status = [](int fd, const char* name, int flags, unsigned mask,
+                                                struct statx* sx) {
+            return ::statx(fd, name, flags, mask, sx) == 0 ? 0 : errno == ENAMETOOLONG ? ENOENT : errno;
+        };
+    const auto restore = qScopeGuard([] { Platform::fileSystemCalls() = {}; });
 
     RowCells cells;
     const ElementLigne e{path, 1, kind.folder, kind.alias, kind.locked, kind.invisible};

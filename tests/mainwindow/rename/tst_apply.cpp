@@ -334,15 +334,28 @@ public:
         };
     }
     // The driver makes the rename of a file and answers it with an error, as a device that fails its
-    // reply may.
+    // reply may; the file then comes back under a new inode number, as the driver makes one up each time
+    // it loads an item.
     void failsFileRenamesItMakes() const
     {
+        auto made = std::make_shared<QSet<QByteArray>>();
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
-        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+        calls.rename = [driver = calls.rename, made](int fd, const char* from, const char* to,
+                                                     unsigned flags) {
             struct stat st;
             const bool file = ::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
             const int e = driver(fd, from, to, flags);
-            return e == 0 && file ? EIO : e;
+            if (e != 0 || !file)
+                return e;
+            made->insert(lastName(to));
+            return EIO;
+        };
+        calls.status = [driver = calls.status, made](int fd, const char* path, int flags, unsigned mask,
+                                                     struct statx* sx) {
+            const int e = driver(fd, path, flags, mask, sx);
+            if (e == 0 && made->contains(lastName(path)))
+                sx->stx_ino += 2000000;
+            return e;
         };
     }
     // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or

@@ -68,7 +68,20 @@ public:
     {
         if (const auto stripe = Cleanup::rowStripe(index.row(), darkAppearance(option.palette)))
             painter->fillRect(option.rect, QColor::fromRgb(*stripe));
-        QStyledItemDelegate::paint(painter, option, index);
+        // The style frames the cell with the keys in a pale tint that hardly shows: the cell gets the plain
+        // outline the other controls show, so a person sees what Space will act on.
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor highlight = option.palette.color(QPalette::Highlight);
+        painter->save();
+        painter->setPen(QPen(selected ? highlight.darker(200) : highlight, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 };
 

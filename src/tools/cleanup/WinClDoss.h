@@ -42,6 +42,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+private:
+    // The current row while a move has it out of the list.
+    QTreeWidgetItem* takenCurrent_ = nullptr;
+    int takenColumn_ = 1;
 };
 
 class WinClDoss final : public QWidget

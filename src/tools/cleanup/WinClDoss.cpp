@@ -227,6 +227,14 @@ void NamesListBox::mousePressEvent(QMouseEvent* event)
         selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
 }
 
+bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // F2 on a tick box the person clicked edits that row's name.
+    if (trigger == EditKeyPressed && index.column() == 0)
+        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+    return QTreeWidget::edit(index, trigger, event);
+}
+
 void NamesListBox::focusInEvent(QFocusEvent* event)
 {
     // With no row of the person's yet, the keys start on the first name; on its own the list starts them on

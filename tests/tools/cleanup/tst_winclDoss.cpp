@@ -373,6 +373,9 @@ private Q_SLOTS:
             << QStringList{"a"} << ".DS_Store's box"
             << "Tab and back"
             << ".DS_Store" << true;
+        QTest::newRow("an edit from a tick box") << QStringList{"a", "b"} << "a's box"
+                                                 << "edit"
+                                                 << "a2" << true;
         QTest::newRow("a fresh opening entered by Tab")
             << QStringList{"a"} << QString() << "Tab in" << CustomIconName << false;
     }

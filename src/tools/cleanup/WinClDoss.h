@@ -38,11 +38,11 @@ public:
     QList<Cleanup::NameRow> rows() const;
     void setRows(const QList<Cleanup::NameRow>& rows);
     QTreeWidgetItem* appendRow(const Cleanup::NameRow& row);
+    using QTreeWidget::edit;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    using QTreeWidget::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -222,6 +222,8 @@ struct LoadState
     QString replText;
     qint16 heldIconSize = 0;
     bool nomsAnettDrpReported = false;
+    // The last names line: paired with the last check-mark line whichever came first.
+    QStringList cleanupNames;
 };
 
 qint16 inRangeOr(qint16 n, int last, qint16 current)
@@ -239,24 +241,28 @@ qint64 saturated64(QStringView field)
     return Forms::readLeadingNumber(field).value;
 }
 
-// The clean-up names as the reader keeps them: at most kMaxCleanupNames, none longer than a file name
-// can be anywhere (NameMax UTF-16 units: it could never match), each dropped name taking its check mark
-// with it. Longer lists than a
-// person makes would only hold up the window's opening and the quit.
-void keepCleanupNames(QStringList names, AppSettings& app)
+// The clean-up names as the reader keeps them, paired with their check marks once every line is read: at
+// most kMaxCleanupNames, none longer than a file name can be anywhere (NameMax UTF-16 units: it could never
+// match), each dropped name taking its own check mark with it. Longer lists than a person makes would only
+// hold up the window's opening and the quit.
+void keepCleanupNames(const QStringList& names, AppSettings& app)
 {
+    const QList<bool>& marks = app.NomsAnettDrp;
     QStringList kept;
-    for (qsizetype i = 0; i < names.size() && kept.size() < kMaxCleanupNames; ++i) {
-        const QString& name = names.at(i);
-        if (name.normalized(QString::NormalizationForm_C).size() <= Platform::NameMax) {
-            kept.append(name);
-        } else if (kept.size() < app.NomsAnettDrp.size()) {
-            app.NomsAnettDrp.removeAt(kept.size());
-        }
+    QList<bool> keptMarks;
+    qsizetype i = 0;
+    for (; i < names.size() && kept.size() < kMaxCleanupNames; ++i) {
+        if (names.at(i).normalized(QString::NormalizationForm_C).size() > Platform::NameMax)
+            continue;
+        kept.append(names.at(i));
+        if (i < marks.size())
+            keptMarks.append(marks.at(i));
     }
-    if (kept.size() == kMaxCleanupNames && app.NomsAnettDrp.size() > kMaxCleanupNames)
-        app.NomsAnettDrp.resize(kMaxCleanupNames);
+    // Marks past the last name are the window's to cut, as when no name was dropped.
+    if (kept.size() < kMaxCleanupNames)
+        keptMarks.append(marks.mid(i));
     app.NomsAnettTxt = kept;
+    app.NomsAnettDrp = keptMarks;
 }
 
 void applyKey(int key, const QString& v, LoadState& s)
@@ -518,7 +524,7 @@ void applyKey(int key, const QString& v, LoadState& s)
         break;
     }
     case ListeNomsAnettTxt:
-        keepCleanupNames(splitList(v, u'\t'), app);
+        s.cleanupNames = splitList(v, u'\t');
         break;
     case WinClDdeConfSupp:
         app.WinClConfSuppElts = readBool(v);
@@ -585,6 +591,8 @@ void afterLines(LoadState& s, const ReadContext& c)
 
     if (s.heldIconSize != 0)
         ic.RadGrpTaillicon = s.heldIconSize;
+
+    keepCleanupNames(s.cleanupNames, app);
 
     ic.Width = c.winIcDossSize.width();
     ic.Height = c.winIcDossSize.height();

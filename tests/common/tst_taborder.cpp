@@ -1,7 +1,8 @@
-// The windows' keyboard order walked with Tab through the real windows: every stop is a control the
-// person sees and can use, in reading order by the controls' places in the window, or in the order a
-// window's design fixes; and where a window parks the keys on its focus canvas, the canvas takes them
-// from the program alone, Tab goes on from its place, and a click there leaves them where they were.
+// The windows' keyboard order walked with Tab and Shift+Tab through the real windows: every stop is a
+// control the person sees and can use, in reading order by the controls' places in the window, or in the
+// order a window's design fixes, and a radio group is entered on its selected item; and where a window parks
+// the keys on its focus canvas, the canvas takes them from the program alone, Tab goes on from its place, and
+// a click there leaves them where they were.
 
 #include "App.h"
 #include "ExtTable.h"
@@ -15,6 +16,7 @@
 #include "WinClDoss.h"
 #include "WinExt.h"
 #include "WinFncts.h"
+#include "WinIcDoss.h"
 #include "WinPrefs.h"
 
 #include <QCalendarWidget>
@@ -22,7 +24,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QWindow>
 
 #include <functional>
@@ -141,6 +145,31 @@ Opened open(const QString& window)
             o.controls.append({"ChBoxWr" + n, w->ChBoxWr(c)});
             o.controls.append({"ChBoxXc" + n, w->ChBoxXc(c)});
         }
+    } else if (window == QLatin1String("WinIcDoss")) {
+        WinIcDoss* w = WinIcDoss::get();
+        // Items other than the first chosen, both pop-ups, the slider and its box enabled, and the icon
+        // size's items made again by a move of the slider.
+        w->RadGrpPosTxt->setSelectedIndex(2);
+        w->RadGrpApIcon->setSelectedIndex(1);
+        w->RadGrpTaillTxt->setSelectedIndex(1);
+        w->RadGrpRang->setSelectedIndex(1);
+        w->RadGrpTaillicon->setSelectedIndex(1);
+        w->SliderTaillicon->setValue(64);
+        w->Show();
+        o = Opened{w,
+                   nullptr,
+                   {{"RadGrpBarOutilsF", w->RadGrpBarOutilsF},
+                    {"RadGrpPosTxt", w->RadGrpPosTxt},
+                    {"RadGrpAffInfoF", w->RadGrpAffInfoF},
+                    {"RadGrpApIcon", w->RadGrpApIcon},
+                    {"RadGrpTaillTxt", w->RadGrpTaillTxt},
+                    {"PopupTaillTxt", w->PopupTaillTxt},
+                    {"RadGrpRang", w->RadGrpRang},
+                    {"PopupRang", w->PopupRang},
+                    {"RadGrpTaillicon", w->RadGrpTaillicon},
+                    {"SliderTaillicon", w->SliderTaillicon},
+                    {"CheckBoxTicIgQDoss", w->CheckBoxTicIgQDoss}},
+                   [w] { w->close(); }};
     } else if (window == QLatin1String("WinPrefs")) {
         auto* w = new WinPrefs;
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -240,6 +269,13 @@ private Q_SLOTS:
                                                  "CheckBoxDeVerr",    "CheckBoxUseSudo",  "CheckBoxEffACL",
                                                  "CheckBoxEffXattrs", "CheckBoxPressPap", "PushButtTrait"}
                                   << true << "PopMenuUser";
+        // Each group followed by the controls beside it, the slider before the box above it.
+        QTest::newRow("Icônes fenêtres")
+            << "WinIcDoss"
+            << QStringList{"RadGrpBarOutilsF", "RadGrpPosTxt",    "RadGrpAffInfoF",    "RadGrpApIcon",
+                           "RadGrpTaillTxt",   "PopupTaillTxt",   "RadGrpRang",        "PopupRang",
+                           "RadGrpTaillicon",  "SliderTaillicon", "CheckBoxTicIgQDoss"}
+            << false << QString();
         QTest::newRow("Préférences")
             << "WinPrefs" << QStringList{"EdFieldFind",         "EdFieldRepl",       "EdFieldCaractWeb",
                                          "CheckBoxFermCalClic", "CheckBoxHighCpu",   "CheckBoxAutoUpdt",
@@ -273,18 +309,29 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(o.window));
         QWindow* keyboard = o.window->windowHandle();
 
-        // From the last stop, Tab goes round once.
-        controlNamed(o, stops.last())->setFocus(Qt::TabFocusReason);
-        QStringList walked;
-        for (qsizetype presses = 0;
-             presses < 2 * stops.size() && (walked.isEmpty() || walked.last() != stops.last()); ++presses) {
-            QTest::keyClick(keyboard, Qt::Key_Tab);
-            // A radio group's items are one stop.
-            if (const QString name = nameOf(o, QApplication::focusWidget());
-                walked.isEmpty() || walked.last() != name)
-                walked.append(name);
-        }
-        QCOMPARE(walked, stops);
+        // From the last stop, Tab goes round once, and from the first Shift+Tab goes round the other way. A
+        // radio group's items are one stop, which the keys enter on the selected item.
+        const auto walk = [&](const QString& from, Qt::Key key) {
+            QWidget* start = controlNamed(o, from);
+            if (const auto* group = qobject_cast<RadioGroup*>(start))
+                start = group->item(group->SelectedIndex());
+            start->setFocus(Qt::TabFocusReason);
+            QStringList walked;
+            for (qsizetype presses = 0;
+                 presses < 2 * stops.size() && (walked.isEmpty() || walked.last() != from); ++presses) {
+                QTest::keyClick(keyboard, key);
+                QWidget* focus = QApplication::focusWidget();
+                QString name = nameOf(o, focus);
+                if (const auto* item = qobject_cast<QRadioButton*>(focus); item && !item->isChecked())
+                    name += QStringLiteral(" on an item not selected");
+                if (walked.isEmpty() || walked.last() != name)
+                    walked.append(name);
+            }
+            return walked;
+        };
+        QCOMPARE(walk(stops.last(), Qt::Key_Tab), stops);
+        QStringList back(stops.crbegin(), stops.crend());
+        QCOMPARE(walk(stops.first(), Qt::Key_Backtab), back);
 
         for (qsizetype i = 0; i < stops.size(); ++i) {
             const QRect place = placeOf(o, stops.at(i));

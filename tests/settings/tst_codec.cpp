@@ -291,40 +291,47 @@ void TestSettings::repeatedCheckMarkListReportsOnce()
 }
 
 // A name longer than any file name (255 UTF-16 units) can never match and is dropped with its check mark;
-// the list keeps its first 1000 names.
+// the list keeps its first 1000 names. Names and marks are paired once both lines are read, whichever comes
+// first and however often a damaged file repeats them.
 void TestSettings::cleanupNamesBounded_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("kept");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QList<bool>>("marks");
+    // The keys of the two lines in the file's order: "Drp" the marks, "Txt" the names.
+    QTest::addColumn<QStringList>("order");
+    const auto row = [](const char* name, const QStringList& names, int kept, const QString& last,
+                        const QList<bool>& marks) {
+        const std::pair<const char*, QStringList> orders[] = {{"marks first", {"Drp", "Txt"}},
+                                                              {"names first", {"Txt", "Drp"}},
+                                                              {"both twice", {"Txt", "Drp", "Txt", "Drp"}}};
+        for (const auto& [when, order] : orders)
+            QTest::addRow("%s, %s", name, when) << names << kept << last << marks << order;
+    };
     const QString e = QStringLiteral("\u00e9");
-    QTest::newRow("255 units kept") << QStringList{"a", QString(255, u'x'), "c"} << 3 << "c"
-                                    << QList<bool>{true, false, true};
-    QTest::newRow("256 units dropped with its mark")
-        << QStringList{"a", QString(256, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
+    row("255 units kept", {"a", QString(255, u'x'), "c"}, 3, "c", {true, false, true});
+    row("256 units dropped with its mark", {"a", QString(256, u'x'), "c"}, 2, "c", {true, true});
     // The marks alternate, so a mark taken from the wrong place after the first drop shows.
-    QTest::newRow("two dropped: the marks after them stay with their names")
-        << QStringList{"a", QString(256, u'x'), "b", QString(256, u'y'), "c"} << 3 << "c"
-        << QList<bool>{true, true, true};
+    row("two dropped: the marks after them stay with their names",
+        {"a", QString(256, u'x'), "b", QString(256, u'y'), "c"}, 3, "c", {true, true, true});
     // A card's names count units: 255 letters of two bytes each can be one.
-    QTest::newRow("counted in UTF-16 units: 255 two-byte letters kept")
-        << QStringList{"a", e.repeated(255), "c"} << 3 << "c" << QList<bool>{true, false, true};
-    QTest::newRow("counted in UTF-16 units: 256 two-byte letters dropped")
-        << QStringList{"a", e.repeated(256), "c"} << 2 << "c" << QList<bool>{true, true};
-    QTest::newRow("counted composed: 128 decomposed letters kept")
-        << QStringList{"a", QStringLiteral("e\u0301").repeated(128), "c"} << 3 << "c"
-        << QList<bool>{true, false, true};
-    QTest::newRow("a name of 1 MB dropped")
-        << QStringList{"a", QString(1 << 20, u'x'), "c"} << 2 << "c" << QList<bool>{true, true};
+    row("counted in UTF-16 units: 255 two-byte letters kept", {"a", e.repeated(255), "c"}, 3, "c",
+        {true, false, true});
+    row("counted in UTF-16 units: 256 two-byte letters dropped", {"a", e.repeated(256), "c"}, 2, "c",
+        {true, true});
+    // 128 characters, but 256 units: no file name anywhere holds them.
+    row("counted in UTF-16 units: 128 characters outside the BMP dropped",
+        {"a", QStringLiteral("\U0001F600").repeated(128), "c"}, 2, "c", {true, true});
+    row("counted composed: 128 decomposed letters kept", {"a", QStringLiteral("e\u0301").repeated(128), "c"},
+        3, "c", {true, false, true});
+    row("a name of 1 MB dropped", {"a", QString(1 << 20, u'x'), "c"}, 2, "c", {true, true});
     QStringList many;
     for (int i = 0; i < 50000; ++i)
         many.append(QString::number(i));
-    QTest::newRow("50000 names: the first 1000 kept")
-        << many << 1000 << "999" << QList<bool>{true, false, true};
+    row("50000 names: the first 1000 kept", many, 1000, "999", {true, false, true});
     many[1] = QString(256, u'x');
-    QTest::newRow("50000 names, one too long among them: 1000 kept")
-        << many << 1000 << "1000" << QList<bool>{true, true, false};
+    row("50000 names, one too long among them: 1000 kept", many, 1000, "1000", {true, true, false});
 }
 
 void TestSettings::cleanupNamesBounded()
@@ -333,11 +340,15 @@ void TestSettings::cleanupNamesBounded()
     QFETCH(int, kept);
     QFETCH(QString, last);
     QFETCH(QList<bool>, marks);
+    QFETCH(QStringList, order);
     QStringList flags;
     for (qsizetype i = 0; i < names.size(); ++i)
         flags.append(i % 2 == 0 ? QStringLiteral("True") : QStringLiteral("False"));
-    const SettingsModel m = readLines(
-        {line("Liste NomsAnettDrp", flags.join(u'\t')), line("Liste NomsAnettTxt", names.join(u'\t'))});
+    QStringList lines;
+    for (const QString& key : order)
+        lines.append(key == QLatin1String("Drp") ? line("Liste NomsAnettDrp", flags.join(u'\t'))
+                                                 : line("Liste NomsAnettTxt", names.join(u'\t')));
+    const SettingsModel m = readLines(lines);
     QCOMPARE(m.app.NomsAnettTxt.size(), kept);
     QCOMPARE(m.app.NomsAnettDrp.size(), kept);
     QCOMPARE(m.app.NomsAnettTxt.first(), names.first());

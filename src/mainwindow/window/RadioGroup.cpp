@@ -6,8 +6,10 @@ RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent)
 {
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            Q_EMIT SelectionChanged(id);
+        if (!checked)
+            return;
+        keysOnSelected();
+        Q_EMIT SelectionChanged(id);
     });
 }
 
@@ -35,6 +37,16 @@ void RadioGroup::setItems(const QStringList& items)
     // The focus chain follows the items.
     for (int i = 1; i < buttons_.size(); ++i)
         setTabOrder(buttons_.at(i - 1), buttons_.at(i));
+    keysOnSelected();
+}
+
+void RadioGroup::keysOnSelected()
+{
+    // Tab enters the group on its selected item, as Qt keeps it once a person has used a group, whoever
+    // changed the selection and however often the items were made again; the arrows go between the items.
+    const int selected = SelectedIndex();
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_.at(i)->setFocusPolicy(i == selected ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QStringList RadioGroup::items() const

@@ -1,7 +1,8 @@
 #pragma once
 // A radio group: items stacked vertically, one selected. Replacing the items keeps the selected index
 // when the new list still has it; a selection changed by code fires SelectionChanged like a click does,
-// so handlers guard themselves. What an item means is its handler's business.
+// so handlers guard themselves. Tab enters the group on its selected item. What an item means is its
+// handler's business.
 
 #include <QButtonGroup>
 #include <QList>
@@ -40,6 +41,7 @@ protected:
 
 private:
     void placeItems();
+    void keysOnSelected();
 
     QButtonGroup group_;
     QList<QRadioButton*> buttons_;

@@ -31,9 +31,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -68,7 +70,20 @@ public:
     {
         if (const auto stripe = Cleanup::rowStripe(index.row(), darkAppearance(option.palette)))
             painter->fillRect(option.rect, QColor::fromRgb(*stripe));
-        QStyledItemDelegate::paint(painter, option, index);
+        // The style frames the cell with the keys in a pale tint that hardly shows: the cell gets the plain
+        // outline the other controls show, so a person sees what Space will act on.
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor highlight = option.palette.color(QPalette::Highlight);
+        painter->save();
+        painter->setPen(QPen(selected ? highlight.darker(200) : highlight, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 };
 
@@ -153,9 +168,12 @@ void NamesListBox::setRows(const QList<Cleanup::NameRow>& rows)
     if (wasRow < 0 || topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* now = findItems(wasName, Qt::MatchExactly, 1).value(0);
-    if (!now)
-        now = topLevelItem(qMin(wasRow, topLevelItemCount() - 1));
-    setCurrentItem(now, column, QItemSelectionModel::NoUpdate);
+    if (now) {
+        setCurrentItem(now, column, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    // Another row takes the place: the keys go to its name, never to a tick box the person did not choose.
+    setCurrentItem(topLevelItem(qMin(wasRow, topLevelItemCount() - 1)), 1, QItemSelectionModel::NoUpdate);
 }
 
 void NamesListBox::resizeEvent(QResizeEvent* event)
@@ -170,13 +188,60 @@ void NamesListBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    // The rows dragged keep the person's place: on its own the list makes a neighbour of a moved current row
-    // current.
-    QTreeWidgetItem* current = currentItem();
-    const int column = currentColumn();
     QTreeWidget::dropEvent(event);
-    if (current && indexOfTopLevelItem(current) >= 0)
-        setCurrentItem(current, column, QItemSelectionModel::NoUpdate);
+}
+
+void NamesListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // A drop moves rows by taking them out and putting them back, and the list makes a neighbour of a current
+    // row taken out current: its item is noted first, for as long as the event that took it lasts (a row
+    // deleted never comes back).
+    const QModelIndex current = currentIndex();
+    if (!parent.isValid() && current.isValid() && current.row() >= start && current.row() <= end) {
+        takenCurrent_ = currentItem();
+        takenColumn_ = current.column();
+        QTimer::singleShot(0, this, [this] { takenCurrent_ = nullptr; });
+    }
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTreeWidget::rowsInserted(parent, start, end);
+    for (int row = start; row <= end && takenCurrent_ && !parent.isValid(); ++row) {
+        if (topLevelItem(row) == takenCurrent_) {
+            takenCurrent_ = nullptr;
+            setCurrentItem(topLevelItem(row), takenColumn_, QItemSelectionModel::NoUpdate);
+        }
+    }
+}
+
+void NamesListBox::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    // A press on a tick box is kept for the release that ticks it, and the list leaves its current row
+    // where it was: the keys would come back to a row the person never chose.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index != currentIndex() &&
+        state() != EditingState)
+        selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
+}
+
+bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // F2 on a tick box the person clicked edits that row's name.
+    if (trigger == EditKeyPressed && index.column() == 0)
+        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+void NamesListBox::focusInEvent(QFocusEvent* event)
+{
+    // With no row of the person's yet, the keys start on the first name; on its own the list starts them on
+    // that row's tick box, where Space ticks a mark nobody chose.
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason && topLevelItemCount() > 0)
+        setCurrentItem(topLevelItem(0), 1, QItemSelectionModel::NoUpdate);
+    QTreeWidget::focusInEvent(event);
 }
 
 // ---- The window
@@ -520,7 +585,8 @@ void WinClDoss::PushButtSupp_Pressed()
                 stays = ListboxNoms->topLevelItem(int(i));
         }
     }
-    const int column = ListboxNoms->currentColumn();
+    // Another row taking the place has the keys on its name, never on a tick box the person did not choose.
+    const int column = stays == ListboxNoms->currentItem() ? ListboxNoms->currentColumn() : 1;
     for (int row : plan.rowsToRemove)
         delete ListboxNoms->takeTopLevelItem(row);
     if (stays)

@@ -38,10 +38,21 @@ public:
     QList<Cleanup::NameRow> rows() const;
     void setRows(const QList<Cleanup::NameRow>& rows);
     QTreeWidgetItem* appendRow(const Cleanup::NameRow& row);
+    using QTreeWidget::edit;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+private:
+    // The current row while a move has it out of the list.
+    QTreeWidgetItem* takenCurrent_ = nullptr;
+    int takenColumn_ = 1;
 };
 
 class WinClDoss final : public QWidget

@@ -190,6 +190,29 @@ void WinIcDoss::Event_Opening()
         groups[i]->setItems(Localisation::radioItems(names[i]));
         groups[i]->setSelectedIndex(0);
     }
+    applyKeyOrder();
+}
+
+void WinIcDoss::applyKeyOrder()
+{
+    // Items made again would come last, after every other control: each group is followed by the control
+    // beside it, as the panel reads.
+    QList<QWidget*> order;
+    const auto items = [&order](const RadioGroup* group) {
+        for (int i = 0; i < group->count(); ++i)
+            order.append(group->item(i));
+    };
+    items(RadGrpBarOutilsF);
+    items(RadGrpPosTxt);
+    items(RadGrpAffInfoF);
+    items(RadGrpApIcon);
+    items(RadGrpTaillTxt);
+    order.append(PopupTaillTxt);
+    items(RadGrpRang);
+    order.append(PopupRang);
+    items(RadGrpTaillicon);
+    order << SliderTaillicon << CheckBoxTicIgQDoss;
+    Fncts::SetKeyOrder(order);
 }
 
 void WinIcDoss::SliderTaillicon_ValueChanged(int value)
@@ -199,6 +222,7 @@ void WinIcDoss::SliderTaillicon_ValueChanged(int value)
     RadGrpTaillicon->setItems(Localisation::iconSizeItems(value));
     if (RadGrpTaillicon->SelectedIndex() != selected)
         RadGrpTaillicon->setSelectedIndex(selected);
+    applyKeyOrder();
 }
 
 FinderWindows::IconViewSettings WinIcDoss::settings() const

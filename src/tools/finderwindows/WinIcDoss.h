@@ -72,6 +72,7 @@ private:
     void Event_Activated(bool noDialog);
     void Event_Moved();
     void SliderTaillicon_ValueChanged(int value);
+    void applyKeyOrder();
     // The choices and the place into App.KeptWinIcDoss, which the settings file saves.
     void keep();
 

@@ -327,36 +327,57 @@ private Q_SLOTS:
 
     // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
     // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
-    // the last), the same row after a run, wherever the run's rebuild puts it. Space and the arrows go on
-    // from there: no mark the person never touched changes.
+    // the last), the same row after a run, wherever the run's rebuild puts it, a row clicked on its tick box,
+    // a row dragged; with no row of the person's, the keys start on the first name. Space and the arrows go
+    // on from there: no mark the person never touched changes.
     void theListKeepsThePersonsRow_data()
     {
         // The names after the two mandatory rows, as the settings give them.
         QTest::addColumn<QStringList>("names");
-        // The row the person clicks first; none when empty.
+        // The row the person clicks first, on its name or on its tick box; none when empty.
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("current");
+        // The keys are on the current row's tick box, where the person clicked; else on its name.
+        QTest::addColumn<bool>("onItsBox");
         QTest::newRow("+ and its edit") << QStringList{"a"} << QString() << "+"
-                                        << "Thumbs.db";
+                                        << "Thumbs.db" << false;
         QTest::newRow("+ and its edit, on another row") << QStringList{"a", "b"} << "b"
                                                         << "+"
-                                                        << "Thumbs.db";
+                                                        << "Thumbs.db" << false;
         QTest::newRow("an edit") << QStringList{"a", "b"} << "a"
                                  << "edit"
-                                 << "a2";
+                                 << "a2" << false;
         QTest::newRow("-") << QStringList{"a", "b", "c"} << "b"
                            << "-"
-                           << "c";
+                           << "c" << false;
         QTest::newRow("- on the last row") << QStringList{"a", "b", "c"} << "c"
                                            << "-"
-                                           << "b";
+                                           << "b" << false;
+        QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
+                                                << "- on a"
+                                                << "c" << false;
         QTest::newRow("a run") << QStringList{"a", "b"} << "b"
                                << "run"
-                               << "b";
+                               << "b" << false;
         QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
                                                              << "run"
-                                                             << "b";
+                                                             << "b" << false;
+        QTest::newRow("a run that drops the current last row")
+            << QStringList{"a", "b"} << QString() << "+, Esc, run"
+            << "b" << false;
+        QTest::newRow("a row dragged") << QStringList{"a", "b", "c"} << "a"
+                                       << "moved below c"
+                                       << "a" << false;
+        QTest::newRow("a click on a tick box, the keys back from Tab")
+            << QStringList{"a"} << ".DS_Store's box"
+            << "Tab and back"
+            << ".DS_Store" << true;
+        QTest::newRow("an edit from a tick box") << QStringList{"a", "b"} << "a's box"
+                                                 << "edit"
+                                                 << "a2" << true;
+        QTest::newRow("a fresh opening entered by Tab")
+            << QStringList{"a"} << QString() << "Tab in" << CustomIconName << false;
     }
     void theListKeepsThePersonsRow()
     {
@@ -364,6 +385,7 @@ private Q_SLOTS:
         QFETCH(QString, clicked);
         QFETCH(QString, action);
         QFETCH(QString, current);
+        QFETCH(bool, onItsBox);
         TempTree t;
         t.folder("f");
         WinClDoss::setDossAnett(Platform::FileItem(t.root()));
@@ -377,12 +399,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QWindow* keyboard = w->windowHandle();
         NamesListBox* list = w->ListboxNoms;
+        const auto rowNamed = [list](const QString& name) {
+            const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
+            return found.size() == 1 ? found.first() : nullptr;
+        };
         if (!clicked.isEmpty()) {
-            const QList<QTreeWidgetItem*> found = list->findItems(clicked, Qt::MatchExactly, 1);
-            QCOMPARE(found.size(), 1);
-            const QRect row = list->visualItemRect(found.first());
+            const QString box = QStringLiteral("'s box");
+            QTreeWidgetItem* row = rowNamed(clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked);
+            QVERIFY(row);
+            const QRect cell = list->visualRect(list->indexFromItem(row, clicked.endsWith(box) ? 0 : 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              QPoint(row.right() - 10, row.center().y()));
+                              clicked.endsWith(box) ? cell.center()
+                                                    : QPoint(cell.right() - 10, cell.center().y()));
             QCOMPARE(QApplication::focusWidget(), list);
         }
 
@@ -399,7 +427,30 @@ private Q_SLOTS:
             QTest::keyClick(keyboard, Qt::Key_Return);
         } else if (action == QLatin1String("-")) {
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+        } else if (action == QLatin1String("- on a")) {
+            // The keys on "c" and "a" alone selected, as Ctrl and the arrows leave them.
+            list->selectionModel()->select(list->indexFromItem(rowNamed("a"), 1),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            QVERIFY(!rowNamed("a"));
+        } else if (action == QLatin1String("moved below c")) {
+            // The offscreen platform makes no drag: the row moves as the list's drop moves it, taken out and
+            // put back.
+            QTreeWidgetItem* row = list->takeTopLevelItem(list->indexOfTopLevelItem(rowNamed(clicked)));
+            list->insertTopLevelItem(list->indexOfTopLevelItem(rowNamed("c")) + 1, row);
+        } else if (action == QLatin1String("Tab and back")) {
+            QTest::keyClick(keyboard, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != list);
+            QTest::keyClick(keyboard, Qt::Key_Backtab);
+        } else if (action == QLatin1String("Tab in")) {
+            for (int presses = 0; presses < 10 && QApplication::focusWidget() != list; ++presses)
+                QTest::keyClick(keyboard, Qt::Key_Tab);
         } else {
+            if (action.startsWith(QLatin1String("+, Esc"))) {
+                QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
+                QTest::keyClick(keyboard, Qt::Key_Escape);
+                QCOMPARE(list->rows().last(), (NameRow{true, QString()}));
+            }
             QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
             QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
@@ -407,15 +458,19 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), list);
         QVERIFY(list->currentItem());
         QCOMPARE(list->currentItem()->text(1), current);
+        QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
 
-        const QList<NameRow> marks = list->rows();
+        // Space acts on the cell with the keys alone: the tick box the person clicked, or no mark at all.
+        const int row = list->indexOfTopLevelItem(list->currentItem());
+        QList<NameRow> marks = list->rows();
+        if (onItsBox)
+            marks[row].checked = !marks[row].checked;
         QTest::keyClick(keyboard, Qt::Key_Space);
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->currentItem()->text(1), current);
         QVERIFY(list->currentItem()->isSelected());
-        const int row = list->indexOfTopLevelItem(list->currentItem());
         QTest::keyClick(keyboard, Qt::Key_Up);
-        QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), row - 1);
+        QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

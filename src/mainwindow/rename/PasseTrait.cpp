@@ -17,12 +17,14 @@ namespace Rename {
 
 namespace {
 
-// Whether a failed row's item listed is at neither the place the row shows (path) nor the other place it
-// may be: its old place once renamed (oldPath, where known), its new one where the file system answered its
-// rename with an error. Read afresh: a driver that deleted the item on a refused step may still be answered
-// for from what the system kept.
+// Whether a failed row's item is at neither the place the row shows (path) nor the other place it may be:
+// its old place once renamed (oldPath, where known), its new one where the file system answered its rename
+// with an error. An item found at the other place is the row's only when it is the very item seen at the
+// row (seen), inode number included: where inode numbers do not last, any item of its kind would pass for
+// it. Read afresh: a driver that deleted the item on a refused step may still be answered for from what
+// the system kept.
 bool goneFrom(const RowFileOps& ops, const QByteArray& path, const QByteArray& oldPath,
-              const QString& newName, const RowReport& report, const ItemIdentity& listed)
+              const QString& newName, const RowReport& report, const ItemIdentity& seen)
 {
     if (ops.identityAfresh(path))
         return false;
@@ -31,7 +33,10 @@ bool goneFrom(const RowFileOps& ops, const QByteArray& path, const QByteArray& o
         other = oldPath;
     else if (report.rename.state == StepResult::Failed)
         other = childPath(parentPath(path), newName.toUtf8());
-    return other.isEmpty() || ops.identityAfresh(other) != listed;
+    if (other.isEmpty())
+        return true;
+    const std::optional<ItemIdentity> there = ops.identityAfresh(other);
+    return !there || !sameItemNow(*there, seen);
 }
 
 qint64 steadyMs()
@@ -434,7 +439,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     } else if (out.report.failed && !out.report.modifiedAfter) {
         const bool renamed = !out.report.newPath.isEmpty();
         const QByteArray& at = renamed ? out.report.newPath : row.path;
-        if (goneFrom(ops, at, row.path, newName, out.report, listed)) {
+        if (goneFrom(ops, at, row.path, newName, out.report, *identity)) {
             // A driver may delete an item whose rename it refused, another program may have taken it: the
             // row shows it missing, as one found missing when the pass came to it.
             if (renamed)
@@ -747,10 +752,10 @@ void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed, const Effe
 
 void PasseTrait::recheckNext()
 {
-    if (!recheckSorted_) {
-        // Queued folder by folder as each was renamed; read in the list's order, each folder entered once.
-        recheckSorted_ = true;
-        std::sort(recheck_.begin() + recheckDone_, recheck_.end());
+    if (recheckDone_ == 0) {
+        // Queued by every folder renamed above it: read once, in the list's order, each folder entered once.
+        std::sort(recheck_.begin(), recheck_.end());
+        recheck_.erase(std::unique(recheck_.begin(), recheck_.end()), recheck_.end());
     }
     const qsizetype r = recheck_.at(recheckDone_++);
     const RowOutcome& out = outcomes_.at(r);
@@ -763,17 +768,9 @@ void PasseTrait::recheckNext()
     try {
         error = ops_.enterFolder(parentPath(path), parentRecord(r));
         // The folder's own listing, read once for its rows, answers for the names it holds; a name it lacks
-        // (another spelling, a listing too long to read) is asked of the item itself.
-        if (error == 0 && ops_.listsName(path) != true && !ops_.identityAfresh(path)) {
-            gone = true;
-            // A rename answered with an error may still have been made: the item is then under its new name.
-            if (out.state == RowOutcome::Failed && out.report.newPath.isEmpty() &&
-                out.report.rename.state == StepResult::Failed) {
-                const std::optional<ItemIdentity> renamed = ops_.identityAfresh(
-                    childPath(parentPath(path), rows_.at(r).cells.ColNomComplet.toUtf8()));
-                gone = !renamed || *renamed != listedIdentity(r, *renamed);
-            }
-        }
+        // (another spelling, a listing too long to read) is asked of the item itself. A failed row shows the
+        // place its item was seen at last.
+        gone = error == 0 && ops_.listsName(path) != true && !ops_.identityAfresh(path);
     } catch (...) {
         error = EIO;
     }
@@ -980,14 +977,8 @@ void PasseTrait::followBelow(qsizetype maxRows)
             // A row still to come is told when it is processed, or when the pass stops short of it.
             if (i < cursor_) {
                 markChanged(i);
-                if (follow_->recheck) {
-                    if (recheckQueued_.isEmpty())
-                        recheckQueued_.resize(rows_.size(), false);
-                    if (!recheckQueued_.at(i)) {
-                        recheckQueued_[i] = true;
-                        recheck_.append(i);
-                    }
-                }
+                if (follow_->recheck)
+                    recheck_.append(i);
             }
         }
     }

@@ -259,11 +259,9 @@ private:
     qsizetype relockDone_ = 0;
     // Applied pass: rows done before a folder above them was renamed where inode numbers do not last (a
     // FUSE driver may empty a folder it renames), each read again once every row is done: once, however
-    // many folders above it were renamed after it (recheckQueued_), in the list's order.
+    // many folders above it were renamed after it, in the list's order.
     QList<qsizetype> recheck_;
-    QList<bool> recheckQueued_;
     qsizetype recheckDone_ = 0;
-    bool recheckSorted_ = false;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.
     QList<std::pair<qsizetype, ItemIdentity>> later_;

@@ -334,28 +334,26 @@ public:
         };
     }
     // The driver makes the rename of a file and answers it with an error, as a device that fails its
-    // reply may; the file then comes back under a new inode number, as the driver makes one up each time
-    // it loads an item.
+    // reply may.
     void failsFileRenamesItMakes() const
     {
-        auto made = std::make_shared<QSet<QByteArray>>();
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
-        calls.rename = [driver = calls.rename, made](int fd, const char* from, const char* to,
-                                                     unsigned flags) {
+        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
             struct stat st;
             const bool file = ::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
             const int e = driver(fd, from, to, flags);
-            if (e != 0 || !file)
-                return e;
-            made->insert(lastName(to));
-            return EIO;
+            return e == 0 && file ? EIO : e;
         };
-        calls.status = [driver = calls.status, made](int fd, const char* path, int flags, unsigned mask,
-                                                     struct statx* sx) {
-            const int e = driver(fd, path, flags, mask, sx);
-            if (e == 0 && made->contains(lastName(path)))
-                sx->stx_ino += 2000000;
-            return e;
+    }
+    // The driver loses a file whose rename it fails, as a device failing midway may.
+    void losesFilesItFailsToRename() const
+    {
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
+            struct stat st;
+            if (::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                return ::unlinkat(fd, from, 0) == 0 ? EIO : errno;
+            return driver(fd, from, to, flags);
         };
     }
     // As a FAT driver through FUSE: it finds no item by a name it cannot store (a letter outside ASCII, or
@@ -2523,6 +2521,10 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::newRow("a tree four folders deep, content first, a slice a row")
         << true << deep << Reglages(Opts().prefixe(QStringLiteral("P_"))) << deepAfter << false << false << ""
         << none << true << 16;
+    // In one slice, the listing of each folder answers for all its rows.
+    QTest::newRow("a tree four folders deep, content first")
+        << true << deep << Reglages(Opts().prefixe(QStringLiteral("P_"))) << deepAfter << false << false << ""
+        << none << false << 4;
     // No file system takes a name past 255 UTF-16 units: the program refuses it before the driver sees it,
     // whatever the driver's lookup answers.
     QTest::newRow("new names past 255 UTF-16 units, on a driver that deletes what it refuses")
@@ -2561,13 +2563,24 @@ void TstApply::aCameraCardThroughFuse_data()
         << Reglages(Opts().prefixe(QStringLiteral("P_")))
         << QList<QByteArray>{"P_DCIM", "P_DCIM/P_IMG_0001.JPG"} << false << true << "fails renames made"
         << none << false << -1;
-    // A photo whose rename failed is lost all the same with the folder renamed after it.
+    // The photo is gone: another one under the name it was to take is not it, though on a card telling no
+    // birth time nothing but its inode number tells them apart.
+    QTest::newRow("a photo lost with its failed rename, another under its new name")
+        << true << QList<QByteArray>{"DCIM/IMG_0001.JPG", "+DCIM/P_IMG_0001.JPG"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_"))) << QList<QByteArray>{"DCIM", "DCIM/P_IMG_0001.JPG"}
+        << true << true << "loses what it fails to rename, telling no birth time" << QList<int>{0} << false
+        << -1;
+    // A photo whose rename failed is lost all the same with the folder renamed after it, and so is one left
+    // alone as invisible.
     QTest::newRow("a failed row in a folder the driver empties later")
-        << true
-        << QList<QByteArray>{"DCIM/IMG_0001.JPG", "DCIM/IMG_0002.JPG", "DCIM/IMG_0003.JPG", "DCIM/",
-                             "+DCIM/P_IMG_0003.JPG"}
+        << true << QList<QByteArray>{"DCIM/IMG_0001.JPG",
+                                     "DCIM/IMG_0002.JPG",
+                                     "DCIM/IMG_0003.JPG",
+                                     "DCIM/.IMG_0004.JPG",
+                                     "DCIM/",
+                                     "+DCIM/P_IMG_0003.JPG"}
         << Reglages(Opts().prefixe(QStringLiteral("P_"))) << QList<QByteArray>{"P_DCIM"} << true << true
-        << "loses" << QList<int>{0, 1, 2} << false << -1;
+        << "loses" << QList<int>{0, 1, 2, 3} << false << -1;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2594,17 +2607,22 @@ void TstApply::aCameraCardThroughFuse()
             rows.append(row(tree.folder(item.chopped(1)), rows.size() + 1, QString(), true));
         else
             rows.append(row(tree.file(item, lastName(item)), rows.size() + 1, QString()));
+        // A dot name is invisible: an applied pass leaves it alone.
+        if (lastName(item).startsWith('.'))
+            rows.last().cells.ColVerr = lockCell(false, true);
     }
     const QList<QByteArray> before = allItems(tree);
     for (qsizetype i = before.size() - 1; i >= 0; --i)
         tree.setModified(before.at(i), kTreeDate);
-    const CardDriver card(ignoresCase);
+    const CardDriver card(ignoresCase, !driver.endsWith(QLatin1String("telling no birth time")));
     if (driver == QLatin1String("dates renames"))
         card.datesRenamesNow();
     else if (driver == QLatin1String("loses"))
         card.losesWhatItRefuses();
     else if (driver == QLatin1String("fails renames made"))
         card.failsFileRenamesItMakes();
+    else if (driver.startsWith(QLatin1String("loses what it fails to rename")))
+        card.losesFilesItFailsToRename();
     const std::shared_ptr<std::atomic<int>> freshReads = card.countsFreshReads();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
@@ -2651,11 +2669,12 @@ void TstApply::aCameraCardThroughFuse()
         QVERIFY2(tree.exists(item), item.constData());
         QVERIFY(!done.cheminItalic);
         QCOMPARE(tree.mode(item) & 0777, tree.isFolder(item) ? 0755 : 0644);
-        QCOMPARE(done.cells.ColVerr, lockCell(false, false));
+        QCOMPARE(done.cells.ColVerr, lockCell(false, lastName(item).startsWith('.')));
         QCOMPARE(done.cells.ColDateSec, QString::number(tree.modified(item).toSecsSinceEpoch()));
         if (options.modifDate == ModifDate::Decaler && pass.outcome(int(r)).state == RowOutcome::Applied)
             QCOMPARE(tree.modified(item).toSecsSinceEpoch(), kTreeDate.toSecsSinceEpoch() + 3600);
-        const bool everyRowFails = driver != QLatin1String("fails renames made") && missing.isEmpty();
+        const bool everyRowFails =
+            missing.isEmpty() && (driver.isEmpty() || driver == QLatin1String("loses"));
         if (passAlert && (ignoresCase || lastName(item) == "IMG_0001.JPG") && everyRowFails)
             QCOMPARE(done.cells.ColEtat, EtatProbleme);
         if (pass.outcome(int(r)).state == RowOutcome::Failed)

@@ -25,11 +25,13 @@
 #include "ToolWindowFrame.h"
 #include "WinMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +87,15 @@ public:
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
         painter->restore();
     }
+
+    // Where the box of a tick cell lies, as the item's own handling of a click measures it.
+    QRect checkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, option.widget);
+    }
 };
 
 template <typename W>
@@ -128,7 +139,15 @@ NamesListBox::NamesListBox(QWidget* parent) : QTreeWidget(parent)
     header()->setMinimumSectionSize(10);
     header()->setStretchLastSection(true);
     header()->setSectionResizeMode(QHeaderView::Fixed);
-    setColumnWidth(0, kCheckColumnWidth);
+    setColumnWidth(kTickColumn, kCheckColumnWidth);
+    // After the selection's own handler, which moves a removed current cell to a neighbour without asking.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        removing_ = false;
+        const QModelIndex now = currentIndex();
+        if (now.column() == kTickColumn && now != chosenBox_)
+            selectionModel()->setCurrentIndex(now.siblingAtColumn(kNameColumn),
+                                              QItemSelectionModel::NoUpdate);
+    });
 }
 
 QList<Cleanup::NameRow> NamesListBox::rows() const
@@ -136,7 +155,7 @@ QList<Cleanup::NameRow> NamesListBox::rows() const
     QList<Cleanup::NameRow> out;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = topLevelItem(i);
-        out.append(Cleanup::NameRow{it->checkState(0) == Qt::Checked, it->text(1)});
+        out.append(Cleanup::NameRow{it->checkState(kTickColumn) == Qt::Checked, it->text(kNameColumn)});
     }
     return out;
 }
@@ -147,8 +166,8 @@ QTreeWidgetItem* NamesListBox::appendRow(const Cleanup::NameRow& row)
     // Rows go between rows when dragged, never into one.
     it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
                  Qt::ItemIsDragEnabled);
-    it->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
-    it->setText(1, row.name);
+    it->setCheckState(kTickColumn, row.checked ? Qt::Checked : Qt::Unchecked);
+    it->setText(kNameColumn, row.name);
     addTopLevelItem(it);
     return it;
 }
@@ -159,27 +178,23 @@ void NamesListBox::setRows(const QList<Cleanup::NameRow>& rows)
     // left without a current row would make its first row current as soon as it has the keys again.
     QTreeWidgetItem* was = currentItem();
     const int wasRow = was ? indexOfTopLevelItem(was) : -1;
-    const QString wasName = was ? was->text(1) : QString();
-    const int column = currentColumn();
+    const QString wasName = was ? was->text(kNameColumn) : QString();
     const QSignalBlocker quiet(this);
     clear();
     for (const Cleanup::NameRow& r : rows)
         appendRow(r);
     if (wasRow < 0 || topLevelItemCount() == 0)
         return;
-    QTreeWidgetItem* now = findItems(wasName, Qt::MatchExactly, 1).value(0);
-    if (now) {
-        setCurrentItem(now, column, QItemSelectionModel::NoUpdate);
-        return;
-    }
-    // Another row takes the place: the keys go to its name, never to a tick box the person did not choose.
-    setCurrentItem(topLevelItem(qMin(wasRow, topLevelItemCount() - 1)), 1, QItemSelectionModel::NoUpdate);
+    QTreeWidgetItem* now = findItems(wasName, Qt::MatchExactly, kNameColumn).value(0);
+    if (!now)
+        now = topLevelItem(qMin(wasRow, topLevelItemCount() - 1));
+    setCurrentItem(now, kNameColumn, QItemSelectionModel::NoUpdate);
 }
 
 void NamesListBox::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
-    setColumnWidth(0, kCheckColumnWidth);
+    setColumnWidth(kTickColumn, kCheckColumnWidth);
 }
 
 void NamesListBox::dropEvent(QDropEvent* event)
@@ -197,9 +212,9 @@ void NamesListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
     // row taken out current: its item is noted first, for as long as the event that took it lasts (a row
     // deleted never comes back).
     const QModelIndex current = currentIndex();
+    removing_ = true;
     if (!parent.isValid() && current.isValid() && current.row() >= start && current.row() <= end) {
         takenCurrent_ = currentItem();
-        takenColumn_ = current.column();
         QTimer::singleShot(0, this, [this] { takenCurrent_ = nullptr; });
     }
     QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
@@ -211,7 +226,7 @@ void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
     for (int row = start; row <= end && takenCurrent_ && !parent.isValid(); ++row) {
         if (topLevelItem(row) == takenCurrent_) {
             takenCurrent_ = nullptr;
-            setCurrentItem(topLevelItem(row), takenColumn_, QItemSelectionModel::NoUpdate);
+            setCurrentItem(topLevelItem(row), kNameColumn, QItemSelectionModel::NoUpdate);
         }
     }
 }
@@ -219,29 +234,68 @@ void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
 void NamesListBox::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
-    // A press on a tick box is kept for the release that ticks it, and the list leaves its current row
-    // where it was: the keys would come back to a row the person never chose.
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() && index != currentIndex() &&
-        state() != EditingState)
+    // A press on a tick box is kept for the release that ticks it, and the list leaves its current cell where
+    // it was: the box pressed takes the keys here.
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    if (event->button() == Qt::LeftButton && onBox(index, point) && state() != EditingState) {
+        pressedBox_ = index;
         selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
+        pressedBox_ = QPersistentModelIndex();
+    }
+}
+
+void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Every change of the current cell passes here, whoever asks for it (a click, a key, the list's own
+    // moves, the window): a tick box is taken only when it is the box pressed, or when the keys move from the
+    // box they had. A removal is judged once its rows are gone.
+    QTreeWidget::currentChanged(current, previous);
+    const bool box = current.isValid() && current.column() == kTickColumn;
+    const bool taken =
+        box && (current == pressedBox_ || (!removing_ && chosenBox_.isValid() && previous == chosenBox_));
+    chosenBox_ = taken ? QPersistentModelIndex(current) : QPersistentModelIndex();
+    if (box && !taken && !removing_)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(kNameColumn),
+                                          QItemSelectionModel::NoUpdate);
 }
 
 bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // F2 on a tick box the person clicked edits that row's name.
-    if (trigger == EditKeyPressed && index.column() == 0)
-        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
-    return QTreeWidget::edit(index, trigger, event);
+    // The tick column has no text: its box takes its own clicks and Space, and every other way of editing a
+    // row there (F2, a double click beside the box) edits the row's name.
+    if (index.column() != kTickColumn || trigger == NoEditTriggers || boxTakes(index, event))
+        return QTreeWidget::edit(index, trigger, event);
+    return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);
 }
 
-void NamesListBox::focusInEvent(QFocusEvent* event)
+bool NamesListBox::onBox(const QModelIndex& index, const QPoint& point) const
 {
-    // With no row of the person's yet, the keys start on the first name; on its own the list starts them on
-    // that row's tick box, where Space ticks a mark nobody chose.
-    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason && topLevelItemCount() > 0)
-        setCurrentItem(topLevelItem(0), 1, QItemSelectionModel::NoUpdate);
-    QTreeWidget::focusInEvent(event);
+    if (!index.isValid() || index.column() != kTickColumn)
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const auto* delegate = static_cast<const StripeDelegate*>(itemDelegate());
+    return delegate->checkRect(option, index).contains(point);
+}
+
+bool NamesListBox::boxTakes(const QModelIndex& index, const QEvent* event) const
+{
+    if (!event)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return onBox(index, static_cast<const QMouseEvent*>(event)->position().toPoint());
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+    default:
+        return false;
+    }
 }
 
 // ---- The window
@@ -555,9 +609,9 @@ void WinClDoss::PushButtAdd_Pressed()
         item = ListboxNoms->appendRow(Cleanup::NameRow{true, QString()});
     }
     // The new row is the person's from now on: the keys go on from it once its name is typed.
-    ListboxNoms->setCurrentItem(item, 1, QItemSelectionModel::NoUpdate);
+    ListboxNoms->setCurrentItem(item, NamesListBox::kNameColumn, QItemSelectionModel::NoUpdate);
     ListboxNoms->setFocus();
-    ListboxNoms->editItem(item, 1);
+    ListboxNoms->editItem(item, NamesListBox::kNameColumn);
 }
 
 void WinClDoss::PushButtSupp_Pressed()
@@ -568,7 +622,7 @@ void WinClDoss::PushButtSupp_Pressed()
     QList<bool> selected;
     for (int i = 0; i < ListboxNoms->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = ListboxNoms->topLevelItem(i);
-        names.append(it->text(1));
+        names.append(it->text(NamesListBox::kNameColumn));
         selected.append(it->isSelected());
     }
     const Cleanup::Removal plan = Cleanup::planRemoval(names, selected);
@@ -585,12 +639,14 @@ void WinClDoss::PushButtSupp_Pressed()
                 stays = ListboxNoms->topLevelItem(int(i));
         }
     }
-    // Another row taking the place has the keys on its name, never on a tick box the person did not choose.
-    const int column = stays == ListboxNoms->currentItem() ? ListboxNoms->currentColumn() : 1;
     for (int row : plan.rowsToRemove)
         delete ListboxNoms->takeTopLevelItem(row);
     if (stays)
-        ListboxNoms->setCurrentItem(stays, column, QItemSelectionModel::NoUpdate);
+        ListboxNoms->setCurrentItem(stays,
+                                    ListboxNoms->currentColumn() == NamesListBox::kTickColumn
+                                        ? NamesListBox::kTickColumn
+                                        : NamesListBox::kNameColumn,
+                                    QItemSelectionModel::NoUpdate);
     if (plan.refused) {
         Fncts::BeepNbT(1);
         const QString t = Localisation::Txt_PasSuppNoms();
@@ -610,14 +666,14 @@ void WinClDoss::PushButtSupp_Pressed()
 
 void WinClDoss::ListboxNoms_CellAction(QTreeWidgetItem* item, int column)
 {
-    if (column != 1)
+    if (column != NamesListBox::kNameColumn)
         return;
-    const QString typed = item->text(1);
+    const QString typed = item->text(NamesListBox::kNameColumn);
     const Cleanup::TypedName fixed = Cleanup::cleanTypedName(typed);
     if (fixed.text != typed) {
         // Written back without reporting a cell action again.
         const QSignalBlocker quiet(ListboxNoms);
-        item->setText(1, fixed.text);
+        item->setText(NamesListBox::kNameColumn, fixed.text);
         ListboxNoms->viewport()->update();
     }
     if (fixed.beep)

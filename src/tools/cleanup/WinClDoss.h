@@ -29,10 +29,17 @@ class CleanupJob;
 }
 
 // ListboxNoms: a check box column and an editable name column, rows reordered by dragging, striped rows.
+// Its current cell follows one rule, kept where the current cell changes: the keys are on a tick box only
+// when the person pressed that box, or moved along the tick column from a box they had; every other road (a
+// click elsewhere, Tab, an arrow with no current cell, rows removed, moved or rebuilt) lands on the row's
+// name. The tick column never opens a text editor.
 class NamesListBox final : public QTreeWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kTickColumn = 0;
+    static constexpr int kNameColumn = 1;
+
     explicit NamesListBox(QWidget* parent = nullptr);
 
     QList<Cleanup::NameRow> rows() const;
@@ -45,14 +52,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Whether a point of the viewport lies on the tick box of the cell at that point.
+    bool onBox(const QModelIndex& index, const QPoint& point) const;
+    // Whether an event given to a tick cell is the box's own: a click on it, or Space.
+    bool boxTakes(const QModelIndex& index, const QEvent* event) const;
+
+    // The box being pressed, for the moment its press makes it current.
+    QPersistentModelIndex pressedBox_;
+    // The box the keys are on, the person's; it is lost with its row.
+    QPersistentModelIndex chosenBox_;
+    // Between a removal's start and its end, while the list moves the current cell by itself.
+    bool removing_ = false;
     // The current row while a move has it out of the list.
     QTreeWidgetItem* takenCurrent_ = nullptr;
-    int takenColumn_ = 1;
 };
 
 class WinClDoss final : public QWidget

@@ -1,7 +1,8 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
-// window's changes of the list, and a folder put in the chosen one's place.
+// window's changes of the list, the keys on a tick box only from a click on it, and a folder put in the chosen
+// one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -373,6 +375,9 @@ private Q_SLOTS:
             << QStringList{"a"} << ".DS_Store's box"
             << "Tab and back"
             << ".DS_Store" << true;
+        QTest::newRow("a click on the current row's tick box") << QStringList{"a", "b"} << "a"
+                                                               << "its box clicked"
+                                                               << "a" << true;
         QTest::newRow("an edit from a tick box") << QStringList{"a", "b"} << "a's box"
                                                  << "edit"
                                                  << "a2" << true;
@@ -438,6 +443,9 @@ private Q_SLOTS:
             // put back.
             QTreeWidgetItem* row = list->takeTopLevelItem(list->indexOfTopLevelItem(rowNamed(clicked)));
             list->insertTopLevelItem(list->indexOfTopLevelItem(rowNamed("c")) + 1, row);
+        } else if (action == QLatin1String("its box clicked")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->indexFromItem(rowNamed(clicked), 0)).center());
         } else if (action == QLatin1String("Tab and back")) {
             QTest::keyClick(keyboard, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != list);
@@ -471,6 +479,157 @@ private Q_SLOTS:
         QVERIFY(list->currentItem()->isSelected());
         QTest::keyClick(keyboard, Qt::Key_Up);
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
+        // Along the tick column from the box the person clicked, the keys stay on the boxes.
+        QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
+    }
+
+    // The keys are on a tick box only where the person clicked that box. Whatever else gives the list its
+    // current cell, the key that follows and Space change no mark, no editor opens in the tick column, and
+    // the cell with the keys, and it alone, shows a frame that stands out from its row, selected or not.
+    void theKeysReachOnlyAClickedBox_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("key");
+        const QStringList ways{"a click below the names",
+                               "a click on a name",
+                               "a click beside a box",
+                               "Tab",
+                               "Shift+Tab",
+                               "a's box, +, Esc",
+                               "b's box, -",
+                               "b's box, its row taken out",
+                               "the empty row's box, a run",
+                               "a's box, a drag",
+                               "a's box, a reopening, Tab",
+                               "a double click beside a's box, Return",
+                               "a double click beside a's box, Esc",
+                               "a double click beside a's box, Tab, Return"};
+        const QList<std::pair<const char*, int>> keys{
+            {"Up", Qt::Key_Up},     {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End},   {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}};
+        for (const QString& way : ways) {
+            for (const auto& [name, key] : keys)
+                QTest::newRow(qPrintable(way + QStringLiteral(", ") + QLatin1String(name))) << way << key;
+        }
+    }
+    void theKeysReachOnlyAClickedBox()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, key);
+        TempTree t;
+        t.folder("f");
+        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        Settings::AppSettings& kept = App::get().KeptAppSettings;
+        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c"};
+        kept.NomsAnettDrp = {false, true, false, true, false};
+        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 520};
+        WinClDoss* w = openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWindow* keyboard = w->windowHandle();
+        NamesListBox* list = w->ListboxNoms;
+        const auto cell = [list](const QString& name, int column) {
+            const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
+            return found.size() == 1 ? list->visualRect(list->indexFromItem(found.first(), column)) : QRect();
+        };
+        const auto clickBox = [&](const QString& name) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(name, 0).center());
+            QCOMPARE(list->currentColumn(), 0);
+        };
+        // The tick cell's right edge, past its box.
+        const auto besideBox = [&](const QString& name) {
+            const QRect tick = cell(name, 0);
+            return QPoint(tick.right() - 1, tick.center().y());
+        };
+        const auto tabIn = [&](Qt::Key tab) {
+            for (int presses = 0; presses < 10 && QApplication::focusWidget() != list; ++presses)
+                QTest::keyClick(keyboard, tab);
+        };
+
+        if (way == QLatin1String("a click below the names")) {
+            const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+            QVERIFY(last.bottom() + 20 < list->viewport()->height());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(180, last.bottom() + 20));
+        } else if (way == QLatin1String("a click on a name")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("b", 1).center());
+        } else if (way == QLatin1String("a click beside a box")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideBox("b"));
+        } else if (way == QLatin1String("Tab")) {
+            tabIn(Qt::Key_Tab);
+        } else if (way == QLatin1String("Shift+Tab")) {
+            tabIn(Qt::Key_Backtab);
+        } else if (way.endsWith(QLatin1String("+, Esc"))) {
+            clickBox("a");
+            QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
+            QTest::keyClick(keyboard, Qt::Key_Escape);
+        } else if (way.endsWith(QLatin1String("-"))) {
+            clickBox("b");
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            QVERIFY(cell("b", 1).isNull());
+        } else if (way.endsWith(QLatin1String("its row taken out"))) {
+            // As any removal leaves the list, with nothing of the window's after it.
+            clickBox("b");
+            delete list->takeTopLevelItem(3);
+        } else if (way.endsWith(QLatin1String("a run"))) {
+            QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
+            QTest::keyClick(keyboard, Qt::Key_Escape);
+            clickBox(QString());
+            QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
+            QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
+            QVERIFY(cell(QString(), 1).isNull());
+        } else if (way.endsWith(QLatin1String("a drag"))) {
+            clickBox("a");
+            // Offscreen makes no drag: the row moves as the list's drop moves it, taken out and put back.
+            QTreeWidgetItem* row = list->takeTopLevelItem(2);
+            list->insertTopLevelItem(list->topLevelItemCount(), row);
+        } else if (way.endsWith(QLatin1String("a reopening, Tab"))) {
+            clickBox("a");
+            closeWindow();
+            w = openWindow();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            keyboard = w->windowHandle();
+            list = w->ListboxNoms;
+            tabIn(Qt::Key_Tab);
+        } else {
+            // Through the window, as a person's double click comes: press, release, press, release.
+            QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, besideBox("a")));
+            // The name's editor, the one a double click on the name opens.
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor && list->isAncestorOf(editor) && editor != list);
+            QCOMPARE(editor, list->indexWidget(list->indexFromItem(list->topLevelItem(2), 1)));
+            if (way.endsWith(QLatin1String("Tab, Return"))) {
+                QTest::keyClick(keyboard, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(),
+                         list->indexWidget(list->indexFromItem(list->topLevelItem(3), 1)));
+            }
+            QTest::keyClick(keyboard, way.endsWith(QLatin1String("Esc")) ? Qt::Key_Escape : Qt::Key_Return);
+            QCOMPARE(list->rows().value(2).name, QStringLiteral("a"));
+        }
+        QCOMPARE(QApplication::focusWidget(), list);
+        const QList<NameRow> marks = list->rows();
+        QVERIFY(!list->currentIndex().isValid() || list->currentColumn() == 1);
+
+        QTest::keyClick(keyboard, Qt::Key(key));
+        const QModelIndex current = list->currentIndex();
+        QVERIFY(!current.isValid() || current.column() == 1);
+        // Each cell's right edge against its row's fill, read off the name cell short of that edge.
+        const QImage shown = list->viewport()->grab().toImage();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QRect name = list->visualRect(list->indexFromItem(list->topLevelItem(row), 1));
+            const QRgb fill = shown.pixel(name.right() - 4, name.center().y());
+            for (int column = 0; column < 2; ++column) {
+                const QModelIndex index = list->indexFromItem(list->topLevelItem(row), column);
+                const QRect r = list->visualRect(index);
+                const bool framed = shown.pixel(r.right(), r.center().y()) != fill;
+                QVERIFY2(framed == (index == current),
+                         qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+            }
+        }
+        QTest::keyClick(keyboard, Qt::Key_Space);
+        QCOMPARE(list->rows(), marks);
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

@@ -233,6 +233,10 @@ void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
 
 void NamesListBox::mousePressEvent(QMouseEvent* event)
 {
+    // A press below the rows leaves the current row as it was, but not on a box: the person went elsewhere.
+    const QModelIndex was = currentIndex();
+    if (!indexAt(event->position().toPoint()).isValid() && was.column() == kTickColumn)
+        selectionModel()->setCurrentIndex(was.siblingAtColumn(kNameColumn), QItemSelectionModel::NoUpdate);
     QTreeWidget::mousePressEvent(event);
     // A press on a tick box is kept for the release that ticks it, and the list leaves its current cell where
     // it was: the box pressed takes the keys here.
@@ -262,10 +266,12 @@ void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex&
 
 bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // The tick column has no text: its box takes its own clicks and Space, and every other way of editing a
-    // row there (F2, a double click beside the box) edits the row's name.
+    // The tick column has no text: its box takes its own clicks and Space, a click beside the box (often a
+    // box missed) edits nothing, and a double click beside it or F2 edits the row's name.
     if (index.column() != kTickColumn || trigger == NoEditTriggers || boxTakes(index, event))
         return QTreeWidget::edit(index, trigger, event);
+    if (trigger == SelectedClicked)
+        return false;
     return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);
 }
 

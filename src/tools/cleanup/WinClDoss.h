@@ -32,7 +32,7 @@ class CleanupJob;
 // Its current cell follows one rule, kept where the current cell changes: the keys are on a tick box only
 // when the person pressed that box, or moved along the tick column from a box they had; every other road (a
 // click elsewhere, Tab, an arrow with no current cell, rows removed, moved or rebuilt) lands on the row's
-// name. The tick column never opens a text editor.
+// name. The tick column never opens a text editor of its own.
 class NamesListBox final : public QTreeWidget
 {
     Q_OBJECT

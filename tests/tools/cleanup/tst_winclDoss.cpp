@@ -1,8 +1,8 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
-// window's changes of the list, the keys on a tick box only from a click on it, and a folder put in the chosen
-// one's place.
+// window's changes of the list, the keys on a tick box only from a click on it, and a folder put in the
+// chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -493,6 +493,8 @@ private Q_SLOTS:
         const QStringList ways{"a click below the names",
                                "a click on a name",
                                "a click beside a box",
+                               "a click beside a selected row's box",
+                               "a's box, a click below the names",
                                "Tab",
                                "Shift+Tab",
                                "a's box, +, Esc",
@@ -547,10 +549,17 @@ private Q_SLOTS:
                 QTest::keyClick(keyboard, tab);
         };
 
-        if (way == QLatin1String("a click below the names")) {
+        if (way.endsWith(QLatin1String("a click below the names"))) {
+            if (way.startsWith(QLatin1String("a's box")))
+                clickBox("a");
             const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
             QVERIFY(last.bottom() + 20 < list->viewport()->height());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(180, last.bottom() + 20));
+        } else if (way == QLatin1String("a click beside a selected row's box")) {
+            // As a box missed: no editor opens, not even once a double click is no longer awaited.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("b", 1).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideBox("b"));
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
         } else if (way == QLatin1String("a click on a name")) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("b", 1).center());
         } else if (way == QLatin1String("a click beside a box")) {

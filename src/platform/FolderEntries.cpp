@@ -21,6 +21,12 @@ int forEachEntryName(int folderFd, const std::function<bool(const char* name)>& 
     const int own = sys::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return errno;
+    if (const auto& listing = fileSystemCalls().listing) {
+        if (const int e = listing(own)) {
+            sys::close(own);
+            return e;
+        }
+    }
     alignas(dirent64) char buf[32 * 1024];
     int readError = 0;
     bool more = true;

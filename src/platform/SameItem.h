@@ -150,10 +150,10 @@ struct ReplaceFileCalls
 ReplaceFileCalls& replaceFileCalls();
 
 // The calls through which the platform layer reads an entry's status, opens an entry to change it, renames
-// an entry and sets its dates and mode, so that tests can play a file system that answers otherwise than the
-// one under them (one that ignores case and gives each spelling of a name its own inode number, one that
-// takes a date only with both times, one that answers 0 to a mode change and keeps the mode). Each answers 0
-// or an errno value. Empty: the system's own calls.
+// an entry, sets its dates and mode and lists a folder, so that tests can play a file system that answers
+// otherwise than the one under them (one that ignores case and gives each spelling of a name its own inode
+// number, one that takes a date only with both times, one that answers 0 to a mode change and keeps the
+// mode, one that cannot list a folder). Each answers 0 or an errno value. Empty: the system's own calls.
 struct FileSystemCalls
 {
     std::function<int(int folderFd, const char* path, int flags, unsigned mask, struct statx* sx)> status;
@@ -163,6 +163,9 @@ struct FileSystemCalls
     // utimensat(AT_FDCWD, path, times, 0), chmod(path, mode)
     std::function<int(const char* path, const struct timespec times[2])> setTimes;
     std::function<int(const char* path, mode_t mode)> setMode;
+    // Before the entries of the folder open as folderFd are read: 0 to read them, or the errno value their
+    // reading fails with.
+    std::function<int(int folderFd)> listing;
 };
 // The calls in force; set them before the code under test runs, never while it runs.
 FileSystemCalls& fileSystemCalls();

@@ -39,6 +39,24 @@ bool goneFrom(const RowFileOps& ops, const QByteArray& path, const QByteArray& o
     return !there || !sameItemNow(*there, seen);
 }
 
+// Where a file system made a rename it answered with an error (a network one retrying it, a device failing
+// its reply): the item's new path, when the item at its old name is no longer the one recorded and the item
+// under its new name is the very one seen at the row (seen, read just before the rename), inode number
+// included, as where numbers do not last any item of its kind there would pass for the one recorded. Read
+// afresh: what the system kept of both names dates from before the rename it was told had failed.
+std::optional<QByteArray> renamedDespiteError(const RowFileOps& ops, const QByteArray& path,
+                                              const QString& newName, const RowReport& report,
+                                              const ItemIdentity& listed, const ItemIdentity& seen)
+{
+    if (report.rename.state != StepResult::Failed || !report.newPath.isEmpty())
+        return std::nullopt;
+    if (const std::optional<ItemIdentity> still = ops.identityAfresh(path); still && *still == listed)
+        return std::nullopt;
+    const QByteArray made = childPath(parentPath(path), newName.toUtf8());
+    const std::optional<ItemIdentity> there = ops.identityAfresh(made);
+    return there && sameItemNow(*there, seen) ? std::optional(made) : std::nullopt;
+}
+
 qint64 steadyMs()
 {
     static QElapsedTimer timer = [] {
@@ -435,6 +453,12 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     // A file whose row failed shows its date on disk, not the one its preview promised: read with the
     // row's own read where nothing was done since, read anew where a step may have changed it.
     if (isFolder) {
+        // Its date and lock come later, where it is then; the rows below it follow it there as below a
+        // folder renamed.
+        if (out.report.failed) {
+            if (const auto made = renamedDespiteError(ops, row.path, newName, out.report, listed, *identity))
+                out.report.newPath = *made;
+        }
         later_.append({r, listed});
     } else if (out.report.failed && !out.report.modifiedAfter) {
         const bool renamed = !out.report.newPath.isEmpty();
@@ -447,19 +471,12 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
             showMissing(r, effects);
             return;
         }
-        // The read just made serves.
-        if (ops.identity(at) == listed) {
+        if (const auto made = renamedDespiteError(ops, at, newName, out.report, listed, *identity)) {
+            out.report.newPath = *made;
+            out.report.modifiedAfter = ops.modifiedSeconds(*made);
+        } else if (ops.identity(at) == listed) {
+            // The read just made serves.
             out.report.modifiedAfter = ops.modifiedSeconds(at);
-        } else if (out.report.rename.state == StepResult::Failed) {
-            // A file system may make a rename it answers with an error: the row follows its item there, told
-            // by the inode number read just before, as where numbers do not last any item of its kind at that
-            // name would pass for the one recorded.
-            const QByteArray made = childPath(parentPath(at), newName.toUtf8());
-            const std::optional<ItemIdentity> there = ops.identity(made);
-            if (there && sameItemNow(*there, *identity)) {
-                out.report.newPath = made;
-                out.report.modifiedAfter = ops.modifiedSeconds(made);
-            }
         }
     }
     if (out.report.modifiedAfter)

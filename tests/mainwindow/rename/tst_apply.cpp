@@ -425,6 +425,14 @@ public:
             return e;
         };
     }
+    // The driver cannot list the folder of that name, as a device failing midway may.
+    void cannotList(const QByteArray& folder) const
+    {
+        Platform::fileSystemCalls().listing = [folder](int fd) {
+            const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+            return lastName(QFile::encodeName(path)) == folder ? EIO : 0;
+        };
+    }
     // Counts the reads that ask the driver itself, past what the system kept (AT_STATX_FORCE_SYNC).
     std::shared_ptr<std::atomic<int>> countsFreshReads() const
     {
@@ -1010,22 +1018,37 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
     QTest::addColumn<QString>("besides");
     QTest::addColumn<int>("shift");
     QTest::addColumn<QString>("shown"); // "0": the row shows its item missing
+    // The item is a folder with a file listed below it, listed before it ("content first") or after it.
+    QTest::addColumn<QString>("below");
     // Renamed, then refused: its date is read under its new name.
-    QTest::newRow("its flag refused after its rename") << "visibility" << false << "" << 10 << "1000";
+    QTest::newRow("its flag refused after its rename") << "visibility" << false << "" << 10 << "1000"
+                                                       << "";
     // Nothing of its own is there to read: the cell stays, never the newcomer's date.
-    QTest::newRow("another item in its place") << "" << true << "" << 10 << "1010";
-    QTest::newRow("another item under its new name") << "identity" << false << "" << 0 << "1010";
+    QTest::newRow("another item in its place") << "" << true << "" << 10 << "1010"
+                                               << "";
+    QTest::newRow("another item under its new name") << "identity" << false << "" << 0 << "1010"
+                                                     << "";
     // At neither its old name nor its new one: missing, under the name it had last.
-    QTest::newRow("deleted with its refused rename") << "rename" << false << "loses" << 10 << "0";
+    QTest::newRow("deleted with its refused rename") << "rename" << false << "loses" << 10 << "0"
+                                                     << "";
     QTest::newRow("deleted with its flag refused after its rename")
-        << "visibility" << false << "loses" << 10 << "0";
-    // The file system answered an error after renaming it: the row follows it to its new name.
+        << "visibility" << false << "loses" << 10 << "0"
+        << "";
+    // The file system answered an error after renaming it: the row follows it to its new name, and so do
+    // the rows below a folder.
     QTest::newRow("renamed, its rename answered with an error")
-        << "rename" << false << "makes" << 10 << "1000";
+        << "rename" << false << "makes" << 10 << "1000"
+        << "";
+    QTest::newRow("a folder renamed, its rename answered with an error, its content first")
+        << "rename" << false << "makes" << 10 << "1000"
+        << "content first";
+    QTest::newRow("a folder renamed, its rename answered with an error, its content after")
+        << "rename" << false << "makes" << 10 << "1000"
+        << "content after";
 }
 
-// A file row that fails shows the date of its own item as the disk keeps it, not the one its preview
-// promised, nor that of another item found at its path.
+// A row that fails shows the date of its own item as the disk keeps it, not the one its preview promised,
+// nor that of another item found at its path.
 void TstApply::aFailedFileShowsItsOwnDateOnDisk()
 {
     QFETCH(QString, failing);
@@ -1033,34 +1056,57 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     QFETCH(QString, besides);
     QFETCH(int, shift);
     QFETCH(QString, shown);
+    QFETCH(QString, below);
     const bool loses = besides == QLatin1String("loses");
+    const bool folder = !below.isEmpty();
+    const QByteArray path = folder ? "/d/a" : "/d/a.txt";
+    const QByteArray newPath = folder ? "/d/b" : "/d/b.txt";
     FakeRowOps fake;
     fake.failureLoses = loses;
     fake.failureMade = besides == QLatin1String("makes");
-    fake.add("/d/a.txt", 1000);
-    PassRow listed = row("/d/a.txt", 1, "b.txt");
+    fake.add(path, 1000);
+    PassRow listed = row(path, 1, QString::fromLatin1(lastName(newPath)), folder);
     listed.cells.ColDateSec = QStringLiteral("1010");
+    QList<PassRow> rows{listed};
+    if (folder) {
+        // A file kept by name in the folder, its date shifted.
+        fake.add("/d/a/x.txt", 1000);
+        rows.insert(below == QLatin1String("content first") ? 0 : 1, row("/d/a/x.txt", 2, "x.txt"));
+    }
+    // Recorded by element number.
     IntakeRecords records;
-    records.parents = {ParentRecord()};
-    records.items = {fake.items.value("/d/a.txt").id};
+    for (const QByteArray& item : {path, QByteArray("/d/a/x.txt")}) {
+        if (fake.items.contains(item)) {
+            records.parents.append(ParentRecord());
+            records.items.append(fake.items.value(item).id);
+        }
+    }
     if (!failing.isEmpty())
         fake.fail.insert(failing);
     fake.failIdentityAfterRename = failing == QLatin1String("identity");
     if (replaced)
-        fake.add("/d/a.txt", 5000);
-    const PasseTrait pass = applyAll({listed},
-                                     shift ? Opts().masque(MasqueExt::Masquer).decalage(shift)
-                                           : Opts().masque(MasqueExt::Masquer),
-                                     fake, records);
-    QCOMPARE(pass.outcome(0).state, loses ? RowOutcome::Missing : RowOutcome::Failed);
-    QCOMPARE(pass.rows().at(0).cheminItalic, loses);
+        fake.add(path, 5000);
+    const PasseTrait pass = applyAll(
+        rows, shift ? Opts().masque(MasqueExt::Masquer).decalage(shift) : Opts().masque(MasqueExt::Masquer),
+        fake, records);
+    const int at = below == QLatin1String("content first") ? 1 : 0;
+    QCOMPARE(pass.outcome(at).state, loses ? RowOutcome::Missing : RowOutcome::Failed);
+    QCOMPARE(pass.rows().at(at).cheminItalic, loses);
     if (loses)
-        QCOMPARE(pass.rows().at(0).path,
-                 QByteArray(failing == QLatin1String("rename") ? "/d/a.txt" : "/d/b.txt"));
+        QCOMPARE(pass.rows().at(at).path, failing == QLatin1String("rename") ? path : newPath);
     if (fake.failureMade)
-        QCOMPARE(pass.rows().at(0).path, QByteArray("/d/b.txt"));
-    QCOMPARE(pass.rows().at(0).cells.ColEtat, EtatProbleme);
-    QCOMPARE(pass.rows().at(0).cells.ColDateSec, shown);
+        QCOMPARE(pass.rows().at(at).path, newPath);
+    QCOMPARE(pass.rows().at(at).cells.ColEtat, EtatProbleme);
+    QCOMPARE(pass.rows().at(at).cells.ColDateSec, shown);
+    if (folder) {
+        // The file below is found, done, where its folder is now.
+        const int file = 1 - at;
+        QCOMPARE(pass.rows().at(file).path, QByteArray("/d/b/x.txt"));
+        QCOMPARE(pass.outcome(file).state, RowOutcome::Applied);
+        QVERIFY(!pass.rows().at(file).cheminItalic);
+        QCOMPARE(pass.rows().at(file).cells.ColDateSec, QStringLiteral("1010"));
+        QCOMPARE(fake.items.value("/d/b/x.txt").mtime, 1010);
+    }
 }
 
 void TstApply::nestedRenamesCompose_data()
@@ -2462,14 +2508,16 @@ void TstApply::aCameraCardThroughFuse_data()
 {
     QTest::addColumn<bool>("ignoresCase");
     // The rows in the list's order, each made on the card: a name ending in '/' is a folder; one starting
-    // with '+' is made on the card and not listed.
+    // with '+' is made on the card and not listed; one starting with '~' is copied over once listed, as
+    // another program saving it does.
     QTest::addColumn<QList<QByteArray>>("listed");
     QTest::addColumn<Reglages>("options");
     QTest::addColumn<QList<QByteArray>>("afterwards");
     QTest::addColumn<bool>("previewAlert");
     QTest::addColumn<bool>("passAlert");
     // What the driver does besides: "dates renames" dates an item it renames to now; "loses" deletes or
-    // empties what it refuses or renames (CardDriver::losesWhatItRefuses).
+    // empties what it refuses or renames (CardDriver::losesWhatItRefuses), and where said cannot list the
+    // folder "P_DCIM"; "fails renames made" makes a file's rename and answers it with an error.
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
     QTest::addColumn<bool>("rowBySlice");    // each slice of the pass ends after one row
@@ -2581,6 +2629,17 @@ void TstApply::aCameraCardThroughFuse_data()
                                      "+DCIM/P_IMG_0003.JPG"}
         << Reglages(Opts().prefixe(QStringLiteral("P_"))) << QList<QByteArray>{"P_DCIM"} << true << true
         << "loses" << QList<int>{0, 1, 2, 3} << false << -1;
+    // The emptied folder's listing cannot be read: its photo is asked of the card itself, and is gone.
+    QTest::newRow("content first, a slice a row, the listing of the folder the driver empties unreadable")
+        << true << QList<QByteArray>{"DCIM/IMG_0001.JPG", "DCIM/"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_"))) << QList<QByteArray>{"P_DCIM"} << false << true
+        << "loses, P_DCIM unlisted" << QList<int>{0} << true << -1;
+    // Copied over since listed, the photo has another inode number than the one recorded: the one read just
+    // before its rename tells it under its new name.
+    QTest::newRow("a photo copied over once listed, its rename made though answered with an error")
+        << true << QList<QByteArray>{"~IMG_0001.JPG"} << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_IMG_0001.JPG"} << false << true << "fails renames made, telling no birth time"
+        << none << false << -1;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2600,7 +2659,12 @@ void TstApply::aCameraCardThroughFuse()
     QFETCH(int, mostReads);
     TempTree tree;
     QList<PassRow> rows;
-    for (const QByteArray& item : listed) {
+    QList<QByteArray> copiedOver;
+    for (QByteArray item : listed) {
+        if (item.startsWith('~')) {
+            item = item.mid(1);
+            copiedOver.append(item);
+        }
         if (item.startsWith('+'))
             tree.file(item.mid(1), "another");
         else if (item.endsWith('/'))
@@ -2617,10 +2681,12 @@ void TstApply::aCameraCardThroughFuse()
     const CardDriver card(ignoresCase, !driver.endsWith(QLatin1String("telling no birth time")));
     if (driver == QLatin1String("dates renames"))
         card.datesRenamesNow();
-    else if (driver == QLatin1String("loses"))
+    else if (driver.startsWith(QLatin1String("loses,")) || driver == QLatin1String("loses"))
         card.losesWhatItRefuses();
-    else if (driver == QLatin1String("fails renames made"))
+    else if (driver.startsWith(QLatin1String("fails renames made")))
         card.failsFileRenamesItMakes();
+    if (driver.endsWith(QLatin1String("P_DCIM unlisted")))
+        card.cannotList("P_DCIM");
     else if (driver.startsWith(QLatin1String("loses what it fails to rename")))
         card.losesFilesItFailsToRename();
     const std::shared_ptr<std::atomic<int>> freshReads = card.countsFreshReads();
@@ -2632,6 +2698,11 @@ void TstApply::aCameraCardThroughFuse()
     QList<PassRow> shown = preview.rows();
     PasseTrait pass(PasseTrait::PasseAppli, shown, options, ops);
     pass.setRecords(recordsOf(rows));
+    for (const QByteArray& item : std::as_const(copiedOver)) {
+        tree.file(item + ".saving", lastName(item));
+        tree.setModified(item + ".saving", kTreeDate);
+        QCOMPARE(::rename(tree.path(item + ".saving").constData(), tree.path(item).constData()), 0);
+    }
     qint64 now = 0;
     if (rowBySlice)
         pass.setClock([&now] { return now += 1000; });
@@ -2651,10 +2722,7 @@ void TstApply::aCameraCardThroughFuse()
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const PassRow& done = shown.at(r);
         QCOMPARE(done.path, pass.rows().at(r).path);
-        QByteArray item = done.path.mid(tree.root().size() + 1);
-        // A rename answered with an error may have been made: the row stays at its old name, "∆".
-        if (pass.outcome(int(r)).report.rename.state == StepResult::Failed && !tree.exists(item))
-            item = childPath(parentPath(item), done.cells.ColNomComplet.toUtf8());
+        const QByteArray item = done.path.mid(tree.root().size() + 1);
         if (missing.contains(int(r))) {
             QVERIFY2(!tree.exists(item), item.constData());
             QCOMPARE(pass.outcome(int(r)).state, RowOutcome::Missing);

@@ -148,7 +148,7 @@ void PasseTrait::step(qint64 budgetMs)
         } else if (relockDone_ < relock_.size()) {
             relockNext();
             rowDone = true;
-        } else if (recheckDone_ < recheck_.size()) {
+        } else if (recheckDone_ < recheckUpTo_) {
             recheckNext();
             rowDone = true;
         } else {
@@ -275,7 +275,7 @@ void PasseTrait::settleFolders()
     queueRelocks();
     while (relockDone_ < relock_.size())
         relockNext();
-    while (recheckDone_ < recheck_.size())
+    while (recheckDone_ < recheckUpTo_)
         recheckNext();
     while (laterDone_ < later_.size())
         processLater();
@@ -481,7 +481,8 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     }
     if (out.report.modifiedAfter)
         showDate(r, *out.report.modifiedAfter);
-    // A FUSE driver may empty a folder it renames: the rows below it done already are read again.
+    // A FUSE driver may empty a folder it renames, and a row done through another path to it is no longer
+    // where it shows: the rows done already are read again.
     if (!out.report.newPath.isEmpty())
         followRenamedItem(r, QByteArray(row.path), out.report.newPath, isFolder || cellIsAlias(row.cells),
                           isFolder && !listed.item.inodesLast);
@@ -769,17 +770,13 @@ void PasseTrait::putBackLock(qsizetype r, const ItemIdentity& listed, const Effe
 
 void PasseTrait::recheckNext()
 {
-    if (recheckDone_ == 0) {
-        // Queued by every folder renamed above it: read once, in the list's order, each folder entered once.
-        std::sort(recheck_.begin(), recheck_.end());
-        recheck_.erase(std::unique(recheck_.begin(), recheck_.end()), recheck_.end());
-    }
-    const qsizetype r = recheck_.at(recheckDone_++);
+    const qsizetype r = recheckDone_++;
     const RowOutcome& out = outcomes_.at(r);
-    if (out.state != RowOutcome::Applied && out.state != RowOutcome::Failed &&
-        out.state != RowOutcome::LeftAlone)
-        return;
     const QByteArray& path = rows_.at(r).path;
+    if ((out.state != RowOutcome::Applied && out.state != RowOutcome::Failed &&
+         out.state != RowOutcome::LeftAlone) ||
+        path.isEmpty())
+        return;
     int error = 0;
     bool gone = false;
     try {
@@ -929,11 +926,13 @@ void PasseTrait::followRenamedItem(qsizetype r, const QByteArray& oldPath, const
     }
     rows_[r].path = newPath;
     outcomes_[r].pathChanged = true;
+    if (recheck)
+        recheckUpTo_ = std::max(recheckUpTo_, r);
     // Only a folder, a link a path was given through, or a package listed as a file with items of its
     // own listed too, has rows below it.
     if (!mayHoldRows && !holdsRowsBelow(oldPath))
         return;
-    follow_ = Follow{oldPath, newPath, recheck};
+    follow_ = Follow{oldPath, newPath};
     // A path kept, moved inside its own old place or the reverse would be met again by the next chunk.
     const auto inside = [](const QByteArray& path, const QByteArray& folder) {
         return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == '/';
@@ -992,11 +991,8 @@ void PasseTrait::followBelow(qsizetype maxRows)
             path = std::move(below);
             outcomes_[i].pathChanged = true;
             // A row still to come is told when it is processed, or when the pass stops short of it.
-            if (i < cursor_) {
+            if (i < cursor_)
                 markChanged(i);
-                if (follow_->recheck)
-                    recheck_.append(i);
-            }
         }
     }
     if (done)

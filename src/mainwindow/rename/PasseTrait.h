@@ -106,7 +106,7 @@ public:
     bool finished() const
     {
         return cursor_ >= rows_.size() && !follow_ && relockDone_ >= relock_.size() &&
-               recheckDone_ >= recheck_.size() && laterDone_ >= later_.size();
+               recheckDone_ >= recheckUpTo_ && laterDone_ >= later_.size();
     }
     bool stopped() const { return stopped_; }
     // Some row failed, was missing or showed "∆" (DrapThrAlerte).
@@ -166,7 +166,8 @@ private:
     qsizetype sideBySide(qint64 msLeft);
     void markChanged(qsizetype r);
     // mayHoldRows: the row is a folder or an alias; other rows are followed only where the index shows
-    // rows below them. recheck: the rows below it done already are read again (recheck_).
+    // rows below them. recheck: the rows done already are read again once every row is done
+    // (recheckUpTo_).
     void followRenamedItem(qsizetype r, const QByteArray& oldPath, const QByteArray& newPath,
                            bool mayHoldRows, bool recheck = false);
     bool holdsRowsBelow(const QByteArray& path) const;
@@ -197,7 +198,8 @@ private:
     void putBackLock(qsizetype r, const ItemIdentity& listed, const Effects& effects);
     // Locks again the next item queued, its row showing the lock on disk or "∆".
     void relockNext();
-    // Reads the next row of recheck_ again: one whose item is gone shows it missing, whatever its outcome.
+    // Reads the next row up to recheckUpTo_ again: one whose item is gone shows it missing, whatever its
+    // outcome.
     void recheckNext();
     // The date cells of row r, set to a date read on disk in whole seconds.
     void showDate(qsizetype r, qint64 seconds);
@@ -239,7 +241,6 @@ private:
     {
         QByteArray oldPath;
         QByteArray newPath;
-        bool recheck = false; // the rows done before it are read again (recheck_)
     };
     std::optional<Follow> follow_;
     QByteArray rowFolder_; // folderOfRow's last answer
@@ -257,10 +258,11 @@ private:
     // are done.
     RowItems relock_;
     qsizetype relockDone_ = 0;
-    // Applied pass: rows done before a folder above them was renamed where inode numbers do not last (a
-    // FUSE driver may empty a folder it renames), each read again once every row is done: once, however
-    // many folders above it were renamed after it, in the list's order.
-    QList<qsizetype> recheck_;
+    // Applied pass: the rows before it were done before a folder was renamed where inode numbers do not
+    // last, and are read again once every row is done, in the list's order, each once. A FUSE driver may
+    // empty a folder it renames, and a row reached through another path to the folder (a link, another
+    // case of its name) is no longer where it shows.
+    qsizetype recheckUpTo_ = 0;
     qsizetype recheckDone_ = 0;
     bool relockQueued_ = false;
     // Applied pass: the folder rows reached, with the identity acted on, for their steps after the rows.

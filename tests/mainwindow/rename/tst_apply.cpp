@@ -2509,7 +2509,7 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<bool>("ignoresCase");
     // The rows in the list's order, each made on the card: a name ending in '/' is a folder; one starting
     // with '+' is made on the card and not listed; one starting with '~' is copied over once listed, as
-    // another program saving it does.
+    // another program saving it does; "@link>folder" makes a link to a folder, not listed.
     QTest::addColumn<QList<QByteArray>>("listed");
     QTest::addColumn<Reglages>("options");
     QTest::addColumn<QList<QByteArray>>("afterwards");
@@ -2640,6 +2640,13 @@ void TstApply::aCameraCardThroughFuse_data()
         << true << QList<QByteArray>{"~IMG_0001.JPG"} << Reglages(Opts().prefixe(QStringLiteral("P_")))
         << QList<QByteArray>{"P_IMG_0001.JPG"} << false << true << "fails renames made, telling no birth time"
         << none << false << -1;
+    // A photo reached through a link to its folder, done before the folder is renamed: its path leads
+    // nowhere once every row is done, and it shows missing, though the card holds it in the renamed folder.
+    QTest::newRow("content first, a photo reached through a link to its folder")
+        << true << QList<QByteArray>{"@lnk>TOP", "lnk/X.JPG", "TOP/Y.JPG", "TOP/"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_TOP", "P_TOP/P_X.JPG", "P_TOP/P_Y.JPG", "lnk"} << false << true << ""
+        << QList<int>{0} << false << -1;
 }
 
 // A card as many desktops mount it: the preview and the pass change case, dates and locks as its driver
@@ -2661,6 +2668,12 @@ void TstApply::aCameraCardThroughFuse()
     QList<PassRow> rows;
     QList<QByteArray> copiedOver;
     for (QByteArray item : listed) {
+        if (item.startsWith('@')) {
+            const QList<QByteArray> link = item.mid(1).split('>');
+            tree.folder(link.at(1));
+            tree.symlink(link.at(0), link.at(1));
+            continue;
+        }
         if (item.startsWith('~')) {
             item = item.mid(1);
             copiedOver.append(item);

@@ -455,10 +455,8 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     if (isFolder) {
         // Its date and lock come later, where it is then; the rows below it follow it there as below a
         // folder renamed.
-        if (out.report.failed) {
-            if (const auto made = renamedDespiteError(ops, row.path, newName, out.report, listed, *identity))
-                out.report.newPath = *made;
-        }
+        if (const auto made = renamedDespiteError(ops, row.path, newName, out.report, listed, *identity))
+            out.report.newPath = *made;
         later_.append({r, listed});
     } else if (out.report.failed && !out.report.modifiedAfter) {
         const bool renamed = !out.report.newPath.isEmpty();

@@ -233,15 +233,15 @@ void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
 
 void NamesListBox::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
     // A press below the rows leaves the current row as it was, but not on a box: the person went elsewhere.
     const QModelIndex was = currentIndex();
-    if (!indexAt(event->position().toPoint()).isValid() && was.column() == kTickColumn)
+    if (!index.isValid() && was.column() == kTickColumn)
         selectionModel()->setCurrentIndex(was.siblingAtColumn(kNameColumn), QItemSelectionModel::NoUpdate);
     QTreeWidget::mousePressEvent(event);
     // A press on a tick box is kept for the release that ticks it, and the list leaves its current cell where
     // it was: the box pressed takes the keys here.
-    const QPoint point = event->position().toPoint();
-    const QModelIndex index = indexAt(point);
     if (event->button() == Qt::LeftButton && onBox(index, point) && state() != EditingState) {
         pressedBox_ = index;
         selectionModel()->setCurrentIndex(index, selectionCommand(index, event));

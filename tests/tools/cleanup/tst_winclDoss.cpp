@@ -359,6 +359,11 @@ private Q_SLOTS:
         QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
                                                 << "- on a"
                                                 << "c" << false;
+        // Its box stays the person's while other rows go.
+        QTest::newRow("- on another selection, the keys on a box")
+            << QStringList{"a", "b", "c", "d"} << "c's box"
+            << "- on a"
+            << "c" << true;
         QTest::newRow("a run") << QStringList{"a", "b"} << "b"
                                << "run"
                                << "b" << false;
@@ -476,7 +481,8 @@ private Q_SLOTS:
         QTest::keyClick(keyboard, Qt::Key_Space);
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->currentItem()->text(1), current);
-        QVERIFY(list->currentItem()->isSelected());
+        // Space on a name selects its row; on a box it ticks the box alone.
+        QVERIFY(onItsBox || list->currentItem()->isSelected());
         QTest::keyClick(keyboard, Qt::Key_Up);
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
         // Along the tick column from the box the person clicked, the keys stay on the boxes.

@@ -269,6 +269,14 @@ private:
     std::unique_ptr<RowFileOps> own_; // for a share: the operations it passes through
 };
 
+// The path of name in the folder open as fd, as a driver knows it.
+QByteArray cardPath(int fd, const char* name)
+{
+    if (name[0] == '/')
+        return QByteArray(name);
+    return QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))) + '/' + name;
+}
+
 // A camera card as a FUSE exFAT driver serves it, played on the test folder, whose file system is then
 // exFAT to the program (inode numbers that do not last, names not matched byte for byte): a name is found
 // whatever its case, each spelling with its own inode number (a rename that must not replace refuses every
@@ -333,16 +341,37 @@ public:
             return e == 0 && ::utimensat(fd, to, nullptr, AT_SYMLINK_NOFOLLOW) != 0 ? errno : e;
         };
     }
-    // The driver makes the rename of a file and answers it with an error, as a device that fails its
-    // reply may.
-    void failsFileRenamesItMakes() const
+    // The driver makes the rename of a file, or of a folder too, and answers it with an error, as a device
+    // that fails its reply may. As the kernel does for such a driver, a lookup still finds the item under
+    // its old name, and nothing under its new one, until a read asks the driver itself (AT_STATX_FORCE_SYNC).
+    void failsRenamesItMakes(bool folders) const
     {
+        auto stale = std::make_shared<QHash<QByteArray, std::optional<struct statx>>>();
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
-        calls.rename = [driver = calls.rename](int fd, const char* from, const char* to, unsigned flags) {
-            struct stat st;
-            const bool file = ::fstatat(fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        calls.rename = [driver = calls.rename, folders, stale](int fd, const char* from, const char* to,
+                                                               unsigned flags) {
+            struct statx before;
+            const bool failed = ::statx(fd, from, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &before) == 0 &&
+                                (S_ISREG(before.stx_mode) || (folders && S_ISDIR(before.stx_mode)));
             const int e = driver(fd, from, to, flags);
-            return e == 0 && file ? EIO : e;
+            if (e != 0 || !failed)
+                return e;
+            stale->insert(cardPath(fd, from), before);
+            stale->insert(cardPath(fd, to), std::nullopt);
+            return EIO;
+        };
+        calls.status = [driver = calls.status, stale](int fd, const char* path, int flags, unsigned mask,
+                                                      struct statx* sx) {
+            const QByteArray at = cardPath(fd, path);
+            if (flags & AT_STATX_FORCE_SYNC) {
+                stale->remove(at);
+            } else if (const auto kept = stale->constFind(at); kept != stale->cend()) {
+                if (!*kept)
+                    return ENOENT;
+                *sx = **kept;
+                return 0;
+            }
+            return driver(fd, path, flags, mask, sx);
         };
     }
     // The driver loses a file whose rename it fails, as a device failing midway may.
@@ -367,12 +396,7 @@ public:
             return QString::fromUtf8(name).size() > 255 ||
                    std::any_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) >= 0x80; });
         };
-        const auto pathAt = [](int fd, const char* name) {
-            if (name[0] == '/')
-                return QByteArray(name);
-            return QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))) + '/' +
-                   name;
-        };
+        const auto pathAt = cardPath;
         auto kept = std::make_shared<QHash<QByteArray, struct statx>>();
         const auto keep = [kept](const QByteArray& path) {
             struct statx sx;
@@ -2517,7 +2541,8 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<bool>("passAlert");
     // What the driver does besides: "dates renames" dates an item it renames to now; "loses" deletes or
     // empties what it refuses or renames (CardDriver::losesWhatItRefuses), and where said cannot list the
-    // folder "P_DCIM"; "fails renames made" makes a file's rename and answers it with an error.
+    // folder "P_DCIM"; "fails renames made" makes a file's rename and answers it with an error, "fails every
+    // rename made" a folder's too (CardDriver::failsRenamesItMakes).
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
     QTest::addColumn<bool>("rowBySlice");    // each slice of the pass ends after one row
@@ -2640,6 +2665,24 @@ void TstApply::aCameraCardThroughFuse_data()
         << true << QList<QByteArray>{"~IMG_0001.JPG"} << Reglages(Opts().prefixe(QStringLiteral("P_")))
         << QList<QByteArray>{"P_IMG_0001.JPG"} << false << true << "fails renames made, telling no birth time"
         << none << false << -1;
+    // A folder renamed though its rename was answered with an error: it shows where it is, and so do the
+    // rows below it, done before it or after it; copied over once listed, it is told by the inode number
+    // read just before its rename.
+    QTest::newRow("a folder renamed though answered with an error, content first")
+        << true << QList<QByteArray>{"DCIM/IMG_0001.JPG", "DCIM/"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_DCIM", "P_DCIM/P_IMG_0001.JPG"} << false << true << "fails every rename made"
+        << none << false << -1;
+    QTest::newRow("a folder renamed though answered with an error, folder first")
+        << true << QList<QByteArray>{"DCIM/", "DCIM/IMG_0001.JPG"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_DCIM", "P_DCIM/P_IMG_0001.JPG"} << false << true << "fails every rename made"
+        << none << false << -1;
+    QTest::newRow("a folder copied over once listed, its rename made though answered with an error")
+        << true << QList<QByteArray>{"~DCIM/", "DCIM/IMG_0001.JPG"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_DCIM", "P_DCIM/P_IMG_0001.JPG"} << false << true
+        << "fails every rename made, telling no birth time" << none << false << -1;
     // A photo reached through a link to its folder, done before the folder is renamed: its path leads
     // nowhere once every row is done, and it shows missing, though the card holds it in the renamed folder.
     QTest::newRow("content first, a photo reached through a link to its folder")
@@ -2697,7 +2740,9 @@ void TstApply::aCameraCardThroughFuse()
     else if (driver.startsWith(QLatin1String("loses,")) || driver == QLatin1String("loses"))
         card.losesWhatItRefuses();
     else if (driver.startsWith(QLatin1String("fails renames made")))
-        card.failsFileRenamesItMakes();
+        card.failsRenamesItMakes(false);
+    else if (driver.startsWith(QLatin1String("fails every rename made")))
+        card.failsRenamesItMakes(true);
     if (driver.endsWith(QLatin1String("P_DCIM unlisted")))
         card.cannotList("P_DCIM");
     else if (driver.startsWith(QLatin1String("loses what it fails to rename")))
@@ -2711,10 +2756,24 @@ void TstApply::aCameraCardThroughFuse()
     QList<PassRow> shown = preview.rows();
     PasseTrait pass(PasseTrait::PasseAppli, shown, options, ops);
     pass.setRecords(recordsOf(rows));
-    for (const QByteArray& item : std::as_const(copiedOver)) {
-        tree.file(item + ".saving", lastName(item));
-        tree.setModified(item + ".saving", kTreeDate);
-        QCOMPARE(::rename(tree.path(item + ".saving").constData(), tree.path(item).constData()), 0);
+    for (QByteArray item : std::as_const(copiedOver)) {
+        const bool folder = item.endsWith('/');
+        if (folder)
+            item.chop(1);
+        const QByteArray saving = item + ".saving";
+        if (folder) {
+            // Its content moved into a new folder that takes its name.
+            tree.folder(saving);
+            for (const QByteArray& name : tree.list(item))
+                QCOMPARE(::rename(tree.path(item + '/' + name).constData(),
+                                  tree.path(saving + '/' + name).constData()),
+                         0);
+            QCOMPARE(::rmdir(tree.path(item).constData()), 0);
+        } else {
+            tree.file(saving, lastName(item));
+        }
+        tree.setModified(saving, kTreeDate);
+        QCOMPARE(::rename(tree.path(saving).constData(), tree.path(item).constData()), 0);
     }
     qint64 now = 0;
     if (rowBySlice)

@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -145,8 +146,7 @@ NamesListBox::NamesListBox(QWidget* parent) : QTreeWidget(parent)
         removing_ = false;
         const QModelIndex now = currentIndex();
         if (now.column() == kTickColumn && now != chosenBox_)
-            selectionModel()->setCurrentIndex(now.siblingAtColumn(kNameColumn),
-                                              QItemSelectionModel::NoUpdate);
+            toName(now);
     });
 }
 
@@ -235,40 +235,87 @@ void NamesListBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
-    // A press below the rows leaves the current row as it was, but not on a box: the person went elsewhere.
-    const QModelIndex was = currentIndex();
-    if (!index.isValid() && was.column() == kTickColumn)
-        selectionModel()->setCurrentIndex(was.siblingAtColumn(kNameColumn), QItemSelectionModel::NoUpdate);
+    const bool onItsBox = event->button() == Qt::LeftButton && onBox(index, point);
+    // Any press but one on a box leaves the box the keys were on, wherever it lands: below the rows, beside
+    // a box, on the very cell that has the keys, whatever the button or modifier.
+    if (!onItsBox && currentIndex().column() == kTickColumn)
+        toName(currentIndex());
     QTreeWidget::mousePressEvent(event);
     // A press on a tick box is kept for the release that ticks it, and the list leaves its current cell where
     // it was: the box pressed takes the keys here.
-    if (event->button() == Qt::LeftButton && onBox(index, point) && state() != EditingState) {
+    if (onItsBox && state() != EditingState) {
         pressedBox_ = index;
         selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
         pressedBox_ = QPersistentModelIndex();
     }
 }
 
+void NamesListBox::keyPressEvent(QKeyEvent* event)
+{
+    // Only the keys that go up and down a column keep the keys on the boxes; Left, Right and the rest land on
+    // a name.
+    bool alongColumn = false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        alongColumn = true;
+        break;
+    default:
+        break;
+    }
+    const QScopedValueRollback fromBox(keyFromBox_, alongColumn && currentIndex().column() == kTickColumn);
+    QTreeWidget::keyPressEvent(event);
+}
+
+void NamesListBox::focusOutEvent(QFocusEvent* event)
+{
+    // Keys that leave for another control leave the box too, and come back to a name. A window put behind
+    // another, a menu over it, or the list's own name editor keeps them where they were.
+    QTreeWidget::focusOutEvent(event);
+    const QWidget* now = QApplication::focusWidget();
+    const bool away = event->reason() != Qt::ActiveWindowFocusReason &&
+                      event->reason() != Qt::PopupFocusReason && !(now && isAncestorOf(now));
+    if (away && currentIndex().column() == kTickColumn)
+        toName(currentIndex());
+}
+
+void NamesListBox::toName(const QModelIndex& cell)
+{
+    // The same row: the list stays scrolled where the person left it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(cell.siblingAtColumn(kNameColumn), QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
+}
+
 void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     // Every change of the current cell passes here, whoever asks for it (a click, a key, the list's own
-    // moves, the window): a tick box is taken only when it is the box pressed, or when the keys move from the
-    // box they had. A removal is judged once its rows are gone.
+    // moves, the window), and what asked decides: a tick box is taken from a press on that box, or from a
+    // key that goes along the column pressed on a box. A removal is judged once its rows are gone.
     QTreeWidget::currentChanged(current, previous);
     const bool box = current.isValid() && current.column() == kTickColumn;
-    const bool taken =
-        box && (current == pressedBox_ || (!removing_ && chosenBox_.isValid() && previous == chosenBox_));
+    const bool taken = box && (current == pressedBox_ || (keyFromBox_ && !removing_));
     chosenBox_ = taken ? QPersistentModelIndex(current) : QPersistentModelIndex();
     if (box && !taken && !removing_)
-        selectionModel()->setCurrentIndex(current.siblingAtColumn(kNameColumn),
-                                          QItemSelectionModel::NoUpdate);
+        toName(current);
 }
 
 bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The tick column has no text: its box takes its own clicks and Space, a click beside the box (often a
     // box missed) edits nothing, and a double click beside it or F2 edits the row's name.
-    if (index.column() != kTickColumn || trigger == NoEditTriggers || boxTakes(index, event))
+    if (index.column() == kTickColumn && boxTakes(index, event)) {
+        // Space changes a box in view only: the person sees what it did.
+        if (event->type() == QEvent::KeyPress)
+            scrollTo(index);
+        return QTreeWidget::edit(index, trigger, event);
+    }
+    if (index.column() != kTickColumn || trigger == NoEditTriggers)
         return QTreeWidget::edit(index, trigger, event);
     if (trigger == SelectedClicked)
         return false;

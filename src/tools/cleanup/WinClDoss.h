@@ -29,10 +29,10 @@ class CleanupJob;
 }
 
 // ListboxNoms: a check box column and an editable name column, rows reordered by dragging, striped rows.
-// Its current cell follows one rule, kept where the current cell changes: the keys are on a tick box only
-// when the person pressed that box, or moved along the tick column from a box they had; every other road (a
-// click elsewhere, Tab, an arrow with no current cell, rows removed, moved or rebuilt) lands on the row's
-// name. The tick column never opens a text editor of its own.
+// Its current cell follows one rule, decided by what moved it: the keys reach a tick box only from a press on
+// that box, or from Up, Down, Home, End or a page key pressed while they are on a box; every other road (any
+// other press, Left, Right, Tab, the keys coming back from another control, rows removed, moved or rebuilt)
+// lands on the row's name. Space changes a box in view only. The tick column opens no text editor of its own.
 class NamesListBox final : public QTreeWidget
 {
     Q_OBJECT
@@ -52,6 +52,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -61,11 +63,15 @@ private:
     bool onBox(const QModelIndex& index, const QPoint& point) const;
     // Whether an event given to a tick cell is the box's own: a click on it, or Space.
     bool boxTakes(const QModelIndex& index, const QEvent* event) const;
+    // Moves the keys to the name of a cell's row, without scrolling.
+    void toName(const QModelIndex& cell);
 
     // The box being pressed, for the moment its press makes it current.
     QPersistentModelIndex pressedBox_;
     // The box the keys are on, the person's; it is lost with its row.
     QPersistentModelIndex chosenBox_;
+    // While a key that goes along a column is handled from a box.
+    bool keyFromBox_ = false;
     // Between a removal's start and its end, while the list moves the current cell by itself.
     bool removing_ = false;
     // The current row while a move has it out of the list.

@@ -1,8 +1,8 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
-// window's changes of the list, the keys on a tick box only from a click on it, and a folder put in the
-// chosen one's place.
+// window's changes of the list, the keys on a tick box only from a press on it or a key from a box, Space on
+// a box in view, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cstdio>
@@ -342,52 +343,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("current");
         // The keys are on the current row's tick box, where the person clicked; else on its name.
         QTest::addColumn<bool>("onItsBox");
+        // The row whose mark the clicks and the action changed; none when empty.
+        QTest::addColumn<QString>("toggled");
         QTest::newRow("+ and its edit") << QStringList{"a"} << QString() << "+"
-                                        << "Thumbs.db" << false;
+                                        << "Thumbs.db" << false << QString();
         QTest::newRow("+ and its edit, on another row") << QStringList{"a", "b"} << "b"
                                                         << "+"
-                                                        << "Thumbs.db" << false;
+                                                        << "Thumbs.db" << false << QString();
         QTest::newRow("an edit") << QStringList{"a", "b"} << "a"
                                  << "edit"
-                                 << "a2" << false;
+                                 << "a2" << false << QString();
         QTest::newRow("-") << QStringList{"a", "b", "c"} << "b"
                            << "-"
-                           << "c" << false;
+                           << "c" << false << QString();
         QTest::newRow("- on the last row") << QStringList{"a", "b", "c"} << "c"
                                            << "-"
-                                           << "b" << false;
+                                           << "b" << false << QString();
         QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
                                                 << "- on a"
-                                                << "c" << false;
+                                                << "c" << false << QString();
         // Its box stays the person's while other rows go.
         QTest::newRow("- on another selection, the keys on a box")
             << QStringList{"a", "b", "c", "d"} << "c's box"
             << "- on a"
-            << "c" << true;
+            << "c" << true << "c";
         QTest::newRow("a run") << QStringList{"a", "b"} << "b"
                                << "run"
-                               << "b" << false;
+                               << "b" << false << QString();
         QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
                                                              << "run"
-                                                             << "b" << false;
+                                                             << "b" << false << QString();
         QTest::newRow("a run that drops the current last row")
             << QStringList{"a", "b"} << QString() << "+, Esc, run"
-            << "b" << false;
+            << "b" << false << QString();
         QTest::newRow("a row dragged") << QStringList{"a", "b", "c"} << "a"
                                        << "moved below c"
-                                       << "a" << false;
+                                       << "a" << false << QString();
+        // The keys that left the list leave the box too: they come back to its name.
         QTest::newRow("a click on a tick box, the keys back from Tab")
             << QStringList{"a"} << ".DS_Store's box"
             << "Tab and back"
-            << ".DS_Store" << true;
+            << ".DS_Store" << false << ".DS_Store";
+        // The release on the box of a selected row is the box's own: it ticks.
         QTest::newRow("a click on the current row's tick box") << QStringList{"a", "b"} << "a"
                                                                << "its box clicked"
-                                                               << "a" << true;
+                                                               << "a" << true << "a";
+        // Both clicks are the box's: it is ticked and unticked, and no editor opens.
+        QTest::newRow("a double click on the current row's tick box") << QStringList{"a", "b"} << "a"
+                                                                      << "its box double clicked"
+                                                                      << "a" << true << QString();
+        QTest::newRow("a double click on a tick box")
+            << QStringList{"a", "b"} << QString() << "b's box double clicked"
+            << "b" << true << QString();
         QTest::newRow("an edit from a tick box") << QStringList{"a", "b"} << "a's box"
                                                  << "edit"
-                                                 << "a2" << true;
+                                                 << "a2" << true << "a2";
         QTest::newRow("a fresh opening entered by Tab")
-            << QStringList{"a"} << QString() << "Tab in" << CustomIconName << false;
+            << QStringList{"a"} << QString() << "Tab in" << CustomIconName << false << QString();
     }
     void theListKeepsThePersonsRow()
     {
@@ -396,6 +408,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, current);
         QFETCH(bool, onItsBox);
+        QFETCH(QString, toggled);
         TempTree t;
         t.folder("f");
         WinClDoss::setDossAnett(Platform::FileItem(t.root()));
@@ -413,6 +426,9 @@ private Q_SLOTS:
             const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
             return found.size() == 1 ? found.first() : nullptr;
         };
+        QStringList opened;
+        for (const NameRow& r : list->rows())
+            opened.append(r.name);
         if (!clicked.isEmpty()) {
             const QString box = QStringLiteral("'s box");
             QTreeWidgetItem* row = rowNamed(clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked);
@@ -451,6 +467,12 @@ private Q_SLOTS:
         } else if (action == QLatin1String("its box clicked")) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->indexFromItem(rowNamed(clicked), 0)).center());
+        } else if (action.endsWith(QLatin1String("box double clicked"))) {
+            // Through the window, as a person's double click comes: press, release, press, release.
+            const QString name =
+                action.startsWith(QLatin1String("its")) ? clicked : action.section(u'\'', 0, 0);
+            const QPoint box = list->visualRect(list->indexFromItem(rowNamed(name), 0)).center();
+            QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, box));
         } else if (action == QLatin1String("Tab and back")) {
             QTest::keyClick(keyboard, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != list);
@@ -472,6 +494,11 @@ private Q_SLOTS:
         QVERIFY(list->currentItem());
         QCOMPARE(list->currentItem()->text(1), current);
         QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
+        // No mark changed but the one the person's clicks changed.
+        for (const NameRow& r : list->rows()) {
+            if (opened.contains(r.name) || r.name == toggled)
+                QVERIFY2(r.checked == (r.name == toggled), qPrintable(r.name));
+        }
 
         // Space acts on the cell with the keys alone: the tick box the person clicked, or no mark at all.
         const int row = list->indexOfTopLevelItem(list->currentItem());
@@ -489,23 +516,32 @@ private Q_SLOTS:
         QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
     }
 
-    // The keys are on a tick box only where the person clicked that box. Whatever else gives the list its
-    // current cell, the key that follows and Space change no mark, no editor opens in the tick column, and
-    // the cell with the keys, and it alone, shows a frame that stands out from its row, selected or not.
+    // The keys are on a tick box only where the person pressed that box, or went along the boxes from it.
+    // Whatever else gives the list its current cell, from every state the list may be in (no box with the
+    // keys, a box pressed, a removal made), the key that follows and Space change no mark, no editor opens in
+    // the tick column, and the cell with the keys, and it alone, shows a frame that stands out from its row,
+    // selected or not.
     void theKeysReachOnlyAClickedBox_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("key");
+        const QStringList befores{"", "c's box", "a first -"};
         const QStringList ways{"a click below the names",
                                "a click on a name",
                                "a click beside a box",
+                               "a click left of a box",
+                               "a right click on a box",
+                               "a Shift+click beside a box",
                                "a click beside a selected row's box",
                                "a's box, a click below the names",
+                               "a's box, a click beside it",
                                "Tab",
                                "Shift+Tab",
                                "a's box, +, Esc",
                                "b's box, -",
                                "b's box, its row taken out",
+                               "the box above the last twice, Down, -",
                                "the empty row's box, a run",
                                "a's box, a drag",
                                "a's box, a reopening, Tab",
@@ -516,28 +552,34 @@ private Q_SLOTS:
             {"Up", Qt::Key_Up},     {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},
             {"End", Qt::Key_End},   {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
             {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}};
-        for (const QString& way : ways) {
-            for (const auto& [name, key] : keys)
-                QTest::newRow(qPrintable(way + QStringLiteral(", ") + QLatin1String(name))) << way << key;
+        for (const QString& before : befores) {
+            for (const QString& way : ways) {
+                for (const auto& [name, key] : keys) {
+                    const QString start = before.isEmpty() ? QString() : before + QStringLiteral(", then ");
+                    QTest::newRow(qPrintable(start + way + QStringLiteral(", ") + QLatin1String(name)))
+                        << before << way << key;
+                }
+            }
         }
     }
     void theKeysReachOnlyAClickedBox()
     {
+        QFETCH(QString, before);
         QFETCH(QString, way);
         QFETCH(int, key);
         TempTree t;
         t.folder("f");
         WinClDoss::setDossAnett(Platform::FileItem(t.root()));
         Settings::AppSettings& kept = App::get().KeptAppSettings;
-        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c"};
-        kept.NomsAnettDrp = {false, true, false, true, false};
+        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c", "d"};
+        kept.NomsAnettDrp = {false, true, false, true, false, false};
         kept.WClDossPos = Settings::WindowRect{100, 100, 420, 520};
         WinClDoss* w = openWindow();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QWindow* keyboard = w->windowHandle();
         NamesListBox* list = w->ListboxNoms;
-        const auto cell = [list](const QString& name, int column) {
+        const auto cell = [&list](const QString& name, int column) {
             const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
             return found.size() == 1 ? list->visualRect(list->indexFromItem(found.first(), column)) : QRect();
         };
@@ -545,15 +587,41 @@ private Q_SLOTS:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(name, 0).center());
             QCOMPARE(list->currentColumn(), 0);
         };
-        // The tick cell's right edge, past its box.
+        // Past the box, at the tick cell's right edge, or short of it, at its left edge.
         const auto besideBox = [&](const QString& name) {
             const QRect tick = cell(name, 0);
             return QPoint(tick.right() - 1, tick.center().y());
         };
+        const auto leftOfBox = [&](const QString& name) {
+            const QRect tick = cell(name, 0);
+            return QPoint(tick.left() + 1, tick.center().y());
+        };
         const auto tabIn = [&](Qt::Key tab) {
+            // The keys leave the list first, as a click elsewhere takes them: two clicks keep that box as it
+            // was.
+            if (QApplication::focusWidget() == list) {
+                QTest::mouseClick(w->CheckBoxConfSuppElts, Qt::LeftButton);
+                QTest::mouseClick(w->CheckBoxConfSuppElts, Qt::LeftButton);
+                QCOMPARE(QApplication::focusWidget(), w->CheckBoxConfSuppElts);
+            }
             for (int presses = 0; presses < 10 && QApplication::focusWidget() != list; ++presses)
                 QTest::keyClick(keyboard, tab);
         };
+        // A click that lands off every box, however it is made, ticks nothing.
+        const auto clickOffTheBoxes = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                          QPoint point) {
+            const QList<NameRow> was = list->rows();
+            QTest::mouseClick(list->viewport(), button, modifiers, point);
+            QCOMPARE(list->rows(), was);
+        };
+
+        if (before == QLatin1String("c's box")) {
+            clickBox("c");
+        } else if (before == QLatin1String("a first -")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("d", 1).center());
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            QVERIFY(cell("d", 1).isNull());
+        }
 
         if (way.endsWith(QLatin1String("a click below the names"))) {
             if (way.startsWith(QLatin1String("a's box")))
@@ -564,12 +632,21 @@ private Q_SLOTS:
         } else if (way == QLatin1String("a click beside a selected row's box")) {
             // As a box missed: no editor opens, not even once a double click is no longer awaited.
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("b", 1).center());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideBox("b"));
+            clickOffTheBoxes(Qt::LeftButton, {}, besideBox("b"));
             QTest::qWait(QApplication::doubleClickInterval() + 100);
+        } else if (way == QLatin1String("a's box, a click beside it")) {
+            clickBox("a");
+            clickOffTheBoxes(Qt::LeftButton, {}, besideBox("a"));
         } else if (way == QLatin1String("a click on a name")) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell("b", 1).center());
         } else if (way == QLatin1String("a click beside a box")) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideBox("b"));
+            clickOffTheBoxes(Qt::LeftButton, {}, besideBox("b"));
+        } else if (way == QLatin1String("a click left of a box")) {
+            clickOffTheBoxes(Qt::LeftButton, {}, leftOfBox("b"));
+        } else if (way == QLatin1String("a right click on a box")) {
+            clickOffTheBoxes(Qt::RightButton, {}, cell("b", 0).center());
+        } else if (way == QLatin1String("a Shift+click beside a box")) {
+            clickOffTheBoxes(Qt::LeftButton, Qt::ShiftModifier, besideBox("b"));
         } else if (way == QLatin1String("Tab")) {
             tabIn(Qt::Key_Tab);
         } else if (way == QLatin1String("Shift+Tab")) {
@@ -578,6 +655,17 @@ private Q_SLOTS:
             clickBox("a");
             QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
             QTest::keyClick(keyboard, Qt::Key_Escape);
+        } else if (way.startsWith(QLatin1String("the box above the last"))) {
+            // Ticked, then unticked: the keys stay on it, and go down to the last box, whose row "-" removes.
+            // The list then makes the row above current, the box pressed before.
+            const int last = list->topLevelItemCount() - 1;
+            const QString above = list->topLevelItem(last - 1)->text(1);
+            clickBox(above);
+            clickBox(above);
+            QTest::keyClick(keyboard, Qt::Key_Down);
+            QCOMPARE(list->currentIndex(), list->indexFromItem(list->topLevelItem(last), 0));
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            QCOMPARE(list->topLevelItemCount(), last);
         } else if (way.endsWith(QLatin1String("-"))) {
             clickBox("b");
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
@@ -610,7 +698,9 @@ private Q_SLOTS:
             tabIn(Qt::Key_Tab);
         } else {
             // Through the window, as a person's double click comes: press, release, press, release.
+            const QList<NameRow> was = list->rows();
             QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, besideBox("a")));
+            QCOMPARE(list->rows(), was);
             // The name's editor, the one a double click on the name opens.
             QWidget* editor = QApplication::focusWidget();
             QVERIFY(editor && list->isAncestorOf(editor) && editor != list);
@@ -645,6 +735,54 @@ private Q_SLOTS:
         }
         QTest::keyClick(keyboard, Qt::Key_Space);
         QCOMPARE(list->rows(), marks);
+    }
+
+    // Space changes the box with the keys where the person sees it: a box scrolled out of view by the wheel
+    // is brought back into view as it changes.
+    void spaceChangesABoxInView_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("wheel"); // the wheel's turn, in eighths of a degree: < 0 scrolls down
+        QTest::newRow("a box above the rows shown") << 0 << -1200;
+        QTest::newRow("a box below the rows shown") << 9 << 1200;
+    }
+    void spaceChangesABoxInView()
+    {
+        QFETCH(int, row);
+        QFETCH(int, wheel);
+        TempTree t;
+        t.folder("f");
+        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+        Settings::AppSettings& kept = App::get().KeptAppSettings;
+        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c", "d", "e", "f", "g", "h"};
+        kept.NomsAnettDrp = QList<bool>(kept.NomsAnettTxt.size(), false);
+        // As short as the window goes: a few names show.
+        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 290};
+        WinClDoss* w = openWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        NamesListBox* list = w->ListboxNoms;
+        const QRect shown = list->viewport()->rect();
+        if (wheel > 0)
+            list->scrollToBottom();
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        const QModelIndex box = list->indexFromItem(item, 0);
+        QVERIFY(shown.contains(list->visualRect(box)));
+        // Ticked, then unticked: the keys stay on it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box).center());
+        QCOMPARE(item->checkState(0), Qt::Unchecked);
+        QCOMPARE(list->currentIndex(), box);
+
+        const QPoint at = shown.center();
+        QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &turn);
+        QVERIFY(!shown.intersects(list->visualRect(box)));
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::Checked);
+        QVERIFY(shown.contains(list->visualRect(box)));
+        QCOMPARE(list->currentIndex(), box);
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

@@ -384,6 +384,11 @@ private Q_SLOTS:
             << QStringList{"a"} << ".DS_Store's box"
             << "Tab and back"
             << ".DS_Store" << false << ".DS_Store";
+        // Another window active meanwhile takes nothing from the list: the keys come back to the box.
+        QTest::newRow("a click on a tick box, another window active and back")
+            << QStringList{"a"} << ".DS_Store's box"
+            << "another window and back"
+            << ".DS_Store" << true << ".DS_Store";
         // The release on the box of a selected row is the box's own: it ticks.
         QTest::newRow("a click on the current row's tick box") << QStringList{"a", "b"} << "a"
                                                                << "its box clicked"
@@ -473,6 +478,14 @@ private Q_SLOTS:
                 action.startsWith(QLatin1String("its")) ? clicked : action.section(u'\'', 0, 0);
             const QPoint box = list->visualRect(list->indexFromItem(rowNamed(name), 0)).center();
             QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, box));
+        } else if (action == QLatin1String("another window and back")) {
+            QWidget other;
+            other.setGeometry(600, 100, 200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
         } else if (action == QLatin1String("Tab and back")) {
             QTest::keyClick(keyboard, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != list);

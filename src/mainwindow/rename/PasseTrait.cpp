@@ -40,17 +40,18 @@ bool goneFrom(const RowFileOps& ops, const QByteArray& path, const QByteArray& o
 }
 
 // Where a file system made a rename it answered with an error (a network one retrying it, a device failing
-// its reply): the item's new path, when the item at its old name is no longer the one recorded and the item
-// under its new name is the very one seen at the row (seen, read just before the rename), inode number
-// included, as where numbers do not last any item of its kind there would pass for the one recorded. Read
-// afresh: what the system kept of both names dates from before the rename it was told had failed.
+// its reply): the item's new path, when the very item seen at the row (seen, read just before the rename)
+// has left its old name for its new one, told by its inode number at both names, as where numbers do not
+// last any item of its kind at either would pass for the one recorded. Read afresh: what the system kept
+// of both names dates from before the rename it was told had failed.
 std::optional<QByteArray> renamedDespiteError(const RowFileOps& ops, const QByteArray& path,
                                               const QString& newName, const RowReport& report,
-                                              const ItemIdentity& listed, const ItemIdentity& seen)
+                                              const ItemIdentity& seen)
 {
     if (report.rename.state != StepResult::Failed || !report.newPath.isEmpty())
         return std::nullopt;
-    if (const std::optional<ItemIdentity> still = ops.identityAfresh(path); still && *still == listed)
+    if (const std::optional<ItemIdentity> still = ops.identityAfresh(path);
+        still && sameItemNow(*still, seen))
         return std::nullopt;
     const QByteArray made = childPath(parentPath(path), newName.toUtf8());
     const std::optional<ItemIdentity> there = ops.identityAfresh(made);
@@ -455,7 +456,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
     if (isFolder) {
         // Its date and lock come later, where it is then; the rows below it follow it there as below a
         // folder renamed.
-        if (const auto made = renamedDespiteError(ops, row.path, newName, out.report, listed, *identity))
+        if (const auto made = renamedDespiteError(ops, row.path, newName, out.report, *identity))
             out.report.newPath = *made;
         later_.append({r, listed});
     } else if (out.report.failed && !out.report.modifiedAfter) {
@@ -469,7 +470,7 @@ void PasseTrait::processRow(qsizetype r, const RowWork& work)
             showMissing(r, effects);
             return;
         }
-        if (const auto made = renamedDespiteError(ops, at, newName, out.report, listed, *identity)) {
+        if (const auto made = renamedDespiteError(ops, at, newName, out.report, *identity)) {
             out.report.newPath = *made;
             out.report.modifiedAfter = ops.modifiedSeconds(*made);
         } else if (ops.identity(at) == listed) {

@@ -5,11 +5,13 @@
 #include "RowFileOps.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QString>
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace RenameTests {
 
@@ -76,6 +78,10 @@ public:
     int rename(const QByteArray& path, const QByteArray& newName,
                const Rename::ItemIdentity& expected) override
     {
+        const auto others = qScopeGuard([this] {
+            for (const QByteArray& taken : std::exchange(takenAfterRename, {}))
+                add(taken, 5000);
+        });
         calls << QStringLiteral("rename");
         if (throwOnRename.contains(path))
             throw std::runtime_error("rename");
@@ -172,6 +178,9 @@ public:
     bool failIdentityAfterRename = false;
     bool failureLoses = false; // a refused rename or flag change deletes the item, as some drivers do
     bool failureMade = false;  // a refused rename is made all the same, the error answered after it
+    // Names another program gives to items of its own (dated 5000) once the next rename has answered,
+    // in place of whatever holds them.
+    QList<QByteArray> takenAfterRename;
     mutable QStringList calls;
     // Advanced on every identity or date read and every lock change, to drive the pass's time budget.
     qint64* clock = nullptr;

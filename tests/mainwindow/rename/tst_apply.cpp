@@ -374,6 +374,22 @@ public:
             return driver(fd, path, flags, mask, sx);
         };
     }
+    // Another program makes a file at each of these paths once the next rename has answered.
+    void othersMakeAfterRename(QList<QByteArray> paths) const
+    {
+        auto left = std::make_shared<QList<QByteArray>>(std::move(paths));
+        Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
+        calls.rename = [driver = calls.rename, left](int fd, const char* from, const char* to,
+                                                     unsigned flags) {
+            const int e = driver(fd, from, to, flags);
+            for (const QByteArray& path : std::exchange(*left, {})) {
+                QFile made(QFile::decodeName(path));
+                if (made.open(QIODevice::NewOnly))
+                    made.write("another");
+            }
+            return e;
+        };
+    }
     // The driver loses a file whose rename it fails, as a device failing midway may.
     void losesFilesItFailsToRename() const
     {
@@ -1044,31 +1060,56 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk_data()
     QTest::addColumn<QString>("shown"); // "0": the row shows its item missing
     // The item is a folder with a file listed below it, listed before it ("content first") or after it.
     QTest::addColumn<QString>("below");
+    // Where another program puts items of its own once the rename has answered: "old", "new" or "both"
+    // names.
+    QTest::addColumn<QString>("taken");
     // Renamed, then refused: its date is read under its new name.
     QTest::newRow("its flag refused after its rename") << "visibility" << false << "" << 10 << "1000"
+                                                       << ""
                                                        << "";
     // Nothing of its own is there to read: the cell stays, never the newcomer's date.
     QTest::newRow("another item in its place") << "" << true << "" << 10 << "1010"
+                                               << ""
                                                << "";
     QTest::newRow("another item under its new name") << "identity" << false << "" << 0 << "1010"
+                                                     << ""
                                                      << "";
     // At neither its old name nor its new one: missing, under the name it had last.
     QTest::newRow("deleted with its refused rename") << "rename" << false << "loses" << 10 << "0"
+                                                     << ""
                                                      << "";
     QTest::newRow("deleted with its flag refused after its rename")
         << "visibility" << false << "loses" << 10 << "0"
+        << ""
         << "";
     // The file system answered an error after renaming it: the row follows it to its new name, and so do
     // the rows below a folder.
     QTest::newRow("renamed, its rename answered with an error")
         << "rename" << false << "makes" << 10 << "1000"
+        << ""
         << "";
     QTest::newRow("a folder renamed, its rename answered with an error, its content first")
         << "rename" << false << "makes" << 10 << "1000"
-        << "content first";
+        << "content first"
+        << "";
     QTest::newRow("a folder renamed, its rename answered with an error, its content after")
         << "rename" << false << "makes" << 10 << "1000"
-        << "content after";
+        << "content after"
+        << "";
+    // Another item at its old name is not it: told by the inode number read just before its rename.
+    QTest::newRow("renamed, its rename answered with an error, another item then at its old name")
+        << "rename" << false << "makes" << 10 << "1000"
+        << ""
+        << "old";
+    // Not renamed: another item under its new name is not it, whatever holds its old name.
+    QTest::newRow("its rename refused, another item then under its new name")
+        << "rename" << false << "" << 10 << "1000"
+        << ""
+        << "new";
+    QTest::newRow("its rename refused, other items then under both its names")
+        << "rename" << false << "" << 10 << "1010"
+        << ""
+        << "both";
 }
 
 // A row that fails shows the date of its own item as the disk keeps it, not the one its preview promised,
@@ -1081,6 +1122,7 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     QFETCH(int, shift);
     QFETCH(QString, shown);
     QFETCH(QString, below);
+    QFETCH(QString, taken);
     const bool loses = besides == QLatin1String("loses");
     const bool folder = !below.isEmpty();
     const QByteArray path = folder ? "/d/a" : "/d/a.txt";
@@ -1110,6 +1152,10 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     fake.failIdentityAfterRename = failing == QLatin1String("identity");
     if (replaced)
         fake.add(path, 5000);
+    if (taken == QLatin1String("old") || taken == QLatin1String("both"))
+        fake.takenAfterRename.append(path);
+    if (taken == QLatin1String("new") || taken == QLatin1String("both"))
+        fake.takenAfterRename.append(newPath);
     const PasseTrait pass = applyAll(
         rows, shift ? Opts().masque(MasqueExt::Masquer).decalage(shift) : Opts().masque(MasqueExt::Masquer),
         fake, records);
@@ -1118,8 +1164,8 @@ void TstApply::aFailedFileShowsItsOwnDateOnDisk()
     QCOMPARE(pass.rows().at(at).cheminItalic, loses);
     if (loses)
         QCOMPARE(pass.rows().at(at).path, failing == QLatin1String("rename") ? path : newPath);
-    if (fake.failureMade)
-        QCOMPARE(pass.rows().at(at).path, newPath);
+    if (failing == QLatin1String("rename") && !loses)
+        QCOMPARE(pass.rows().at(at).path, fake.failureMade ? newPath : path);
     QCOMPARE(pass.rows().at(at).cells.ColEtat, EtatProbleme);
     QCOMPARE(pass.rows().at(at).cells.ColDateSec, shown);
     if (folder) {
@@ -2533,7 +2579,8 @@ void TstApply::aCameraCardThroughFuse_data()
     QTest::addColumn<bool>("ignoresCase");
     // The rows in the list's order, each made on the card: a name ending in '/' is a folder; one starting
     // with '+' is made on the card and not listed; one starting with '~' is copied over once listed, as
-    // another program saving it does; "@link>folder" makes a link to a folder, not listed.
+    // another program saving it does; one starting with '*' is made by another program once the first
+    // rename has answered; "@link>folder" makes a link to a folder, not listed.
     QTest::addColumn<QList<QByteArray>>("listed");
     QTest::addColumn<Reglages>("options");
     QTest::addColumn<QList<QByteArray>>("afterwards");
@@ -2665,6 +2712,13 @@ void TstApply::aCameraCardThroughFuse_data()
         << true << QList<QByteArray>{"~IMG_0001.JPG"} << Reglages(Opts().prefixe(QStringLiteral("P_")))
         << QList<QByteArray>{"P_IMG_0001.JPG"} << false << true << "fails renames made, telling no birth time"
         << none << false << -1;
+    // Another photo put at its old name once its rename has answered is not it, though the card tells no
+    // birth time: the inode number read just before the rename tells.
+    QTest::newRow("a photo renamed though answered with an error, another then at its old name")
+        << true << QList<QByteArray>{"IMG_0001.JPG", "*IMG_0001.JPG"}
+        << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"IMG_0001.JPG", "P_IMG_0001.JPG"} << false << true
+        << "fails renames made, telling no birth time" << none << false << -1;
     // A folder renamed though its rename was answered with an error: it shows where it is, and so do the
     // rows below it, done before it or after it; copied over once listed, it is told by the inode number
     // read just before its rename.
@@ -2710,6 +2764,7 @@ void TstApply::aCameraCardThroughFuse()
     TempTree tree;
     QList<PassRow> rows;
     QList<QByteArray> copiedOver;
+    QList<QByteArray> madeAfterRename;
     for (QByteArray item : listed) {
         if (item.startsWith('@')) {
             const QList<QByteArray> link = item.mid(1).split('>');
@@ -2720,6 +2775,10 @@ void TstApply::aCameraCardThroughFuse()
         if (item.startsWith('~')) {
             item = item.mid(1);
             copiedOver.append(item);
+        }
+        if (item.startsWith('*')) {
+            madeAfterRename.append(tree.path(item.mid(1)));
+            continue;
         }
         if (item.startsWith('+'))
             tree.file(item.mid(1), "another");
@@ -2747,6 +2806,8 @@ void TstApply::aCameraCardThroughFuse()
         card.cannotList("P_DCIM");
     else if (driver.startsWith(QLatin1String("loses what it fails to rename")))
         card.losesFilesItFailsToRename();
+    if (!madeAfterRename.isEmpty())
+        card.othersMakeAfterRename(madeAfterRename);
     const std::shared_ptr<std::atomic<int>> freshReads = card.countsFreshReads();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);
@@ -2807,6 +2868,9 @@ void TstApply::aCameraCardThroughFuse()
             continue;
         }
         QVERIFY2(tree.exists(item), item.constData());
+        // Its own item, never another found at its name: a photo holds the name it was made with.
+        if (!tree.isFolder(item))
+            QCOMPARE(tree.read(item), lastName(rows.at(r).path));
         QVERIFY(!done.cheminItalic);
         QCOMPARE(tree.mode(item) & 0777, tree.isFolder(item) ? 0755 : 0644);
         QCOMPARE(done.cells.ColVerr, lockCell(false, lastName(item).startsWith('.')));

@@ -49,6 +49,25 @@ WinClDoss* openWindow()
     return WinClDoss::instanceIfExists();
 }
 
+// Opens the window and makes it the active one, as the keys reach it; null when it never becomes active.
+WinClDoss* openActive()
+{
+    WinClDoss* w = openWindow();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+// A folder to clean inside t, and the names list with its marks as the settings give it, in a window of
+// that height at 100,100.
+void keepNames(const TempTree& t, const QStringList& names, const QList<bool>& marks, int height)
+{
+    WinClDoss::setDossAnett(Platform::FileItem(t.root()));
+    Settings::AppSettings& kept = App::get().KeptAppSettings;
+    kept.NomsAnettTxt = names;
+    kept.NomsAnettDrp = marks;
+    kept.WClDossPos = Settings::WindowRect{100, 100, 420, qint16(height)};
+}
+
 // Deletes the folder and makes it again at once, until the new folder has the old one's inode number, as
 // ext4 soon gives it (within a few tries; with another number the case is tried all the same).
 void deleteAndMakeAgain(TempTree& t, const QByteArray& folder)
@@ -293,9 +312,8 @@ private Q_SLOTS:
         App::get().KeptAppSettings.NomsAnettDrp = {false, true, false};
         WinClDoss::setDossAnett(Platform::FileItem(t.root()));
         fakes().dialogs.chosen.enqueue(t.path("b"));
-        WinClDoss* w = openWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        WinClDoss* w = openActive();
+        QVERIFY(w);
         NamesListBox* list = w->ListboxNoms;
         const QRect dsStore = list->visualItemRect(list->topLevelItem(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -416,15 +434,10 @@ private Q_SLOTS:
         QFETCH(QString, toggled);
         TempTree t;
         t.folder("f");
-        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
-        Settings::AppSettings& kept = App::get().KeptAppSettings;
-        kept.NomsAnettTxt = QStringList{"Icon?", ".DS_Store"} + names;
-        kept.NomsAnettDrp = QList<bool>(kept.NomsAnettTxt.size(), false);
         // Tall enough to show every row.
-        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 400};
-        WinClDoss* w = openWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        keepNames(t, QStringList{"Icon?", ".DS_Store"} + names, QList<bool>(names.size() + 2, false), 400);
+        WinClDoss* w = openActive();
+        QVERIFY(w);
         QWindow* keyboard = w->windowHandle();
         NamesListBox* list = w->ListboxNoms;
         const auto rowNamed = [list](const QString& name) {
@@ -582,14 +595,10 @@ private Q_SLOTS:
         QFETCH(int, key);
         TempTree t;
         t.folder("f");
-        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
-        Settings::AppSettings& kept = App::get().KeptAppSettings;
-        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c", "d"};
-        kept.NomsAnettDrp = {false, true, false, true, false, false};
-        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 520};
-        WinClDoss* w = openWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        keepNames(t, {"Icon?", ".DS_Store", "a", "b", "c", "d"}, {false, true, false, true, false, false},
+                  520);
+        WinClDoss* w = openActive();
+        QVERIFY(w);
         QWindow* keyboard = w->windowHandle();
         NamesListBox* list = w->ListboxNoms;
         const auto cell = [&list](const QString& name, int column) {
@@ -703,9 +712,8 @@ private Q_SLOTS:
         } else if (way.endsWith(QLatin1String("a reopening, Tab"))) {
             clickBox("a");
             closeWindow();
-            w = openWindow();
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            w = openActive();
+            QVERIFY(w);
             keyboard = w->windowHandle();
             list = w->ListboxNoms;
             tabIn(Qt::Key_Tab);
@@ -765,15 +773,11 @@ private Q_SLOTS:
         QFETCH(int, wheel);
         TempTree t;
         t.folder("f");
-        WinClDoss::setDossAnett(Platform::FileItem(t.root()));
-        Settings::AppSettings& kept = App::get().KeptAppSettings;
-        kept.NomsAnettTxt = {"Icon?", ".DS_Store", "a", "b", "c", "d", "e", "f", "g", "h"};
-        kept.NomsAnettDrp = QList<bool>(kept.NomsAnettTxt.size(), false);
         // As short as the window goes: a few names show.
-        kept.WClDossPos = Settings::WindowRect{100, 100, 420, 290};
-        WinClDoss* w = openWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        keepNames(t, {"Icon?", ".DS_Store", "a", "b", "c", "d", "e", "f", "g", "h"}, QList<bool>(10, false),
+                  Cleanup::kMinSize.height());
+        WinClDoss* w = openActive();
+        QVERIFY(w);
         NamesListBox* list = w->ListboxNoms;
         const QRect shown = list->viewport()->rect();
         if (wheel > 0)

@@ -25,25 +25,16 @@
 #include "ToolWindowFrame.h"
 #include "WinMain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 
 constexpr QSize kDesignedSize(420, 400);
-constexpr int kCheckColumnWidth = 22;
 
 QPointer<WinClDoss>& theWinClDoss()
 {
@@ -59,45 +50,6 @@ Fncts::ChosenFolder& folderToClean()
     static Fncts::ChosenFolder folder;
     return folder;
 }
-
-bool darkAppearance(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
-class StripeDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (const auto stripe = Cleanup::rowStripe(index.row(), darkAppearance(option.palette)))
-            painter->fillRect(option.rect, QColor::fromRgb(*stripe));
-        // The style frames the cell with the keys in a pale tint that hardly shows: the cell gets the plain
-        // outline the other controls show, so a person sees what Space will act on.
-        QStyleOptionViewItem cell(option);
-        cell.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, cell, index);
-        if (!(option.state & QStyle::State_HasFocus))
-            return;
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor highlight = option.palette.color(QPalette::Highlight);
-        painter->save();
-        painter->setPen(QPen(selected ? highlight.darker(200) : highlight, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-        painter->restore();
-    }
-
-    // Where the box of a tick cell lies, as the item's own handling of a click measures it.
-    QRect checkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, option.widget);
-    }
-};
 
 template <typename W>
 W* place(W* w, const char* name, int left, int top, int width, int height, Fncts::Locks locks)
@@ -117,239 +69,6 @@ QPushButton* button(QWidget* parent, const QString& caption)
 }
 
 } // namespace
-
-// ---- The list of names
-
-NamesListBox::NamesListBox(QWidget* parent) : QTreeWidget(parent)
-{
-    setColumnCount(2);
-    setHeaderHidden(true);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::SelectedClicked);
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setDefaultDropAction(Qt::MoveAction);
-    setDropIndicatorShown(false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new StripeDelegate(this));
-    header()->setMinimumSectionSize(10);
-    header()->setStretchLastSection(true);
-    header()->setSectionResizeMode(QHeaderView::Fixed);
-    setColumnWidth(kTickColumn, kCheckColumnWidth);
-    // After the selection's own handler, which moves a removed current cell to a neighbour without asking.
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
-        removing_ = false;
-        const QModelIndex now = currentIndex();
-        if (now.column() == kTickColumn && now != chosenBox_)
-            toName(now);
-    });
-}
-
-QList<Cleanup::NameRow> NamesListBox::rows() const
-{
-    QList<Cleanup::NameRow> out;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = topLevelItem(i);
-        out.append(Cleanup::NameRow{it->checkState(kTickColumn) == Qt::Checked, it->text(kNameColumn)});
-    }
-    return out;
-}
-
-QTreeWidgetItem* NamesListBox::appendRow(const Cleanup::NameRow& row)
-{
-    auto* it = new QTreeWidgetItem();
-    // Rows go between rows when dragged, never into one.
-    it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
-                 Qt::ItemIsDragEnabled);
-    it->setCheckState(kTickColumn, row.checked ? Qt::Checked : Qt::Unchecked);
-    it->setText(kNameColumn, row.name);
-    addTopLevelItem(it);
-    return it;
-}
-
-void NamesListBox::setRows(const QList<Cleanup::NameRow>& rows)
-{
-    // The rebuild keeps the person's place: the row of the same name, else the one at the same place. A list
-    // left without a current row would make its first row current as soon as it has the keys again.
-    QTreeWidgetItem* was = currentItem();
-    const int wasRow = was ? indexOfTopLevelItem(was) : -1;
-    const QString wasName = was ? was->text(kNameColumn) : QString();
-    const QSignalBlocker quiet(this);
-    clear();
-    for (const Cleanup::NameRow& r : rows)
-        appendRow(r);
-    if (wasRow < 0 || topLevelItemCount() == 0)
-        return;
-    QTreeWidgetItem* now = findItems(wasName, Qt::MatchExactly, kNameColumn).value(0);
-    if (!now)
-        now = topLevelItem(qMin(wasRow, topLevelItemCount() - 1));
-    setCurrentItem(now, kNameColumn, QItemSelectionModel::NoUpdate);
-}
-
-void NamesListBox::resizeEvent(QResizeEvent* event)
-{
-    QTreeWidget::resizeEvent(event);
-    setColumnWidth(kTickColumn, kCheckColumnWidth);
-}
-
-void NamesListBox::dropEvent(QDropEvent* event)
-{
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    QTreeWidget::dropEvent(event);
-}
-
-void NamesListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
-{
-    // A drop moves rows by taking them out and putting them back, and the list makes a neighbour of a current
-    // row taken out current: its item is noted first, for as long as the event that took it lasts (a row
-    // deleted never comes back).
-    const QModelIndex current = currentIndex();
-    removing_ = true;
-    if (!parent.isValid() && current.isValid() && current.row() >= start && current.row() <= end) {
-        takenCurrent_ = currentItem();
-        QTimer::singleShot(0, this, [this] { takenCurrent_ = nullptr; });
-    }
-    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
-}
-
-void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
-{
-    QTreeWidget::rowsInserted(parent, start, end);
-    for (int row = start; row <= end && takenCurrent_ && !parent.isValid(); ++row) {
-        if (topLevelItem(row) == takenCurrent_) {
-            takenCurrent_ = nullptr;
-            setCurrentItem(topLevelItem(row), kNameColumn, QItemSelectionModel::NoUpdate);
-        }
-    }
-}
-
-void NamesListBox::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    const QModelIndex index = indexAt(point);
-    const bool onItsBox = event->button() == Qt::LeftButton && onBox(index, point);
-    // Any press but one on a box leaves the box the keys were on, wherever it lands: below the rows, beside
-    // a box, on the very cell that has the keys, whatever the button or modifier.
-    if (!onItsBox && currentIndex().column() == kTickColumn)
-        toName(currentIndex());
-    QTreeWidget::mousePressEvent(event);
-    // A press on a tick box is kept for the release that ticks it, and the list leaves its current cell where
-    // it was: the box pressed takes the keys here.
-    if (onItsBox && state() != EditingState) {
-        pressedBox_ = index;
-        selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
-        pressedBox_ = QPersistentModelIndex();
-    }
-}
-
-void NamesListBox::keyPressEvent(QKeyEvent* event)
-{
-    // Only the keys that go up and down a column keep the keys on the boxes; Left, Right and the rest land on
-    // a name.
-    bool alongColumn = false;
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        alongColumn = true;
-        break;
-    default:
-        break;
-    }
-    const QScopedValueRollback fromBox(keyFromBox_, alongColumn && currentIndex().column() == kTickColumn);
-    QTreeWidget::keyPressEvent(event);
-}
-
-void NamesListBox::focusOutEvent(QFocusEvent* event)
-{
-    // Keys that leave for another control leave the box too, and come back to a name. A window put behind
-    // another, a menu over it, or the list's own name editor keeps them where they were.
-    QTreeWidget::focusOutEvent(event);
-    const QWidget* now = QApplication::focusWidget();
-    const bool away = event->reason() != Qt::ActiveWindowFocusReason &&
-                      event->reason() != Qt::PopupFocusReason && !(now && isAncestorOf(now));
-    if (away && currentIndex().column() == kTickColumn)
-        toName(currentIndex());
-}
-
-void NamesListBox::toName(const QModelIndex& cell)
-{
-    // The same row: the list stays scrolled where the person left it.
-    const bool scrolls = hasAutoScroll();
-    setAutoScroll(false);
-    selectionModel()->setCurrentIndex(cell.siblingAtColumn(kNameColumn), QItemSelectionModel::NoUpdate);
-    setAutoScroll(scrolls);
-}
-
-void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    // Every change of the current cell passes here, whoever asks for it (a click, a key, the list's own
-    // moves, the window), and what asked decides: a tick box is taken from a press on that box, or from a
-    // key that goes along the column pressed on a box. A removal is judged once its rows are gone.
-    QTreeWidget::currentChanged(current, previous);
-    const bool box = current.isValid() && current.column() == kTickColumn;
-    const bool taken = box && (current == pressedBox_ || (keyFromBox_ && !removing_));
-    chosenBox_ = taken ? QPersistentModelIndex(current) : QPersistentModelIndex();
-    if (box && !taken && !removing_)
-        toName(current);
-}
-
-bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
-{
-    // The tick column has no text: its box takes its own clicks and Space, a click beside the box (often a
-    // box missed) edits nothing, and a double click beside it or F2 edits the row's name.
-    if (index.column() == kTickColumn && boxTakes(index, event)) {
-        // Space changes a box in view only: the person sees what it did.
-        if (event->type() == QEvent::KeyPress)
-            scrollTo(index);
-        return QTreeWidget::edit(index, trigger, event);
-    }
-    if (index.column() != kTickColumn || trigger == NoEditTriggers)
-        return QTreeWidget::edit(index, trigger, event);
-    if (trigger == SelectedClicked)
-        return false;
-    return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);
-}
-
-bool NamesListBox::onBox(const QModelIndex& index, const QPoint& point) const
-{
-    if (!index.isValid() || index.column() != kTickColumn)
-        return false;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualRect(index);
-    const auto* delegate = static_cast<const StripeDelegate*>(itemDelegate());
-    return delegate->checkRect(option, index).contains(point);
-}
-
-bool NamesListBox::boxTakes(const QModelIndex& index, const QEvent* event) const
-{
-    if (!event)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        return onBox(index, static_cast<const QMouseEvent*>(event)->position().toPoint());
-    case QEvent::KeyPress: {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        return key == Qt::Key_Space || key == Qt::Key_Select;
-    }
-    default:
-        return false;
-    }
-}
 
 // ---- The window
 
@@ -695,11 +414,7 @@ void WinClDoss::PushButtSupp_Pressed()
     for (int row : plan.rowsToRemove)
         delete ListboxNoms->takeTopLevelItem(row);
     if (stays)
-        ListboxNoms->setCurrentItem(stays,
-                                    ListboxNoms->currentColumn() == NamesListBox::kTickColumn
-                                        ? NamesListBox::kTickColumn
-                                        : NamesListBox::kNameColumn,
-                                    QItemSelectionModel::NoUpdate);
+        ListboxNoms->setCurrentItem(stays, NamesListBox::kNameColumn, QItemSelectionModel::NoUpdate);
     if (plan.refused) {
         Fncts::BeepNbT(1);
         const QString t = Localisation::Txt_PasSuppNoms();

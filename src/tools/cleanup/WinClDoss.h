@@ -5,11 +5,9 @@
 // window (folder, names, option, rectangle) lives in the application's kept settings.
 
 #include "FileItem.h"
-#include "NamesList.h"
+#include "NamesListBox.h"
 
 #include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTreeWidget>
 #include <QWidget>
 
 class QCheckBox;
@@ -27,56 +25,6 @@ class PathLabel;
 namespace Cleanup {
 class CleanupJob;
 }
-
-// ListboxNoms: a check box column and an editable name column, rows reordered by dragging, striped rows.
-// Its current cell follows one rule, decided by what moved it: the keys reach a tick box only from a press on
-// that box, or from Up, Down, Home, End or a page key pressed while they are on a box; every other road (any
-// other press, Left, Right, Tab, the keys coming back from another control, rows removed, moved or rebuilt)
-// lands on the row's name. Space changes a box in view only. The tick column opens no text editor of its own.
-class NamesListBox final : public QTreeWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int kTickColumn = 0;
-    static constexpr int kNameColumn = 1;
-
-    explicit NamesListBox(QWidget* parent = nullptr);
-
-    QList<Cleanup::NameRow> rows() const;
-    void setRows(const QList<Cleanup::NameRow>& rows);
-    QTreeWidgetItem* appendRow(const Cleanup::NameRow& row);
-    using QTreeWidget::edit;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
-    void rowsInserted(const QModelIndex& parent, int start, int end) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-
-private:
-    // Whether a point of the viewport lies on the tick box of the cell at that point.
-    bool onBox(const QModelIndex& index, const QPoint& point) const;
-    // Whether an event given to a tick cell is the box's own: a click on it, or Space.
-    bool boxTakes(const QModelIndex& index, const QEvent* event) const;
-    // Moves the keys to the name of a cell's row, without scrolling.
-    void toName(const QModelIndex& cell);
-
-    // The box being pressed, for the moment its press makes it current.
-    QPersistentModelIndex pressedBox_;
-    // The box the keys are on, the person's; it is lost with its row.
-    QPersistentModelIndex chosenBox_;
-    // While a key that goes along a column is handled from a box.
-    bool keyFromBox_ = false;
-    // Between a removal's start and its end, while the list moves the current cell by itself.
-    bool removing_ = false;
-    // The current row while a move has it out of the list.
-    QTreeWidgetItem* takenCurrent_ = nullptr;
-};
 
 class WinClDoss final : public QWidget
 {

@@ -1,8 +1,8 @@
 // The clean-up window: opened through its shell hook, its layout's edge locks, the names list kept
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
-// window's changes of the list, the keys on a tick box only from a press on it or a key from a box, Space on
-// a box in view, and a folder put in the chosen one's place.
+// window's changes of the list, the keys never on a tick box, a click on a box ticking it alone wherever the
+// list is scrolled, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -348,9 +349,10 @@ private Q_SLOTS:
 
     // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
     // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
-    // the last), the same row after a run, wherever the run's rebuild puts it, a row clicked on its tick box,
-    // a row dragged; with no row of the person's, the keys start on the first name. Space and the arrows go
-    // on from there: no mark the person never touched changes.
+    // the last), the same row after a run, wherever the run's rebuild puts it, a row clicked on its name or
+    // its tick box, a row dragged, the row current before a press below the names; with no row of the
+    // person's, the keys start on the first name. The keys are on that row's name, never on its box: Space
+    // and the arrows go on from there, and no mark changes but the boxes clicked.
     void theListKeepsThePersonsRow_data()
     {
         // The names after the two mandatory rows, as the settings give them.
@@ -359,70 +361,74 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("current");
-        // The keys are on the current row's tick box, where the person clicked; else on its name.
-        QTest::addColumn<bool>("onItsBox");
         // The row whose mark the clicks and the action changed; none when empty.
         QTest::addColumn<QString>("toggled");
         QTest::newRow("+ and its edit") << QStringList{"a"} << QString() << "+"
-                                        << "Thumbs.db" << false << QString();
+                                        << "Thumbs.db" << QString();
         QTest::newRow("+ and its edit, on another row") << QStringList{"a", "b"} << "b"
                                                         << "+"
-                                                        << "Thumbs.db" << false << QString();
+                                                        << "Thumbs.db" << QString();
         QTest::newRow("an edit") << QStringList{"a", "b"} << "a"
                                  << "edit"
-                                 << "a2" << false << QString();
+                                 << "a2" << QString();
         QTest::newRow("-") << QStringList{"a", "b", "c"} << "b"
                            << "-"
-                           << "c" << false << QString();
+                           << "c" << QString();
         QTest::newRow("- on the last row") << QStringList{"a", "b", "c"} << "c"
                                            << "-"
-                                           << "b" << false << QString();
+                                           << "b" << QString();
         QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
                                                 << "- on a"
-                                                << "c" << false << QString();
-        // Its box stays the person's while other rows go.
-        QTest::newRow("- on another selection, the keys on a box")
+                                                << "c" << QString();
+        QTest::newRow("- on another selection, after a click on a box")
             << QStringList{"a", "b", "c", "d"} << "c's box"
             << "- on a"
-            << "c" << true << "c";
+            << "c"
+            << "c";
+        // The press leaves the current row as it was: Down goes on from it.
+        QTest::newRow("a click below the names, Down, -") << QStringList{"a", "b", "c", "d"} << "b"
+                                                          << "below, Down, -"
+                                                          << "d" << QString();
         QTest::newRow("a run") << QStringList{"a", "b"} << "b"
                                << "run"
-                               << "b" << false << QString();
+                               << "b" << QString();
         QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
                                                              << "run"
-                                                             << "b" << false << QString();
+                                                             << "b" << QString();
         QTest::newRow("a run that drops the current last row")
             << QStringList{"a", "b"} << QString() << "+, Esc, run"
-            << "b" << false << QString();
+            << "b" << QString();
         QTest::newRow("a row dragged") << QStringList{"a", "b", "c"} << "a"
                                        << "moved below c"
-                                       << "a" << false << QString();
-        // The keys that left the list leave the box too: they come back to its name.
+                                       << "a" << QString();
         QTest::newRow("a click on a tick box, the keys back from Tab")
             << QStringList{"a"} << ".DS_Store's box"
             << "Tab and back"
-            << ".DS_Store" << false << ".DS_Store";
-        // Another window active meanwhile takes nothing from the list: the keys come back to the box.
+            << ".DS_Store"
+            << ".DS_Store";
         QTest::newRow("a click on a tick box, another window active and back")
             << QStringList{"a"} << ".DS_Store's box"
             << "another window and back"
-            << ".DS_Store" << true << ".DS_Store";
+            << ".DS_Store"
+            << ".DS_Store";
         // The release on the box of a selected row is the box's own: it ticks.
         QTest::newRow("a click on the current row's tick box") << QStringList{"a", "b"} << "a"
                                                                << "its box clicked"
-                                                               << "a" << true << "a";
+                                                               << "a"
+                                                               << "a";
         // Both clicks are the box's: it is ticked and unticked, and no editor opens.
         QTest::newRow("a double click on the current row's tick box") << QStringList{"a", "b"} << "a"
                                                                       << "its box double clicked"
-                                                                      << "a" << true << QString();
+                                                                      << "a" << QString();
         QTest::newRow("a double click on a tick box")
             << QStringList{"a", "b"} << QString() << "b's box double clicked"
-            << "b" << true << QString();
-        QTest::newRow("an edit from a tick box") << QStringList{"a", "b"} << "a's box"
-                                                 << "edit"
-                                                 << "a2" << true << "a2";
+            << "b" << QString();
+        QTest::newRow("an edit after a click on a tick box") << QStringList{"a", "b"} << "a's box"
+                                                             << "edit"
+                                                             << "a2"
+                                                             << "a2";
         QTest::newRow("a fresh opening entered by Tab")
-            << QStringList{"a"} << QString() << "Tab in" << CustomIconName << false << QString();
+            << QStringList{"a"} << QString() << "Tab in" << CustomIconName << QString();
     }
     void theListKeepsThePersonsRow()
     {
@@ -430,7 +436,6 @@ private Q_SLOTS:
         QFETCH(QString, clicked);
         QFETCH(QString, action);
         QFETCH(QString, current);
-        QFETCH(bool, onItsBox);
         QFETCH(QString, toggled);
         TempTree t;
         t.folder("f");
@@ -470,6 +475,12 @@ private Q_SLOTS:
             QTest::keyClick(keyboard, '2');
             QTest::keyClick(keyboard, Qt::Key_Return);
         } else if (action == QLatin1String("-")) {
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+        } else if (action == QLatin1String("below, Down, -")) {
+            const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+            QVERIFY(last.bottom() + 20 < list->viewport()->height());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(180, last.bottom() + 20));
+            QTest::keyClick(keyboard, Qt::Key_Down);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
         } else if (action == QLatin1String("- on a")) {
             // The keys on "c" and "a" alone selected, as Ctrl and the arrows leave them.
@@ -519,35 +530,30 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), list);
         QVERIFY(list->currentItem());
         QCOMPARE(list->currentItem()->text(1), current);
-        QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
+        QCOMPARE(list->currentColumn(), 1);
         // No mark changed but the one the person's clicks changed.
         for (const NameRow& r : list->rows()) {
             if (opened.contains(r.name) || r.name == toggled)
                 QVERIFY2(r.checked == (r.name == toggled), qPrintable(r.name));
         }
 
-        // Space acts on the cell with the keys alone: the tick box the person clicked, or no mark at all.
+        // Space selects the current row, as on any name, and ticks nothing.
         const int row = list->indexOfTopLevelItem(list->currentItem());
-        QList<NameRow> marks = list->rows();
-        if (onItsBox)
-            marks[row].checked = !marks[row].checked;
+        const QList<NameRow> marks = list->rows();
         QTest::keyClick(keyboard, Qt::Key_Space);
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->currentItem()->text(1), current);
-        // Space on a name selects its row; on a box it ticks the box alone.
-        QVERIFY(onItsBox || list->currentItem()->isSelected());
+        QVERIFY(list->currentItem()->isSelected());
         QTest::keyClick(keyboard, Qt::Key_Up);
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
-        // Along the tick column from the box the person clicked, the keys stay on the boxes.
-        QCOMPARE(list->currentColumn(), onItsBox ? 0 : 1);
+        QCOMPARE(list->currentColumn(), 1);
     }
 
-    // The keys are on a tick box only where the person pressed that box, or went along the boxes from it.
-    // Whatever else gives the list its current cell, from every state the list may be in (no box with the
-    // keys, a box pressed, a removal made), the key that follows and Space change no mark, no editor opens in
-    // the tick column, and the cell with the keys, and it alone, shows a frame that stands out from its row,
-    // selected or not.
-    void theKeysReachOnlyAClickedBox_data()
+    // The keys are never on a tick box. Whatever gives the list its current cell, from every state the list
+    // may be in (no box clicked, a box clicked, a removal made), the keys are on a name, the key that follows
+    // and Space change no mark, no editor opens in the tick column, and the cell with the keys, and it alone,
+    // shows a frame that stands out from its row, selected or not.
+    void theKeysStayOnTheNames_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("way");
@@ -588,7 +594,7 @@ private Q_SLOTS:
             }
         }
     }
-    void theKeysReachOnlyAClickedBox()
+    void theKeysStayOnTheNames()
     {
         QFETCH(QString, before);
         QFETCH(QString, way);
@@ -607,7 +613,8 @@ private Q_SLOTS:
         };
         const auto clickBox = [&](const QString& name) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(name, 0).center());
-            QCOMPARE(list->currentColumn(), 0);
+            QCOMPARE(list->currentItem()->text(1), name);
+            QCOMPARE(list->currentColumn(), 1);
         };
         // Past the box, at the tick cell's right edge, or short of it, at its left edge.
         const auto besideBox = [&](const QString& name) {
@@ -678,14 +685,14 @@ private Q_SLOTS:
             QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
             QTest::keyClick(keyboard, Qt::Key_Escape);
         } else if (way.startsWith(QLatin1String("the box above the last"))) {
-            // Ticked, then unticked: the keys stay on it, and go down to the last box, whose row "-" removes.
-            // The list then makes the row above current, the box pressed before.
+            // Ticked, then unticked; Down goes to the last name, whose row "-" removes. The list then makes
+            // the row above current, the box clicked before.
             const int last = list->topLevelItemCount() - 1;
             const QString above = list->topLevelItem(last - 1)->text(1);
             clickBox(above);
             clickBox(above);
             QTest::keyClick(keyboard, Qt::Key_Down);
-            QCOMPARE(list->currentIndex(), list->indexFromItem(list->topLevelItem(last), 0));
+            QCOMPARE(list->currentIndex(), list->indexFromItem(list->topLevelItem(last), 1));
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
             QCOMPARE(list->topLevelItemCount(), last);
         } else if (way.endsWith(QLatin1String("-"))) {
@@ -758,48 +765,81 @@ private Q_SLOTS:
         QCOMPARE(list->rows(), marks);
     }
 
-    // Space changes the box with the keys where the person sees it: a box scrolled out of view by the wheel
-    // is brought back into view as it changes.
-    void spaceChangesABoxInView_data()
+    // A click on a box ticks that box alone and leaves the keys on its row's name, also on the current,
+    // selected row and on a row shown in part: the list stays scrolled where the wheel left it, so the
+    // release lands where the press did. A click on a name or beside a box scrolls it no more: "-" then
+    // removes the row clicked.
+    void aClickTicksTheBoxUnderIt_data()
     {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("wheel"); // the wheel's turn, in eighths of a degree: < 0 scrolls down
-        QTest::newRow("a box above the rows shown") << 0 << -1200;
-        QTest::newRow("a box below the rows shown") << 9 << 1200;
+        QTest::addColumn<QString>("target"); // the row clicked: in view, current, or shown in part
+        QTest::addColumn<QString>("part");   // where on it: "box", "beside the box", "name"
+        QTest::addColumn<bool>("remove");    // "-" pressed after the click
+        QTest::newRow("a box in view") << "in view"
+                                       << "box" << false;
+        QTest::newRow("the current row's box") << "current"
+                                               << "box" << false;
+        QTest::newRow("a box shown in part") << "in part"
+                                             << "box" << false;
+        QTest::newRow("beside a box shown in part, then -") << "in part"
+                                                            << "beside the box" << true;
+        QTest::newRow("a name in view, then -") << "in view"
+                                                << "name" << true;
     }
-    void spaceChangesABoxInView()
+    void aClickTicksTheBoxUnderIt()
     {
-        QFETCH(int, row);
-        QFETCH(int, wheel);
+        QFETCH(QString, target);
+        QFETCH(QString, part);
+        QFETCH(bool, remove);
         TempTree t;
         t.folder("f");
-        // As short as the window goes: a few names show.
-        keepNames(t, {"Icon?", ".DS_Store", "a", "b", "c", "d", "e", "f", "g", "h"}, QList<bool>(10, false),
-                  Cleanup::kMinSize.height());
+        QStringList names{"Icon?", ".DS_Store"};
+        for (int i = 1; i <= 25; ++i)
+            names.append(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')));
+        keepNames(t, names, QList<bool>(names.size(), false), 400);
         WinClDoss* w = openActive();
         QVERIFY(w);
         NamesListBox* list = w->ListboxNoms;
-        const QRect shown = list->viewport()->rect();
-        if (wheel > 0)
-            list->scrollToBottom();
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        const QModelIndex box = list->indexFromItem(item, 0);
-        QVERIFY(shown.contains(list->visualRect(box)));
-        // Ticked, then unticked: the keys stay on it.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box).center());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(box).center());
-        QCOMPARE(item->checkState(0), Qt::Unchecked);
-        QCOMPARE(list->currentIndex(), box);
-
-        const QPoint at = shown.center();
-        QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Four rows and three quarters of one more in view.
+        const int rowHeight = list->visualItemRect(list->topLevelItem(0)).height();
+        const int height = 4 * rowHeight + rowHeight * 3 / 4;
+        w->setGeometry(w->geometry().adjusted(0, 0, 0, height - list->viewport()->height()));
+        QTRY_COMPARE(list->viewport()->height(), height);
+        const QPoint middle = list->viewport()->rect().center();
+        QWheelEvent turn(middle, list->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(list->viewport(), &turn);
-        QVERIFY(!shown.intersects(list->visualRect(box)));
-        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
-        QCOMPARE(item->checkState(0), Qt::Checked);
-        QVERIFY(shown.contains(list->visualRect(box)));
-        QCOMPARE(list->currentIndex(), box);
+        const int scrolled = list->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+
+        QTreeWidgetItem* row =
+            list->itemAt(QPoint(100, target == QLatin1String("in part") ? height - 2 : rowHeight * 3 / 2));
+        QVERIFY(row);
+        const QRect tick = list->visualRect(list->indexFromItem(row, 0));
+        QCOMPARE(tick.bottom() >= height, target == QLatin1String("in part"));
+        if (target == QLatin1String("current")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->indexFromItem(row, 1)).center());
+            QVERIFY(row->isSelected());
+        }
+        QList<NameRow> marks = list->rows();
+        const int at = list->indexOfTopLevelItem(row);
+        const QPoint point = part == QLatin1String("box") ? tick.center()
+                             : part == QLatin1String("beside the box")
+                                 ? QPoint(tick.right() - 1, tick.center().y())
+                                 : QPoint(tick.right() + 40, tick.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        if (part == QLatin1String("box"))
+            marks[at].checked = !marks[at].checked;
+        QCOMPARE(list->rows(), marks);
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(list->currentIndex(), list->indexFromItem(row, 1));
+        QVERIFY(row->isSelected());
+        if (remove) {
+            const QString name = row->text(1);
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            marks.removeAt(at);
+            QCOMPARE(list->rows(), marks);
+        }
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

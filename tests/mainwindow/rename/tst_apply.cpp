@@ -374,21 +374,40 @@ public:
             return driver(fd, path, flags, mask, sx);
         };
     }
-    // Another program makes a file at each of these paths once the next rename has answered.
-    void othersMakeAfterRename(QList<QByteArray> paths) const
+    // Another program makes a file (a folder where the path ends in '/') at each of the paths made, then
+    // takes away the items at the paths taken, once the next rename has answered: what it makes never gets
+    // the number of what it takes.
+    void othersChangeAfterRename(QList<QByteArray> made, QList<QByteArray> taken) const
     {
-        auto left = std::make_shared<QList<QByteArray>>(std::move(paths));
+        auto left = std::make_shared<std::pair<QList<QByteArray>, QList<QByteArray>>>(std::move(made),
+                                                                                      std::move(taken));
         Platform::FileSystemCalls& calls = Platform::fileSystemCalls();
         calls.rename = [driver = calls.rename, left](int fd, const char* from, const char* to,
                                                      unsigned flags) {
             const int e = driver(fd, from, to, flags);
-            for (const QByteArray& path : std::exchange(*left, {})) {
-                QFile made(QFile::decodeName(path));
-                if (made.open(QIODevice::NewOnly))
-                    made.write("another");
+            const auto [making, taking] = std::exchange(*left, {});
+            for (const QByteArray& path : making) {
+                if (path.endsWith('/')) {
+                    ::mkdir(path.constData(), 0755);
+                    continue;
+                }
+                QFile file(QFile::decodeName(path));
+                if (file.open(QIODevice::NewOnly))
+                    file.write("another");
+            }
+            for (const QByteArray& path : taking) {
+                if (path.endsWith('/'))
+                    QDir(QFile::decodeName(path)).removeRecursively();
+                else
+                    ::unlink(path.constData());
             }
             return e;
         };
+    }
+    // The driver refuses every rename with an error, and makes none.
+    void refusesRenames() const
+    {
+        Platform::fileSystemCalls().rename = [](int, const char*, const char*, unsigned) { return EIO; };
     }
     // The driver loses a file whose rename it fails, as a device failing midway may.
     void losesFilesItFailsToRename() const
@@ -2580,7 +2599,8 @@ void TstApply::aCameraCardThroughFuse_data()
     // The rows in the list's order, each made on the card: a name ending in '/' is a folder; one starting
     // with '+' is made on the card and not listed; one starting with '~' is copied over once listed, as
     // another program saving it does; one starting with '*' is made by another program once the first
-    // rename has answered; "@link>folder" makes a link to a folder, not listed.
+    // rename has answered, and one starting with '^' is listed, then taken away by it (a folder with what it
+    // holds); "@link>folder" makes a link to a folder, not listed.
     QTest::addColumn<QList<QByteArray>>("listed");
     QTest::addColumn<Reglages>("options");
     QTest::addColumn<QList<QByteArray>>("afterwards");
@@ -2589,7 +2609,8 @@ void TstApply::aCameraCardThroughFuse_data()
     // What the driver does besides: "dates renames" dates an item it renames to now; "loses" deletes or
     // empties what it refuses or renames (CardDriver::losesWhatItRefuses), and where said cannot list the
     // folder "P_DCIM"; "fails renames made" makes a file's rename and answers it with an error, "fails every
-    // rename made" a folder's too (CardDriver::failsRenamesItMakes).
+    // rename made" a folder's too (CardDriver::failsRenamesItMakes); "refuses renames" makes none and answers
+    // each with an error.
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QList<int>>("missing"); // rows whose item is gone after the pass
     QTest::addColumn<bool>("rowBySlice");    // each slice of the pass ends after one row
@@ -2719,6 +2740,12 @@ void TstApply::aCameraCardThroughFuse_data()
         << Reglages(Opts().prefixe(QStringLiteral("P_")))
         << QList<QByteArray>{"IMG_0001.JPG", "P_IMG_0001.JPG"} << false << true
         << "fails renames made, telling no birth time" << none << false << -1;
+    // Its rename refused and not made, the folder is then taken from its old name and another put under its
+    // new name: that one is not it, though the card tells no birth time. The row shows its item missing.
+    QTest::newRow("a folder's rename refused, the folder then taken away and another under its new name")
+        << true << QList<QByteArray>{"^DCIM/", "*P_DCIM/"} << Reglages(Opts().prefixe(QStringLiteral("P_")))
+        << QList<QByteArray>{"P_DCIM"} << false << true << "refuses renames, telling no birth time"
+        << QList<int>{0} << false << -1;
     // A folder renamed though its rename was answered with an error: it shows where it is, and so do the
     // rows below it, done before it or after it; copied over once listed, it is told by the inode number
     // read just before its rename.
@@ -2765,6 +2792,7 @@ void TstApply::aCameraCardThroughFuse()
     QList<PassRow> rows;
     QList<QByteArray> copiedOver;
     QList<QByteArray> madeAfterRename;
+    QList<QByteArray> takenAfterRename;
     for (QByteArray item : listed) {
         if (item.startsWith('@')) {
             const QList<QByteArray> link = item.mid(1).split('>');
@@ -2779,6 +2807,10 @@ void TstApply::aCameraCardThroughFuse()
         if (item.startsWith('*')) {
             madeAfterRename.append(tree.path(item.mid(1)));
             continue;
+        }
+        if (item.startsWith('^')) {
+            item = item.mid(1);
+            takenAfterRename.append(tree.path(item));
         }
         if (item.startsWith('+'))
             tree.file(item.mid(1), "another");
@@ -2802,12 +2834,14 @@ void TstApply::aCameraCardThroughFuse()
         card.failsRenamesItMakes(false);
     else if (driver.startsWith(QLatin1String("fails every rename made")))
         card.failsRenamesItMakes(true);
+    else if (driver.startsWith(QLatin1String("refuses renames")))
+        card.refusesRenames();
     if (driver.endsWith(QLatin1String("P_DCIM unlisted")))
         card.cannotList("P_DCIM");
     else if (driver.startsWith(QLatin1String("loses what it fails to rename")))
         card.losesFilesItFailsToRename();
-    if (!madeAfterRename.isEmpty())
-        card.othersMakeAfterRename(madeAfterRename);
+    if (!madeAfterRename.isEmpty() || !takenAfterRename.isEmpty())
+        card.othersChangeAfterRename(madeAfterRename, takenAfterRename);
     const std::shared_ptr<std::atomic<int>> freshReads = card.countsFreshReads();
 
     PasseTrait preview(PasseTrait::PasseApercu, rows, options, ops);

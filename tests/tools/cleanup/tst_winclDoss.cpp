@@ -386,7 +386,7 @@ private Q_SLOTS:
             << "c"
             << "c";
         // The press leaves the current row as it was: Down goes on from it.
-        QTest::newRow("a click below the names, Down, -") << QStringList{"a", "b", "c", "d"} << "b"
+        QTest::newRow("a click below the names, Down, -") << QStringList{"a", "b", "c", "d", "e"} << "b"
                                                           << "below, Down, -"
                                                           << "d" << QString();
         QTest::newRow("a run") << QStringList{"a", "b"} << "b"

@@ -184,7 +184,7 @@ bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 {
     // The tick column has no text: its box takes its own clicks, a click beside it (often a box missed)
     // edits nothing, and a double click beside it edits the row's name.
-    if (index.column() != kTickColumn || trigger == NoEditTriggers || onBox(index, event))
+    if (index.column() != kTickColumn || onBox(index, event))
         return QTreeWidget::edit(index, trigger, event);
     if (trigger == DoubleClicked)
         return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);

@@ -768,7 +768,7 @@ private Q_SLOTS:
     // A click on a box ticks that box alone and leaves the keys on its row's name, also on the current,
     // selected row and on a row shown in part: the list stays scrolled where the wheel left it, so the
     // release lands where the press did. A click on a name or beside a box scrolls it no more: "-" then
-    // removes the row clicked.
+    // removes the row clicked. A key the person presses then scrolls the list to show where the keys went.
     void aClickTicksTheBoxUnderIt_data()
     {
         QTest::addColumn<QString>("target"); // the row clicked: in view, current, or shown in part
@@ -835,11 +835,15 @@ private Q_SLOTS:
         QCOMPARE(list->currentIndex(), list->indexFromItem(row, 1));
         QVERIFY(row->isSelected());
         if (remove) {
-            const QString name = row->text(1);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
             marks.removeAt(at);
             QCOMPARE(list->rows(), marks);
         }
+        // The keys the person moves are followed: the list scrolls to show them.
+        QTest::keyClick(w->windowHandle(), Qt::Key_End);
+        const QModelIndex last = list->indexFromItem(list->topLevelItem(list->topLevelItemCount() - 1), 1);
+        QCOMPARE(list->currentIndex(), last);
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(last)));
     }
 
     // The chosen folder is moved aside and an outside folder, or a link to one, put at its path before

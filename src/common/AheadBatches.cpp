@@ -1,7 +1,8 @@
 #include "AheadBatches.h"
 
+#include "ProgramThreads.h"
+
 #include <QScopeGuard>
-#include <QThreadPool>
 
 namespace Fncts {
 
@@ -14,7 +15,7 @@ AheadBatches::AheadBatches(qsizetype count, std::function<void(qsizetype)> job)
 
 void AheadBatches::start(const std::shared_ptr<void>& owner)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &Platform::helperThreads();
     // Half the pool at most: the statuses and the new names of the same rows are made ahead together.
     const qsizetype helpers = qMin<qsizetype>(count_, qMax(1, (pool->maxThreadCount() + 1) / 2));
     for (qsizetype h = 0; h < helpers && pool->tryStart([owner, this] { work(); }); ++h) {

@@ -1,5 +1,5 @@
 #pragma once
-// Work the caller will need in order, cut into batches done by the global pool's free threads while the
+// Work the caller will need in order, cut into batches done by the helper pool's free threads while the
 // caller goes on with the first ones.
 
 #include <QMutex>

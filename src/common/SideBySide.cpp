@@ -1,7 +1,8 @@
 #include "SideBySide.h"
 
+#include "ProgramThreads.h"
+
 #include <QSemaphore>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -33,7 +34,7 @@ void runSideBySide(qsizetype n, const std::function<void(qsizetype)>& job)
         }
     };
     try {
-        QThreadPool* pool = QThreadPool::globalInstance();
+        QThreadPool* pool = &Platform::helperThreads();
         for (qsizetype h = 1; h < n && pool->tryStart(work); ++h) {
         }
     } catch (...) {

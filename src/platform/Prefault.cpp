@@ -1,6 +1,6 @@
 #include "Prefault.h"
 
-#include <QThreadPool>
+#include "ProgramThreads.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ void prefaultInBackground(const void* begin, qsizetype bytes)
         return;
     // Populating writes nothing: the pages read as before, whoever is writing them. A range freed
     // meanwhile makes the call fail, or, when already given to other memory, only fills in its pages.
-    QThreadPool::globalInstance()->tryStart(
+    helperThreads().tryStart(
         [from, to] { ::madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_POPULATE_WRITE); });
 }
 

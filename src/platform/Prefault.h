@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-// Asks a free thread of the global pool to make the pages of [begin, begin + bytes) present, the contents
+// Asks a free thread of the helper pool to make the pages of [begin, begin + bytes) present, the contents
 // unchanged. Nothing happens when no thread is free or the system cannot; the memory may be freed meanwhile.
 void prefaultInBackground(const void* begin, qsizetype bytes);
 

@@ -3,12 +3,12 @@
 #include "App.h"
 #include "FnctsState.h"
 #include "FontTables.h"
+#include "ProgramThreads.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -60,7 +60,7 @@ bool rebuildFontList(QObject* context, std::function<void()> done)
         takeOver(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([source] { return Fncts::measureFonts(source); }));
+    watcher->setFuture(Platform::startJob([source] { return Fncts::measureFonts(source); }));
     return true;
 }
 

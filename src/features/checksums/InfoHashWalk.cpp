@@ -12,11 +12,10 @@
 #include "InfoSheet.h"
 #include "ListColumns.h"
 #include "Localisation.h"
+#include "ProgramThreads.h"
 #include "RowMarks.h"
 #include "SameItem.h"
 #include "Seams.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Checksums {
 
@@ -213,7 +212,7 @@ InfoHashWalk::Next InfoHashWalk::checksumStep(const Platform::FileItem& item)
     // The digest is of the file checked here, not of whatever holds its name when the worker opens it.
     Platform::ItemId id;
     const bool idRead = Platform::itemIdAt(path, true, &id) == 0;
-    watcher_.setFuture(QtConcurrent::run([path, kinds, idRead, id] {
+    watcher_.setFuture(Platform::startJob([path, kinds, idRead, id] {
         return idRead ? digestFile(path, kinds, &Fncts::ArretUrg, &id) : DigestResult{};
     }));
     return Next::Wait;
@@ -297,7 +296,7 @@ ChecksumFilesRun* ChecksumFilesRun::CreerFichTxtHash(FileList::FileListControlle
     current = run;
     run->busy_ = std::make_unique<BusyScope>(list);
     const QString algo = settings.specialAlgo();
-    run->watcher_.setFuture(QtConcurrent::run(
+    run->watcher_.setFuture(Platform::startJob(
         [folder, rows, algo] { return runChecksumFiles(folder, rows, algo, &Fncts::ArretUrg); }));
     return run;
 }

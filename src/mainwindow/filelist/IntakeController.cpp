@@ -8,12 +8,12 @@
 #include "FnctsSound.h"
 #include "FnctsState.h"
 #include "Localisation.h"
+#include "ProgramThreads.h"
 #include "Seams.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace FileList {
 
@@ -239,7 +239,7 @@ void IntakeController::L_ThreadDropElts()
     const std::shared_ptr<const WalkFileSystem> fs = fs_;
     const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
     walking_ = true;
-    watcher_.setFuture(QtConcurrent::run([queue, options, fs, cancel]() -> WalkResult {
+    watcher_.setFuture(Platform::startJob([queue, options, fs, cancel]() -> WalkResult {
         const StopTest stop = [cancel] { return Fncts::ArretUrg.load() || cancel->load(); };
         try {
             return walkQueue(queue, options, stop, *fs, beepFromWorker, true);

@@ -24,6 +24,7 @@
 #include "FrameUi.h"
 #include "Localisation.h"
 #include "PathLabel.h"
+#include "ProgramThreads.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
 #include "SameItem.h"
@@ -41,7 +42,6 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <cstdlib>
 #include <memory>
@@ -403,7 +403,7 @@ void WinAlDoss::L_ThreadAlias()
     ProgWheelAlias->show();
     const AliasList::AskFunction ask = [](const QString& detail) { return WinAlDoss::askFromWorker(detail); };
     watcher_.setFuture(
-        QtConcurrent::run([input, ask] { return AliasList::runAliasJob(input, ask, Fncts::ArretUrg); }));
+        Platform::startJob([input, ask] { return AliasList::runAliasJob(input, ask, Fncts::ArretUrg); }));
 }
 
 AliasList::Answer WinAlDoss::askFromWorker(const QString& detail)

@@ -9,8 +9,7 @@
 #include "FnctsText.h"
 #include "Localisation.h"
 #include "NamesList.h"
-
-#include <QtConcurrent/QtConcurrentRun>
+#include "ProgramThreads.h"
 
 #include <future>
 #include <mutex>
@@ -149,7 +148,7 @@ void CleanupJob::start(const WalkInput& input)
             return Answer::Arreter;
         }
     };
-    watcher_.setFuture(QtConcurrent::run([input, hooks, bridge] {
+    watcher_.setFuture(Platform::startJob([input, hooks, bridge] {
         WalkResult result = cleanTree(input, hooks);
         std::lock_guard lock(bridge->mutex);
         bridge->LabPathTxt.clear();

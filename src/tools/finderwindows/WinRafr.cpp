@@ -6,6 +6,7 @@
 #include "FnctsState.h"
 #include "FrameUi.h"
 #include "Localisation.h"
+#include "ProgramThreads.h"
 #include "ProgressWheel.h"
 #include "WindowUtilities.h"
 
@@ -65,8 +66,7 @@ WinRafr::WinRafr(QWidget* parent) : QDialog(parent)
 WinRafr::~WinRafr()
 {
     // The worker hands its answer to this window: it ends before the window goes.
-    if (thread_)
-        thread_->wait();
+    worker_.waitForFinished();
 }
 
 void WinRafr::showEvent(QShowEvent* event)
@@ -91,8 +91,7 @@ void WinRafr::keyPressEvent(QKeyEvent* event)
 void WinRafr::Event_Opening()
 {
     Fncts::DecPosCtrl(this);
-    thread_.reset(QThread::create([this] { ThreadRafraichFinder_Run(); }));
-    thread_->start(QThread::LowPriority);
+    worker_ = Platform::startJob([this] { ThreadRafraichFinder_Run(); });
 }
 
 void WinRafr::ThreadRafraichFinder_Run()

@@ -4,12 +4,10 @@
 // It always closes by itself once the worker has answered; the user cannot stop it.
 
 #include <QDialog>
-
-#include <memory>
+#include <QFuture>
 
 class ProgressWheel;
 class QLabel;
-class QThread;
 class QTimer;
 
 class WinRafr final : public QDialog
@@ -38,6 +36,6 @@ private:
     void ThreadRafraichFinder_Run();
     void TimerFinRafraich_Action();
 
-    std::unique_ptr<QThread> thread_;
+    QFuture<void> worker_;
     bool opened_ = false;
 };

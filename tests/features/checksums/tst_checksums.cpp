@@ -14,16 +14,20 @@
 #include "InfoHashWalk.h"
 #include "InfoSheet.h"
 #include "ListColumns.h"
+#include "ProgramThreads.h"
 #include "RowMarks.h"
 #include "SameItem.h"
+#include "SharedPool.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
-#include <QThreadPool>
+
+#include <QSemaphore>
 
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -785,24 +789,31 @@ public:
 
 // A stop asked for while a file is digested (Esc, or "Arrêter" in the quit question) is no failure: the
 // walk ends as "Annuler" ends it, with no dialog; the checksum-file run reports no line for that row.
+// With whilePainting, the stop is asked once a window has been painted while the file is being read, the
+// pool Qt paints with cut to one thread as on a one-core machine.
 void TestChecksums::stopEndsAsCancel_data()
 {
     QTest::addColumn<bool>("files");
+    QTest::addColumn<bool>("whilePainting");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("digest") << false << QStringList();
-    QTest::newRow("checksum files")
-        << true
-        << QStringList{QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n ◊ Aucune opération effectuée.")};
+    const QStringList report{QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n ◊ Aucune opération effectuée.")};
+    QTest::newRow("digest") << false << false << QStringList();
+    QTest::newRow("checksum files") << true << false << report;
+    QTest::newRow("digest, a window painted") << false << true << QStringList();
+    QTest::newRow("checksum files, a window painted") << true << true << report;
 }
 
 void TestChecksums::stopEndsAsCancel()
 {
     QFETCH(bool, files);
+    QFETCH(bool, whilePainting);
     QFETCH(QStringList, messages);
     TempTree tree;
     ListFixture f;
     const QByteArray huge = tree.file("huge");
-    QCOMPARE(::truncate(huge.constData(), qint64(2) << 30), 0);
+    // Sparse, and too large to be read before the stop: a tebibyte.
+    if (::truncate(huge.constData(), qint64(1) << 40) != 0)
+        QSKIP("This file system cannot hold a sparse file of a tebibyte.");
     f.add(huge);
     f.add(tree.file("small", "s"));
     tree.file("sums/huge-cs.txt", "SHA-256_Checksum huge\n\nold");
@@ -810,15 +821,30 @@ void TestChecksums::stopEndsAsCancel()
     ProbeDialogs dialogs;
     dialogs.chosen = tree.path("sums");
     TestSupport::fakes().desktop.clipboard = sha256Of(QByteArray());
-    beforeOpening() = [huge](const QByteArray& path) {
-        if (path == huge)
+    QSemaphore opened;
+    beforeOpening() = [huge, whilePainting, &opened](const QByteArray& path) {
+        if (path != huge)
+            return;
+        if (whilePainting)
+            opened.release();
+        else
             Fncts::ArretUrg = true;
     };
+    std::optional<TestSupport::OneThreadSharedPool> oneCore;
+    if (whilePainting)
+        oneCore.emplace();
     if (files)
         QVERIFY(ChecksumFilesRun::CreerFichTxtHash(f.list, f.settings()));
     else
         QVERIFY(InfoHashWalk::InfoHash(f.list, false, f.settings()));
     QVERIFY(f.host.busy);
+    if (whilePainting) {
+        QVERIFY(opened.tryAcquire(1, 60000));
+        TestSupport::HangWatchdog watchdog("a window painted while a file is digested", 60);
+        TestSupport::paintAWindow();
+        QVERIFY(InfoHashWalk::running());
+        Fncts::ArretUrg = true;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!InfoHashWalk::running(), 20000);
     QStringList shown;
     for (const Platform::MessageRequest& m : std::as_const(dialogs.messages))
@@ -924,7 +950,7 @@ void TestChecksums::endUnderAnotherDialogWaitsForIt()
     // A question of the program (the quit refused while a job runs) stays up until the job's worker has
     // finished and its end has been delivered.
     dialogs.during = [] {
-        QThreadPool::globalInstance()->waitForDone(60000);
+        Platform::jobThreads().waitForDone(60000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };

@@ -4,6 +4,7 @@
 #include "FakeRowOps.h"
 #include "NewNamesAhead.h"
 #include "PlatformRowFileOps.h"
+#include "ProgramThreads.h"
 #include "RenameTestSupport.h"
 #include "RowPreview.h"
 #include "SameItem.h"
@@ -11,7 +12,6 @@
 #include "Xattrs.h"
 
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <atomic>
@@ -486,11 +486,11 @@ void TstPreview::eachFolderReadAheadStaysOpenUntilItsLastBatch()
     const auto restore = qScopeGuard([&] {
         go.release();
         ops.leaveFolder();
-        QThreadPool::globalInstance()->waitForDone();
+        Platform::helperThreads().waitForDone();
         Platform::fileSystemCalls() = {};
     });
     // The threads of earlier reads gone, one is free to take the first batch.
-    QThreadPool::globalInstance()->waitForDone();
+    Platform::helperThreads().waitForDone();
     ops.readAhead(paths, true, true);
     QVERIFY(reached.tryAcquire(1, 60000));
     // The next batch is done meanwhile, here if no other thread took it: the last folder's names wait for it.

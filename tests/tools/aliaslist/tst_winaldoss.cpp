@@ -8,6 +8,7 @@
 #include "Localisation.h"
 #include "ProgressWheel.h"
 #include "RadioGroup.h"
+#include "SharedPool.h"
 #include "ShellHooks.h"
 #include "TempTree.h"
 #include "WidgetTestMain.h"
@@ -200,7 +201,17 @@ private Q_SLOTS:
         w->CheckBoxConfAlias->setChecked(true);
         fakes().dialogs.chosen.enqueue(t.path("Alias_List"));
         fakes().dialogs.answers.enqueue(Platform::DiagAction);
-        QVERIFY(runJob(w));
+        {
+            // On one core, the windows are painted while the job waits for the question's answer.
+            TestSupport::OneThreadSharedPool oneCore;
+            TestSupport::HangWatchdog watchdog("the alias list's question painted", 60);
+            fakes().dialogs.whileUp = [w] {
+                w->grab();
+                TestSupport::paintAWindow();
+            };
+            QVERIFY(runJob(w));
+            fakes().dialogs.whileUp = {};
+        }
         // The question, then the report of the broken link that the list does not name.
         QCOMPARE(messages(), (QStringList{Localisation::Txt_SurCreAlias(), report}));
         QVERIFY(fakes().dialogs.messages.last().explanation.startsWith(QStringLiteral(" \u2022 #R3\t")));

@@ -11,6 +11,7 @@
 #include "FolderHandle.h"
 #include "Localisation.h"
 #include "NamesList.h"
+#include "SharedPool.h"
 #include "TempTree.h"
 #include "TestMain.h"
 
@@ -641,12 +642,16 @@ private Q_SLOTS:
 
     // ---- The job, its worker and the dialogs
 
+    // On one core, the question is painted while the walk waits for its answer.
     void threadedConfirmationRoundTrip()
     {
         TempTree t;
         build(t, {"m1", "m2", "sub/m3"});
         for (auto a : {Platform::DiagAction, Platform::DiagCancel, Platform::DiagAction})
             fakes().dialogs.answers.enqueue(a);
+        TestSupport::OneThreadSharedPool oneCore;
+        TestSupport::HangWatchdog watchdog("the clean-up's questions painted", 60);
+        fakes().dialogs.whileUp = TestSupport::paintAWindow;
         QObject window;
         CleanupJob job(&window);
         job.start(inputFor(t, {"m1", "m2", "m3"}, true));

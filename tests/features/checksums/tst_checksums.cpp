@@ -21,7 +21,6 @@
 #include "TempTree.h"
 #include "TestMain.h"
 
-
 #include <QSemaphore>
 
 #include <atomic>
@@ -796,7 +795,8 @@ void TestChecksums::stopEndsAsCancel_data()
     QTest::addColumn<bool>("files");
     QTest::addColumn<bool>("whilePainting");
     QTest::addColumn<QStringList>("messages");
-    const QStringList report{QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n ◊ Aucune opération effectuée.")};
+    const QStringList report{
+        QStringLiteral("Terminé, rapport :\n0 / 1 ⇨ # 1\n ◊ Aucune opération effectuée.")};
     QTest::newRow("digest") << false << false << QStringList();
     QTest::newRow("checksum files") << true << false << report;
     QTest::newRow("digest, a window painted") << false << true << QStringList();

@@ -767,28 +767,59 @@ private Q_SLOTS:
 
     // A click on a box ticks that box alone and leaves the keys on its row's name, also on the current,
     // selected row and on a row shown in part: the list stays scrolled where the wheel left it, so the
-    // release lands where the press did. A click on a name or beside a box scrolls it no more: "-" then
-    // removes the row clicked. A key the person presses then scrolls the list to show where the keys went.
+    // release lands where the press did. A click on a name or beside a box scrolls it no more, not even once
+    // no double click is awaited: "-" then removes the rows selected. A press on a box, beside it or on its
+    // name selects alike, with Shift, Ctrl or neither. A key the person presses then scrolls the list to
+    // show where the keys went.
     void aClickTicksTheBoxUnderIt_data()
     {
-        QTest::addColumn<QString>("target"); // the row clicked: in view, current, or shown in part
-        QTest::addColumn<QString>("part");   // where on it: "box", "beside the box", "name"
-        QTest::addColumn<bool>("remove");    // "-" pressed after the click
+        // The row clicked: in view, current, shown in part, in view among a selection (the row above
+        // clicked on its name, then the second row below with Ctrl), or in view after a click on a name
+        // shown in part and a wait past the double-click delay.
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("part"); // where on it: "box", "beside the box", "name"
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("selected"); // after the click, from the row clicked
+        QTest::addColumn<bool>("remove");         // "-" pressed after the click
+        const QList<int> alone{0};
         QTest::newRow("a box in view") << "in view"
-                                       << "box" << false;
+                                       << "box" << 0 << alone << false;
         QTest::newRow("the current row's box") << "current"
-                                               << "box" << false;
+                                               << "box" << 0 << alone << false;
         QTest::newRow("a box shown in part") << "in part"
-                                             << "box" << false;
+                                             << "box" << 0 << alone << false;
         QTest::newRow("beside a box shown in part, then -") << "in part"
-                                                            << "beside the box" << true;
+                                                            << "beside the box" << 0 << alone << true;
         QTest::newRow("a name in view, then -") << "in view"
-                                                << "name" << true;
+                                                << "name" << 0 << alone << true;
+        QTest::newRow("a box, after a click on a name shown in part") << "after a name in part"
+                                                                      << "box" << 0 << alone << false;
+        const QList<std::pair<const char*, int>> modifiers{
+            {"", 0},
+            {"Shift+", Qt::ShiftModifier},
+            {"Ctrl+", Qt::ControlModifier},
+            {"Shift+Ctrl+", Qt::ShiftModifier | Qt::ControlModifier}};
+        const QList<std::pair<const char*, const char*>> parts{
+            {"box", "on a box"}, {"beside the box", "beside a box"}, {"name", "on a name"}};
+        for (const auto& [part, where] : parts) {
+            for (const auto& [name, held] : modifiers) {
+                const QList<int> selected = held & Qt::ShiftModifier     ? QList<int>{-1, 0, 1, 2}
+                                            : held & Qt::ControlModifier ? QList<int>{-1, 0, 2}
+                                                                         : alone;
+                QTest::newRow(qPrintable(QStringLiteral("%1click %2 among a selection").arg(name, where)))
+                    << "among a selection" << part << held << selected << false;
+            }
+        }
+        QTest::newRow("Shift+click on a box among a selection, then -")
+            << "among a selection"
+            << "box" << int(Qt::ShiftModifier) << QList<int>{-1, 0, 1, 2} << true;
     }
     void aClickTicksTheBoxUnderIt()
     {
         QFETCH(QString, target);
         QFETCH(QString, part);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, selected);
         QFETCH(bool, remove);
         TempTree t;
         t.folder("f");
@@ -810,33 +841,49 @@ private Q_SLOTS:
         QApplication::sendEvent(list->viewport(), &turn);
         const int scrolled = list->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
+        const auto clickName = [list](QTreeWidgetItem* row, Qt::KeyboardModifiers held) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, held,
+                              list->visualRect(list->indexFromItem(row, 1)).center());
+        };
 
         QTreeWidgetItem* row =
             list->itemAt(QPoint(100, target == QLatin1String("in part") ? height - 2 : rowHeight * 3 / 2));
         QVERIFY(row);
+        const int at = list->indexOfTopLevelItem(row);
         const QRect tick = list->visualRect(list->indexFromItem(row, 0));
         QCOMPARE(tick.bottom() >= height, target == QLatin1String("in part"));
         if (target == QLatin1String("current")) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(list->indexFromItem(row, 1)).center());
+            clickName(row, {});
             QVERIFY(row->isSelected());
+        } else if (target == QLatin1String("among a selection")) {
+            clickName(list->topLevelItem(at - 1), {});
+            clickName(list->topLevelItem(at + 2), Qt::ControlModifier);
+        } else if (target == QLatin1String("after a name in part")) {
+            clickName(list->itemAt(QPoint(100, height - 2)), {});
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            QCOMPARE(list->verticalScrollBar()->value(), scrolled);
         }
         QList<NameRow> marks = list->rows();
-        const int at = list->indexOfTopLevelItem(row);
         const QPoint point = part == QLatin1String("box") ? tick.center()
                              : part == QLatin1String("beside the box")
                                  ? QPoint(tick.right() - 1, tick.center().y())
                                  : QPoint(tick.right() + 40, tick.center().y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), point);
         if (part == QLatin1String("box"))
             marks[at].checked = !marks[at].checked;
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->verticalScrollBar()->value(), scrolled);
         QCOMPARE(list->currentIndex(), list->indexFromItem(row, 1));
-        QVERIFY(row->isSelected());
+        QList<int> shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->isSelected())
+                shown.append(i - at);
+        }
+        QCOMPARE(shown, selected);
         if (remove) {
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
-            marks.removeAt(at);
+            for (qsizetype i = selected.size() - 1; i >= 0; --i)
+                marks.removeAt(at + selected.at(i));
             QCOMPARE(list->rows(), marks);
         }
         // The keys the person moves are followed: the list scrolls to show them.

@@ -349,15 +349,17 @@ private Q_SLOTS:
 
     // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
     // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
-    // the last), the same row after a run, wherever the run's rebuild puts it, a row clicked on its name or
-    // its tick box, a row dragged, the row current before a press below the names; with no row of the
-    // person's, the keys start on the first name. The keys are on that row's name, never on its box: Space
-    // and the arrows go on from there, and no mark changes but the boxes clicked.
+    // the last), in view and the one row selected, the same row after a run, wherever the run's rebuild puts
+    // it, or the row in place of an empty one it drops, a row clicked on its name or its tick box, a row
+    // dragged, the row current before a press below the names; with no row of the person's, the keys start on
+    // the first name. The keys are on that row's name, never on its box: Space and the arrows go on from
+    // there, no mark changes but the boxes clicked, and no button is pressed.
     void theListKeepsThePersonsRow_data()
     {
         // The names after the two mandatory rows, as the settings give them.
         QTest::addColumn<QStringList>("names");
-        // The row the person clicks first, on its name or on its tick box; none when empty.
+        // The row the person clicks first, on its name or on its tick box; none when empty; "''" names
+        // the empty row.
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("current");
@@ -380,6 +382,10 @@ private Q_SLOTS:
         QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
                                                 << "- on a"
                                                 << "c" << QString();
+        QTest::newRow("- on a row scrolled out of view")
+            << QStringLiteral("a b c d e f g h i j k l m n o p q r s t").split(u' ') << "b"
+            << "wheel, -"
+            << "c" << QString();
         QTest::newRow("- on another selection, after a click on a box")
             << QStringList{"a", "b", "c", "d"} << "c's box"
             << "- on a"
@@ -395,6 +401,9 @@ private Q_SLOTS:
         QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
                                                              << "run"
                                                              << "b" << QString();
+        QTest::newRow("a run that drops the current empty row") << QStringList{"a", "", "c", "d"} << "''"
+                                                                << "run"
+                                                                << "c" << QString();
         QTest::newRow("a run that drops the current last row")
             << QStringList{"a", "b"} << QString() << "+, Esc, run"
             << "b" << QString();
@@ -439,7 +448,7 @@ private Q_SLOTS:
         QFETCH(QString, toggled);
         TempTree t;
         t.folder("f");
-        // Tall enough to show every row.
+        // Every row in view but in the one row that scrolls.
         keepNames(t, QStringList{"Icon?", ".DS_Store"} + names, QList<bool>(names.size() + 2, false), 400);
         WinClDoss* w = openActive();
         QVERIFY(w);
@@ -449,12 +458,18 @@ private Q_SLOTS:
             const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
             return found.size() == 1 ? found.first() : nullptr;
         };
+        // After "-" one row is selected, the next "-" removes it alone, and the keys are on a row in view.
+        const auto oneSelectedAndInView = [list] {
+            QCOMPARE(list->selectedItems().size(), 1);
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        };
         QStringList opened;
         for (const NameRow& r : list->rows())
             opened.append(r.name);
         if (!clicked.isEmpty()) {
             const QString box = QStringLiteral("'s box");
-            QTreeWidgetItem* row = rowNamed(clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked);
+            const QString name = clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked;
+            QTreeWidgetItem* row = rowNamed(name == QLatin1String("''") ? QString() : name);
             QVERIFY(row);
             const QRect cell = list->visualRect(list->indexFromItem(row, clicked.endsWith(box) ? 0 : 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -469,25 +484,37 @@ private Q_SLOTS:
             for (const char c : QByteArray("Thumbs.db"))
                 QTest::keyClick(keyboard, c);
             QTest::keyClick(keyboard, Qt::Key_Return);
-        } else if (action == QLatin1String("edit")) {
+        } else if (action.startsWith(QLatin1String("edit"))) {
             QTest::keyClick(keyboard, Qt::Key_F2);
             QTest::keyClick(keyboard, Qt::Key_End);
             QTest::keyClick(keyboard, '2');
-            QTest::keyClick(keyboard, Qt::Key_Return);
+            if (action == QLatin1String("edit"))
+                QTest::keyClick(keyboard, Qt::Key_Return);
         } else if (action == QLatin1String("-")) {
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
+        } else if (action == QLatin1String("wheel, -")) {
+            const QPoint middle = list->viewport()->rect().center();
+            QWheelEvent turn(middle, list->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -240),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &turn);
+            QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(rowNamed(clicked))));
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
         } else if (action == QLatin1String("below, Down, -")) {
             const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
             QVERIFY(last.bottom() + 20 < list->viewport()->height());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(180, last.bottom() + 20));
             QTest::keyClick(keyboard, Qt::Key_Down);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
         } else if (action == QLatin1String("- on a")) {
             // The keys on "c" and "a" alone selected, as Ctrl and the arrows leave them.
             list->selectionModel()->select(list->indexFromItem(rowNamed("a"), 1),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
             QVERIFY(!rowNamed("a"));
+            oneSelectedAndInView();
         } else if (action == QLatin1String("moved below c")) {
             // The offscreen platform makes no drag: the row moves as the list's drop moves it, taken out and
             // put back.
@@ -502,14 +529,6 @@ private Q_SLOTS:
                 action.startsWith(QLatin1String("its")) ? clicked : action.section(u'\'', 0, 0);
             const QPoint box = list->visualRect(list->indexFromItem(rowNamed(name), 0)).center();
             QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, box));
-        } else if (action == QLatin1String("another window and back")) {
-            QWidget other;
-            other.setGeometry(600, 100, 200, 100);
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
         } else if (action == QLatin1String("Tab and back")) {
             QTest::keyClick(keyboard, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != list);
@@ -517,7 +536,7 @@ private Q_SLOTS:
         } else if (action == QLatin1String("Tab in")) {
             for (int presses = 0; presses < 10 && QApplication::focusWidget() != list; ++presses)
                 QTest::keyClick(keyboard, Qt::Key_Tab);
-        } else {
+        } else if (action.endsWith(QLatin1String("run"))) {
             if (action.startsWith(QLatin1String("+, Esc"))) {
                 QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
                 QTest::keyClick(keyboard, Qt::Key_Escape);
@@ -526,6 +545,15 @@ private Q_SLOTS:
             QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
             QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
+        }
+        if (action.endsWith(QLatin1String("another window and back"))) {
+            QWidget other;
+            other.setGeometry(600, 100, 200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
         }
         QCOMPARE(QApplication::focusWidget(), list);
         QVERIFY(list->currentItem());
@@ -544,6 +572,7 @@ private Q_SLOTS:
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->currentItem()->text(1), current);
         QVERIFY(list->currentItem()->isSelected());
+        QVERIFY(fakes().dialogs.choosers.isEmpty() && !w->NettoiEnCours());
         QTest::keyClick(keyboard, Qt::Key_Up);
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
         QCOMPARE(list->currentColumn(), 1);

@@ -1,5 +1,7 @@
 #include "NamesListBox.h"
 
+#include "FrameUi.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -192,6 +194,12 @@ bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     if (trigger == DoubleClicked)
         return QTreeWidget::edit(index.siblingAtColumn(kNameColumn), trigger, event);
     return false;
+}
+
+void NamesListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidget::closeEditor(editor, hint);
+    Fncts::KeysBackFromEditor(this, editor);
 }
 
 bool NamesListBox::onBox(const QModelIndex& index, const QEvent* event) const

@@ -85,6 +85,22 @@ void deleteAndMakeAgain(TempTree& t, const QByteArray& folder)
     }
 }
 
+// A window that takes the keys itself as it becomes active, as the main window does: the control that had
+// them in the window left loses them as a control does to a click elsewhere.
+class KeyTakingWindow final : public QWidget
+{
+public:
+    KeyTakingWindow() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            setFocus(Qt::OtherFocusReason);
+        return QWidget::event(event);
+    }
+};
+
 void closeWindow()
 {
     Shell::hooks().toolWindows.value(QStringLiteral("WinClDoss")).close();
@@ -348,12 +364,13 @@ private Q_SLOTS:
     }
 
     // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
-    // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
-    // the last), in view and the one row selected, the same row after a run, wherever the run's rebuild puts
-    // it, or the row in place of an empty one it drops, a row clicked on its name or its tick box, a row
-    // dragged, the row current before a press below the names; with no row of the person's, the keys start on
-    // the first name. The keys are on that row's name, never on its box: Space and the arrows go on from
-    // there, no mark changes but the boxes clicked, and no button is pressed.
+    // added once its name is typed, the row edited (also when another window took the keys during the edit),
+    // the row that takes the place of the one "-" removed (or the last), in view and the one row selected,
+    // the same row after a run, wherever the run's rebuild puts it, or the row in place of an empty one it
+    // drops, a row clicked on its name or its tick box, a row dragged, the row current before a press below
+    // the names; with no row of the person's, the keys start on the first name. The keys are on that row's
+    // name, never on its box: Space and the arrows go on from there, no mark changes but the boxes clicked,
+    // and no button is pressed.
     void theListKeepsThePersonsRow_data()
     {
         // The names after the two mandatory rows, as the settings give them.
@@ -415,6 +432,9 @@ private Q_SLOTS:
             << "Tab and back"
             << ".DS_Store"
             << ".DS_Store";
+        QTest::newRow("an edit, another window active and back") << QStringList{"a", "b"} << "a"
+                                                                 << "edit, another window and back"
+                                                                 << "a2" << QString();
         QTest::newRow("a click on a tick box, another window active and back")
             << QStringList{"a"} << ".DS_Store's box"
             << "another window and back"
@@ -547,11 +567,12 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
         }
         if (action.endsWith(QLatin1String("another window and back"))) {
-            QWidget other;
+            KeyTakingWindow other;
             other.setGeometry(600, 100, 200, 100);
             other.show();
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
+            QCOMPARE(QApplication::focusWidget(), &other);
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
         }

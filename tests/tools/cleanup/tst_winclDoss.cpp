@@ -2,7 +2,7 @@
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
 // window's changes of the list, the keys never on a tick box, a click on a box ticking it alone wherever the
-// list is scrolled, and a folder put in the chosen one's place.
+// list is scrolled and selecting as on its name, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"

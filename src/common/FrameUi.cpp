@@ -361,4 +361,11 @@ void DecPosCtrl(QWidget* window)
     placeChildren(window);
 }
 
+void KeysBackFromEditor(QWidget* list, const QWidget* editor)
+{
+    const QWidget* const held = list->window()->focusWidget();
+    if (editor && held && !list->isActiveWindow() && (held == editor || editor->isAncestorOf(held)))
+        list->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace Fncts

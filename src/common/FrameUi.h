@@ -37,4 +37,9 @@ CtrlKind GetCtrlKind(const QWidget* control);
 // Moves text fields and up-down arrows 1 up and sliders 2 down, once in a window's life.
 void DecPosCtrl(QWidget* window);
 
+// Called by a list once it has closed a cell editor. An editor closed because its window lost the keys
+// (another window took them) is still the control the window gives them back to, and once it is gone the
+// window would give them to its first control: the list takes them back, on the cell that was edited.
+void KeysBackFromEditor(QWidget* list, const QWidget* editor);
+
 } // namespace Fncts

@@ -1,6 +1,7 @@
 #include "ExtListBox.h"
 
 #include "ExtWindowLogic.h"
+#include "FrameUi.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -227,4 +228,10 @@ void ExtListBox::dragLeaveEvent(QDragLeaveEvent* event)
 void ExtListBox::dropEvent(QDropEvent* event)
 {
     Q_EMIT dropped(event);
+}
+
+void ExtListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidget::closeEditor(editor, hint);
+    Fncts::KeysBackFromEditor(this, editor);
 }

@@ -1,5 +1,7 @@
 #include "NamesListBox.h"
 
+#include "FrameUi.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -158,12 +160,12 @@ void NamesListBox::rowsInserted(const QModelIndex& parent, int start, int end)
 
 void NamesListBox::mousePressEvent(QMouseEvent* event)
 {
+    // The list would bring the row pressed into view once no double click is awaited, and a click made
+    // meanwhile would land on whatever row moved under the pointer: it stays where the person left it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     QTreeWidget::mousePressEvent(event);
-    // A box keeps its press for the release that ticks it, and the list would leave its current row where it
-    // was: the row pressed becomes current and selected as a press on its name makes it.
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (onBox(index, event))
-        selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
+    setAutoScroll(scrolls);
 }
 
 void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -183,7 +185,10 @@ void NamesListBox::currentChanged(const QModelIndex& current, const QModelIndex&
 bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The tick column has no text: its box takes its own clicks, a click beside it (often a box missed)
-    // edits nothing, and a double click beside it edits the row's name.
+    // edits nothing, and a double click beside it edits the row's name. A press on a box is left to the
+    // list, which selects as on the name, Shift and Ctrl included; the release ticks.
+    if (index.column() == kTickColumn && event && event->type() == QEvent::MouseButtonPress)
+        return false;
     if (index.column() != kTickColumn || onBox(index, event))
         return QTreeWidget::edit(index, trigger, event);
     if (trigger == DoubleClicked)
@@ -191,12 +196,17 @@ bool NamesListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return false;
 }
 
+void NamesListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidget::closeEditor(editor, hint);
+    Fncts::KeysBackFromEditor(this, editor);
+}
+
 bool NamesListBox::onBox(const QModelIndex& index, const QEvent* event) const
 {
     if (!event || index.column() != kTickColumn)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
         break;

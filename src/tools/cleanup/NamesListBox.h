@@ -4,7 +4,9 @@
 //
 // The tick column never holds the keys: a box is ticked only by a click on it, and whatever makes a tick
 // cell current (a click on a box or beside it, a key, the list's own moves) puts the keys on that row's
-// name, without scrolling. So no key ever changes a mark: a name ticked is one the person saw ticked.
+// name, without scrolling. So no key ever changes a mark: a name ticked is one the person saw ticked. A press
+// on a box selects as the same press on its name, and no press scrolls the list, then or later: only the
+// keys move it.
 
 #include "NamesList.h"
 
@@ -32,6 +34,7 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     // Whether a mouse event lies on the tick box of a tick cell.

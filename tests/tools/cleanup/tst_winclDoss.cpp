@@ -2,7 +2,7 @@
 // between openings, the "-" button and typed names, the start button's refusals, one clean-up run
 // from the window on a real tree, the keys through a click on its buttons, the person's row through the
 // window's changes of the list, the keys never on a tick box, a click on a box ticking it alone wherever the
-// list is scrolled, and a folder put in the chosen one's place.
+// list is scrolled and selecting as on its name, and a folder put in the chosen one's place.
 
 #include "App.h"
 #include "AppCommands.h"
@@ -84,6 +84,22 @@ void deleteAndMakeAgain(TempTree& t, const QByteArray& folder)
             break;
     }
 }
+
+// A window that takes the keys itself as it becomes active, as the main window does: the control that had
+// them in the window left loses them as a control does to a click elsewhere.
+class KeyTakingWindow final : public QWidget
+{
+public:
+    KeyTakingWindow() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            setFocus(Qt::OtherFocusReason);
+        return QWidget::event(event);
+    }
+};
 
 void closeWindow()
 {
@@ -348,16 +364,19 @@ private Q_SLOTS:
     }
 
     // Whatever the window does to the list, its current row stays the one the person was on: the row "+"
-    // added once its name is typed, the row edited, the row that takes the place of the one "-" removed (or
-    // the last), the same row after a run, wherever the run's rebuild puts it, a row clicked on its name or
-    // its tick box, a row dragged, the row current before a press below the names; with no row of the
-    // person's, the keys start on the first name. The keys are on that row's name, never on its box: Space
-    // and the arrows go on from there, and no mark changes but the boxes clicked.
+    // added once its name is typed, the row edited (also when another window took the keys during the edit),
+    // the row that takes the place of the one "-" removed (or the last), in view and the one row selected,
+    // the same row after a run, wherever the run's rebuild puts it, or the row in place of an empty one it
+    // drops, a row clicked on its name or its tick box, a row dragged, the row current before a press below
+    // the names; with no row of the person's, the keys start on the first name. The keys are on that row's
+    // name, never on its box: Space and the arrows go on from there, no mark changes but the boxes clicked,
+    // and no button is pressed.
     void theListKeepsThePersonsRow_data()
     {
         // The names after the two mandatory rows, as the settings give them.
         QTest::addColumn<QStringList>("names");
-        // The row the person clicks first, on its name or on its tick box; none when empty.
+        // The row the person clicks first, on its name or on its tick box; none when empty; "''" names
+        // the empty row.
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("current");
@@ -380,6 +399,10 @@ private Q_SLOTS:
         QTest::newRow("- on another selection") << QStringList{"a", "b", "c", "d"} << "c"
                                                 << "- on a"
                                                 << "c" << QString();
+        QTest::newRow("- on a row scrolled out of view")
+            << QStringLiteral("a b c d e f g h i j k l m n o p q r s t").split(u' ') << "b"
+            << "wheel, -"
+            << "c" << QString();
         QTest::newRow("- on another selection, after a click on a box")
             << QStringList{"a", "b", "c", "d"} << "c's box"
             << "- on a"
@@ -395,6 +418,9 @@ private Q_SLOTS:
         QTest::newRow("a run that drops an empty row above") << QStringList{"", "b", "c"} << "b"
                                                              << "run"
                                                              << "b" << QString();
+        QTest::newRow("a run that drops the current empty row") << QStringList{"a", "", "c", "d"} << "''"
+                                                                << "run"
+                                                                << "c" << QString();
         QTest::newRow("a run that drops the current last row")
             << QStringList{"a", "b"} << QString() << "+, Esc, run"
             << "b" << QString();
@@ -406,6 +432,9 @@ private Q_SLOTS:
             << "Tab and back"
             << ".DS_Store"
             << ".DS_Store";
+        QTest::newRow("an edit, another window active and back") << QStringList{"a", "b"} << "a"
+                                                                 << "edit, another window and back"
+                                                                 << "a2" << QString();
         QTest::newRow("a click on a tick box, another window active and back")
             << QStringList{"a"} << ".DS_Store's box"
             << "another window and back"
@@ -439,7 +468,7 @@ private Q_SLOTS:
         QFETCH(QString, toggled);
         TempTree t;
         t.folder("f");
-        // Tall enough to show every row.
+        // Every row in view but in the one row that scrolls.
         keepNames(t, QStringList{"Icon?", ".DS_Store"} + names, QList<bool>(names.size() + 2, false), 400);
         WinClDoss* w = openActive();
         QVERIFY(w);
@@ -449,12 +478,18 @@ private Q_SLOTS:
             const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
             return found.size() == 1 ? found.first() : nullptr;
         };
+        // After "-" one row is selected, the next "-" removes it alone, and the keys are on a row in view.
+        const auto oneSelectedAndInView = [list] {
+            QCOMPARE(list->selectedItems().size(), 1);
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        };
         QStringList opened;
         for (const NameRow& r : list->rows())
             opened.append(r.name);
         if (!clicked.isEmpty()) {
             const QString box = QStringLiteral("'s box");
-            QTreeWidgetItem* row = rowNamed(clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked);
+            const QString name = clicked.endsWith(box) ? clicked.chopped(box.size()) : clicked;
+            QTreeWidgetItem* row = rowNamed(name == QLatin1String("''") ? QString() : name);
             QVERIFY(row);
             const QRect cell = list->visualRect(list->indexFromItem(row, clicked.endsWith(box) ? 0 : 1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -469,25 +504,37 @@ private Q_SLOTS:
             for (const char c : QByteArray("Thumbs.db"))
                 QTest::keyClick(keyboard, c);
             QTest::keyClick(keyboard, Qt::Key_Return);
-        } else if (action == QLatin1String("edit")) {
+        } else if (action.startsWith(QLatin1String("edit"))) {
             QTest::keyClick(keyboard, Qt::Key_F2);
             QTest::keyClick(keyboard, Qt::Key_End);
             QTest::keyClick(keyboard, '2');
-            QTest::keyClick(keyboard, Qt::Key_Return);
+            if (action == QLatin1String("edit"))
+                QTest::keyClick(keyboard, Qt::Key_Return);
         } else if (action == QLatin1String("-")) {
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
+        } else if (action == QLatin1String("wheel, -")) {
+            const QPoint middle = list->viewport()->rect().center();
+            QWheelEvent turn(middle, list->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -240),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &turn);
+            QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(rowNamed(clicked))));
+            QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
         } else if (action == QLatin1String("below, Down, -")) {
             const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
             QVERIFY(last.bottom() + 20 < list->viewport()->height());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(180, last.bottom() + 20));
             QTest::keyClick(keyboard, Qt::Key_Down);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
+            oneSelectedAndInView();
         } else if (action == QLatin1String("- on a")) {
             // The keys on "c" and "a" alone selected, as Ctrl and the arrows leave them.
             list->selectionModel()->select(list->indexFromItem(rowNamed("a"), 1),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
             QVERIFY(!rowNamed("a"));
+            oneSelectedAndInView();
         } else if (action == QLatin1String("moved below c")) {
             // The offscreen platform makes no drag: the row moves as the list's drop moves it, taken out and
             // put back.
@@ -502,14 +549,6 @@ private Q_SLOTS:
                 action.startsWith(QLatin1String("its")) ? clicked : action.section(u'\'', 0, 0);
             const QPoint box = list->visualRect(list->indexFromItem(rowNamed(name), 0)).center();
             QTest::mouseDClick(keyboard, Qt::LeftButton, {}, list->viewport()->mapTo(w, box));
-        } else if (action == QLatin1String("another window and back")) {
-            QWidget other;
-            other.setGeometry(600, 100, 200, 100);
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
         } else if (action == QLatin1String("Tab and back")) {
             QTest::keyClick(keyboard, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != list);
@@ -517,7 +556,7 @@ private Q_SLOTS:
         } else if (action == QLatin1String("Tab in")) {
             for (int presses = 0; presses < 10 && QApplication::focusWidget() != list; ++presses)
                 QTest::keyClick(keyboard, Qt::Key_Tab);
-        } else {
+        } else if (action.endsWith(QLatin1String("run"))) {
             if (action.startsWith(QLatin1String("+, Esc"))) {
                 QTest::mouseClick(w->PushButtAdd, Qt::LeftButton);
                 QTest::keyClick(keyboard, Qt::Key_Escape);
@@ -526,6 +565,16 @@ private Q_SLOTS:
             QTest::mouseClick(w->PushButtNettoyer, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!w->NettoiEnCours(), 10000);
             QVERIFY(QTest::qWaitFor([] { return !Shell::InputSettle::get().settling(); }, 20000));
+        }
+        if (action.endsWith(QLatin1String("another window and back"))) {
+            KeyTakingWindow other;
+            other.setGeometry(600, 100, 200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QCOMPARE(QApplication::focusWidget(), &other);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
         }
         QCOMPARE(QApplication::focusWidget(), list);
         QVERIFY(list->currentItem());
@@ -544,6 +593,7 @@ private Q_SLOTS:
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->currentItem()->text(1), current);
         QVERIFY(list->currentItem()->isSelected());
+        QVERIFY(fakes().dialogs.choosers.isEmpty() && !w->NettoiEnCours());
         QTest::keyClick(keyboard, Qt::Key_Up);
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), qMax(row - 1, 0));
         QCOMPARE(list->currentColumn(), 1);
@@ -767,28 +817,59 @@ private Q_SLOTS:
 
     // A click on a box ticks that box alone and leaves the keys on its row's name, also on the current,
     // selected row and on a row shown in part: the list stays scrolled where the wheel left it, so the
-    // release lands where the press did. A click on a name or beside a box scrolls it no more: "-" then
-    // removes the row clicked. A key the person presses then scrolls the list to show where the keys went.
+    // release lands where the press did. A click on a name or beside a box scrolls it no more, not even once
+    // no double click is awaited: "-" then removes the rows selected. A press on a box, beside it or on its
+    // name selects alike, with Shift, Ctrl or neither. A key the person presses then scrolls the list to
+    // show where the keys went.
     void aClickTicksTheBoxUnderIt_data()
     {
-        QTest::addColumn<QString>("target"); // the row clicked: in view, current, or shown in part
-        QTest::addColumn<QString>("part");   // where on it: "box", "beside the box", "name"
-        QTest::addColumn<bool>("remove");    // "-" pressed after the click
+        // The row clicked: in view, current, shown in part, in view among a selection (the row above
+        // clicked on its name, then the second row below with Ctrl), or in view after a click on a name
+        // shown in part and a wait past the double-click delay.
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("part"); // where on it: "box", "beside the box", "name"
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("selected"); // after the click, from the row clicked
+        QTest::addColumn<bool>("remove");         // "-" pressed after the click
+        const QList<int> alone{0};
         QTest::newRow("a box in view") << "in view"
-                                       << "box" << false;
+                                       << "box" << 0 << alone << false;
         QTest::newRow("the current row's box") << "current"
-                                               << "box" << false;
+                                               << "box" << 0 << alone << false;
         QTest::newRow("a box shown in part") << "in part"
-                                             << "box" << false;
+                                             << "box" << 0 << alone << false;
         QTest::newRow("beside a box shown in part, then -") << "in part"
-                                                            << "beside the box" << true;
+                                                            << "beside the box" << 0 << alone << true;
         QTest::newRow("a name in view, then -") << "in view"
-                                                << "name" << true;
+                                                << "name" << 0 << alone << true;
+        QTest::newRow("a box, after a click on a name shown in part") << "after a name in part"
+                                                                      << "box" << 0 << alone << false;
+        const QList<std::pair<const char*, int>> modifiers{
+            {"", 0},
+            {"Shift+", Qt::ShiftModifier},
+            {"Ctrl+", Qt::ControlModifier},
+            {"Shift+Ctrl+", Qt::ShiftModifier | Qt::ControlModifier}};
+        const QList<std::pair<const char*, const char*>> parts{
+            {"box", "on a box"}, {"beside the box", "beside a box"}, {"name", "on a name"}};
+        for (const auto& [part, where] : parts) {
+            for (const auto& [name, held] : modifiers) {
+                const QList<int> selected = held & Qt::ShiftModifier     ? QList<int>{-1, 0, 1, 2}
+                                            : held & Qt::ControlModifier ? QList<int>{-1, 0, 2}
+                                                                         : alone;
+                QTest::newRow(qPrintable(QStringLiteral("%1click %2 among a selection").arg(name, where)))
+                    << "among a selection" << part << held << selected << false;
+            }
+        }
+        QTest::newRow("Shift+click on a box among a selection, then -")
+            << "among a selection"
+            << "box" << int(Qt::ShiftModifier) << QList<int>{-1, 0, 1, 2} << true;
     }
     void aClickTicksTheBoxUnderIt()
     {
         QFETCH(QString, target);
         QFETCH(QString, part);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, selected);
         QFETCH(bool, remove);
         TempTree t;
         t.folder("f");
@@ -810,33 +891,49 @@ private Q_SLOTS:
         QApplication::sendEvent(list->viewport(), &turn);
         const int scrolled = list->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
+        const auto clickName = [list](QTreeWidgetItem* row, Qt::KeyboardModifiers held) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, held,
+                              list->visualRect(list->indexFromItem(row, 1)).center());
+        };
 
         QTreeWidgetItem* row =
             list->itemAt(QPoint(100, target == QLatin1String("in part") ? height - 2 : rowHeight * 3 / 2));
         QVERIFY(row);
+        const int at = list->indexOfTopLevelItem(row);
         const QRect tick = list->visualRect(list->indexFromItem(row, 0));
         QCOMPARE(tick.bottom() >= height, target == QLatin1String("in part"));
         if (target == QLatin1String("current")) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(list->indexFromItem(row, 1)).center());
+            clickName(row, {});
             QVERIFY(row->isSelected());
+        } else if (target == QLatin1String("among a selection")) {
+            clickName(list->topLevelItem(at - 1), {});
+            clickName(list->topLevelItem(at + 2), Qt::ControlModifier);
+        } else if (target == QLatin1String("after a name in part")) {
+            clickName(list->itemAt(QPoint(100, height - 2)), {});
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            QCOMPARE(list->verticalScrollBar()->value(), scrolled);
         }
         QList<NameRow> marks = list->rows();
-        const int at = list->indexOfTopLevelItem(row);
         const QPoint point = part == QLatin1String("box") ? tick.center()
                              : part == QLatin1String("beside the box")
                                  ? QPoint(tick.right() - 1, tick.center().y())
                                  : QPoint(tick.right() + 40, tick.center().y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), point);
         if (part == QLatin1String("box"))
             marks[at].checked = !marks[at].checked;
         QCOMPARE(list->rows(), marks);
         QCOMPARE(list->verticalScrollBar()->value(), scrolled);
         QCOMPARE(list->currentIndex(), list->indexFromItem(row, 1));
-        QVERIFY(row->isSelected());
+        QList<int> shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->isSelected())
+                shown.append(i - at);
+        }
+        QCOMPARE(shown, selected);
         if (remove) {
             QTest::mouseClick(w->PushButtSupp, Qt::LeftButton);
-            marks.removeAt(at);
+            for (qsizetype i = selected.size() - 1; i >= 0; --i)
+                marks.removeAt(at + selected.at(i));
             QCOMPARE(list->rows(), marks);
         }
         // The keys the person moves are followed: the list scrolls to show them.

@@ -23,7 +23,12 @@ class TestFnctsSound : public QObject
     }
 
 private Q_SLOTS:
-    void init() { fakes().reset(); }
+    // The times below are read from a clock set at 1000 for each test.
+    void init()
+    {
+        fakes().reset();
+        fakes().clock.now = 1000;
+    }
 
     void beeps_data()
     {

@@ -19,7 +19,11 @@ void Fakes::install()
 
 void Fakes::reset()
 {
+    // Time never runs back: what the program keeps between tests (the sounds' flood rule, the last input
+    // judged) sees a long quiet, as between two uses of the real program.
+    const qint64 later = clock.now + (qint64(1) << 32);
     clock = FakeClock();
+    clock.now = later;
     modifiers = FakeModifiers();
     screens = FakeScreens();
     sounds = FakeSounds();

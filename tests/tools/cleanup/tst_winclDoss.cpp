@@ -9,7 +9,6 @@
 #include "ButtonFocus.h"
 #include "CleanupJob.h"
 #include "ColonPath.h"
-#include "FnctsSound.h"
 #include "FnctsState.h"
 #include "FocusKeeper.h"
 #include "InputSettle.h"
@@ -108,16 +107,6 @@ void closeWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Lets the sounds' flood rule forget a test's many plays: time jumps far past every earlier jump (each test
-// starts its clock afresh) and one silent play takes the credit, so that the next test hears its own.
-void forgetPlays()
-{
-    static qint64 later = 0;
-    later += qint64(1) << 40;
-    fakes().clock.now += later;
-    Fncts::PlayT(nullptr, false);
-}
-
 } // namespace
 
 class TestWinClDoss : public QObject
@@ -148,11 +137,7 @@ private Q_SLOTS:
         WinClDoss::setDossAnett({});
     }
 
-    void cleanup()
-    {
-        closeWindow();
-        forgetPlays();
-    }
+    void cleanup() { closeWindow(); }
 
     void opensAtItsMinimumAndKeepsItsList()
     {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QThreadPool>
 
 #include <chrono>
@@ -32,6 +33,12 @@ public:
 private:
     const int kept_;
 };
+
+// Whether the calling thread is one of the pool Qt paints with.
+inline bool onSharedPool()
+{
+    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+}
 
 // A window's worth of translucent colour: Qt's raster engine blends it in pieces on the shared pool and
 // returns once they are all done.

@@ -9,6 +9,7 @@
 #include "FontTables.h"
 #include "Localisation.h"
 #include "PrefsRules.h"
+#include "SharedPool.h"
 #include "ShellTestSupport.h"
 #include "SoundVolume.h"
 #include "StartUp.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 
 using TestSupport::fakes;
 
@@ -41,7 +43,12 @@ const QByteArray kSettings = kData + "Vorthanel Prefs.txt";
 class FakeFonts final : public Fncts::FontSource
 {
 public:
-    QStringList families() const override { return installed; }
+    QStringList families() const override
+    {
+        if (TestSupport::onSharedPool())
+            measuredOnSharedPool = true;
+        return installed;
+    }
     qreal width(const QString& family, const QString& text, int) const override
     {
         if (family == QStringLiteral("Mono"))
@@ -52,6 +59,7 @@ public:
         return w;
     }
     QStringList installed{QStringLiteral("Prop"), QStringLiteral("Mono")};
+    mutable std::atomic<bool> measuredOnSharedPool{false};
 };
 
 FakeFonts& fonts()
@@ -662,6 +670,8 @@ private Q_SLOTS:
         WinPrefs* w = openPrefs();
         QVERIFY(!w->PopupLstBxFontNom->isEnabled());
         QTRY_VERIFY(!Prefs::fontListRebuilding());
+        // Measured on a thread that no paint of the window waits for.
+        QVERIFY(!fonts().measuredOnSharedPool);
         QVERIFY(w->PopupLstBxFontNom->isEnabled());
         QCOMPARE(w->PopupLstBxFontNom->currentText(), Fncts::MarkProportional + "Prop");
         w->PushButtOk->click();

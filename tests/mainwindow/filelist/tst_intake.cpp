@@ -10,9 +10,12 @@
 #include "IntakeRules.h"
 #include "Localisation.h"
 #include "RowMarks.h"
+#include "SharedPool.h"
 #include "TempTree.h"
 
 #include <QtTest>
+
+#include <atomic>
 
 using namespace FileList;
 using namespace FileListTest;
@@ -50,6 +53,22 @@ public:
     Platform::FileStatus status(const FileItem&) const override { throw std::runtime_error("status failed"); }
 };
 
+// Counts the folders read, and those read on a thread of the pool Qt paints with.
+class ThreadRecordingFs final : public WalkFileSystem
+{
+public:
+    QList<FileItem> children(const FileItem& folder, int* error, QList<Platform::FileStatus>* statuses,
+                             const std::function<bool()>& stop) const override
+    {
+        ++read;
+        if (TestSupport::onSharedPool())
+            ++readOnSharedPool;
+        return WalkFileSystem::children(folder, error, statuses, stop);
+    }
+    mutable std::atomic<int> read{0};
+    mutable std::atomic<int> readOnSharedPool{0};
+};
+
 QString report(bool dbl, bool alias, bool gen)
 {
     return Localisation::dropReport(dbl, alias, gen);
@@ -78,6 +97,7 @@ private Q_SLOTS:
     void refusedDocumentNeverStrandsTheBatch();
     void stopDuringIntake();
     void failuresNeverLeaveTheProgramBusy();
+    void walkedOffThePoolQtPaintsWith();
     void depthText_data();
     void depthText();
     void dragTest();
@@ -403,6 +423,23 @@ void TstIntake::failuresNeverLeaveTheProgramBusy()
         QCOMPARE(in.model.rows(), 0);
         QCOMPARE(in.messages(), QStringList{report(false, false, true)});
     }
+}
+
+// The walk and the folders it reads side by side hold no thread that a paint of the window waits for.
+void TstIntake::walkedOffThePoolQtPaintsWith()
+{
+    TestSupport::TempTree t;
+    for (const char* f : {"d/s1/a", "d/s2/b", "d/s3/c", "d/s4/e"})
+        t.file(f);
+    Intake in;
+    in.host.options.depth = 9999;
+    const auto fs = std::make_shared<ThreadRecordingFs>();
+    in.intake.setFileSystem(fs);
+    in.intake.ActButtAddDoss(FileItem(t.path("d")));
+    QVERIFY(in.ends());
+    QCOMPARE(in.model.rows(), 5);
+    QVERIFY(fs->read >= 5);
+    QCOMPARE(fs->readOnSharedPool.load(), 0);
 }
 
 void TstIntake::depthText_data()

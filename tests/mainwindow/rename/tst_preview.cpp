@@ -8,6 +8,7 @@
 #include "RenameTestSupport.h"
 #include "RowPreview.h"
 #include "SameItem.h"
+#include "SharedPool.h"
 #include "TempTree.h"
 #include "Xattrs.h"
 
@@ -471,15 +472,21 @@ void TstPreview::eachFolderReadAheadStaysOpenUntilItsLastBatch()
     QSemaphore reached;
     QSemaphore go;
     std::atomic<bool> holding{true};
+    // The batches read ahead hold no thread that a paint of the window waits for.
+    std::atomic<bool> readOnSharedPool{false};
     QByteArrayList readAgain; // the entries read on the caller's thread
     Platform::fileSystemCalls().status = [&](int folderFd, const char* path, int flags, unsigned mask,
                                              struct statx* sx) {
         if (QThread::currentThread() == caller) {
             if (*path)
                 readAgain.append(path);
-        } else if (path == held && holding.exchange(false)) {
-            reached.release();
-            go.acquire();
+        } else {
+            if (TestSupport::onSharedPool())
+                readOnSharedPool = true;
+            if (path == held && holding.exchange(false)) {
+                reached.release();
+                go.acquire();
+            }
         }
         return ::statx(folderFd, path, flags, mask, sx) == 0 ? 0 : errno;
     };
@@ -500,6 +507,7 @@ void TstPreview::eachFolderReadAheadStaysOpenUntilItsLastBatch()
     for (const QByteArray& p : paths)
         QVERIFY2(ops.exists(p), p.constData());
     QCOMPARE(readAgain.join(' '), QByteArray());
+    QVERIFY(!readOnSharedPool);
 }
 
 int runPreviewTests(int argc, char** argv)
